@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds natively, for Windows and with sanitizers, and runs every
+# test: natively, the Windows build under Wine, and the sanitizer build. Every stage runs even
+# when an earlier one fails; the summary of each comes last and any failure gives a non-zero exit.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+jobs=$(nproc)
+summary=$(mktemp)
+failed=0
+trap 'rm -f "$summary"' EXIT
+
+note() { printf '%-28s %s\n' "$1" "$2" >>"$summary"; }
+
+stage() {
+  local name=$1
+  shift
+  echo "=== $name"
+  if "$@"; then
+    note "$name" "ok"
+  else
+    note "$name" "FAILED"
+    failed=1
+  fi
+}
+
+run_ctest() {
+  local preset=$1 log="build/$1-ctest.log"
+  ctest --preset "$preset" -j "$jobs" --timeout 300 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  # Keep ctest's own summary for the end of the run.
+  { echo "--- ctest $preset"; sed -n '/tests passed\|tests failed/,$p' "$log"; } >>"$summary.ctest"
+  return "$rc"
+}
+
+format_check() {
+  git ls-files -z -- '*.h' '*.cpp' | grep -zv '^src/face/BodyHex.cpp$' |
+    xargs -0 -r clang-format --dry-run --Werror
+}
+
+# The core must build alone and never reach for a platform or toolkit header.
+core_alone() {
+  ! git grep -n -E '#include *<(windows|shellapi|commdlg|Q[A-Za-z]*)' -- src/settings src/face src/alarms src/app src/dialogs src/host/*.h &&
+    cmake --build --preset native --target dorvinex_core
+}
+
+native() { cmake --build --preset native -j "$jobs" && run_ctest native; }
+
+windows() {
+  cmake --preset windows >/dev/null || return 1
+  cmake --build --preset windows -j "$jobs" || return 1
+  export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
+  export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
+  unset DISPLAY
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1 || return 1
+  fi
+  # A persistent wineserver spares every test Wine's start-up.
+  wineserver -p && wine cmd /c exit >/dev/null 2>&1
+  run_ctest windows
+  local rc=$?
+  wineserver -k
+  return "$rc"
+}
+
+asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
+
+stage "install packages" bash scripts/install-deps.sh || exit 1
+stage "configure native" cmake --preset native
+stage "formatting" format_check
+stage "core builds alone" core_alone
+stage "native build and tests" native
+stage "windows build and tests" windows
+stage "asan build and tests" asan
+
+echo
+echo "=== summary"
+cat "$summary"
+[ -f "$summary.ctest" ] && cat "$summary.ctest" && rm -f "$summary.ctest"
+exit "$failed"

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "face/SkinTemplate.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace dorvinex {
+
+// A colour triple as stored in the settings: channels meant to hold 0..255.
+struct Rgb {
+    int32_t r = 0;
+    int32_t g = 0;
+    int32_t b = 0;
+};
+
+// The host's packed colour: red + green * 256 + blue * 65536.
+constexpr int32_t packColour(Rgb c) {
+    return c.r + c.g * 256 + c.b * 65536;
+}
+
+// A top-down image of 32-bit pixels 0x00RRGGBB, the layout a 32-bit DIB and QImage::Format_RGB32
+// both take without conversion.
+struct BodyImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels; // row-major, width * height
+
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Renders the template stretched to a body of (sx + 1) x (sy + 1) pixels: relief tinted with the
+// body colour, face cells in the back colour.
+void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImage& out);
+
+} // namespace dorvinex
