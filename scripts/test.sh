@@ -55,8 +55,11 @@ windows() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || return 1
   fi
-  # A persistent wineserver spares every test Wine's start-up.
-  wineserver -p && wine cmd /c exit >/dev/null 2>&1
+  # A persistent wineserver spares every test Wine's start-up; wait out any server still
+  # running for this prefix, which would refuse the persistent one.
+  wineserver -w
+  wineserver -p || return 1
+  wine cmd /c exit >/dev/null 2>&1
   run_ctest windows
   local rc=$?
   wineserver -k
