@@ -2,6 +2,7 @@
 
 #include "face/SkinTemplate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

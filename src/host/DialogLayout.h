@@ -1,0 +1,89 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace dorvinex {
+
+enum class ControlKind { frame, label, textBox, checkBox, listBox, button };
+
+// A font that a control's caption is written in instead of the dialog's own.
+struct CaptionFont {
+    std::string_view name;
+    int points = 9;
+    bool italic = false;
+    bool japaneseCharset = false;
+};
+
+// Options of a control, or-ed together.
+enum ControlOption : unsigned {
+    multiLine = 1,  // text box: Enter inserts a line break
+    sorted = 2,     // list box: keeps its entries sorted
+    escPresses = 4, // button: the Esc key presses it
+    autoSize = 8,   // label: sizes itself to its caption
+};
+
+// One control of a dialog. Places and sizes are twips relative to the container: the
+// dialog's client area, or the frame named by container.
+struct ControlSpec {
+    ControlKind kind = ControlKind::label;
+    std::string_view name;    // the control array's name, such as "Text1"
+    int index = 0;            // index within the array; 0 for a single control
+    std::string_view caption; // caption, or a text box's design-time text
+    int container = -1;       // index of the frame in the same layout, -1 for the dialog
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    unsigned options = 0;
+    std::optional<CaptionFont> captionFont;
+
+    bool has(ControlOption option) const { return (options & option) != 0; }
+};
+
+// A place and size in twips.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+inline ControlSpec control(ControlKind kind, std::string_view name, int index,
+                           std::string_view caption, int container, Box box, unsigned options = 0) {
+    ControlSpec spec;
+    spec.kind = kind;
+    spec.name = name;
+    spec.index = index;
+    spec.caption = caption;
+    spec.container = container;
+    spec.left = box.left;
+    spec.top = box.top;
+    spec.width = box.width;
+    spec.height = box.height;
+    spec.options = options;
+    return spec;
+}
+
+// A dialog window as designed: a fixed dialog border with a close box and no minimise or
+// maximise buttons, placed where the host puts new windows.
+struct DialogLayout {
+    std::string_view caption;
+    int clientWidth = 0; // twips
+    int clientHeight = 0;
+    bool showInTaskbar = false;
+    std::vector<ControlSpec> controls;
+
+    // The layout index of a control, or -1.
+    int find(std::string_view name, int index) const {
+        for (size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].name == name && controls[i].index == index) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+};
+
+} // namespace dorvinex
