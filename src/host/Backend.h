@@ -101,10 +101,10 @@ protected:
     ~BackendEvents() = default;
 };
 
-// The platform primitives the forms layer is built on. The clock window exists from the
-// backend's construction, hidden; its body is painted from an image and its two text lines
-// are drawn over it. Calls made on behalf of the forms layer never report back as events
-// (a size set here is not a user resize, a text set here is not an edit).
+// The platform primitives the forms layer is built on. Text is UTF-8 with "\n" line breaks. The
+// clock window exists from the backend's construction, hidden; its body is painted from an image
+// and its two text lines are drawn over it. Calls made on behalf of the forms layer never report
+// back as events (a size set here is not a user resize, a text set here is not an edit).
 class Backend {
 public:
     virtual ~Backend() = default;

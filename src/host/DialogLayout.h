@@ -72,7 +72,7 @@ struct DialogLayout {
     std::string_view caption;
     int clientWidth = 0; // twips
     int clientHeight = 0;
-    bool showInTaskbar = false;
+    bool keepOutOfTaskbar = false; // otherwise the host decides, as for any owned window
     std::vector<ControlSpec> controls;
 
     // The layout index of a control, or -1.

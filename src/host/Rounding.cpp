@@ -35,4 +35,14 @@ int32_t roundedClamped(double value) {
     return static_cast<int32_t>(whole);
 }
 
+int16_t clampedTo16(int32_t value) {
+    if (value < std::numeric_limits<int16_t>::min()) {
+        return std::numeric_limits<int16_t>::min();
+    }
+    if (value > std::numeric_limits<int16_t>::max()) {
+        return std::numeric_limits<int16_t>::max();
+    }
+    return static_cast<int16_t>(value);
+}
+
 } // namespace dorvinex

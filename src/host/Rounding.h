@@ -13,4 +13,8 @@ std::optional<int32_t> roundedToInt32(double value);
 // that must always have a value.
 int32_t roundedClamped(double value);
 
+// A settings value narrowed to the 16 bits a check box holds, kept at the nearest end of that
+// range so that a non-zero value stays non-zero.
+int16_t clampedTo16(int32_t value);
+
 } // namespace dorvinex

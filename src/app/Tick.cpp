@@ -1,0 +1,54 @@
+#include "alarms/Taa.h"
+#include "app/Clock.h"
+#include "host/Rounding.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace dorvinex {
+
+int32_t Clock::hideEdge(int32_t origin, int32_t body) {
+    // A window placed near the end of the number range by a hand-edited file stays harmless.
+    int64_t edge = static_cast<int64_t>(origin) + body + 4;
+    return static_cast<int32_t>(std::clamp<int64_t>(edge, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// The Timer of Timer1, every 100 ms.
+void Clock::tick() {
+    // Render again once the size has stayed the same from one tick to the next.
+    double width = f1.width();
+    double height = f1.height();
+    if (resized == 1 && width == lastW && height == lastH) {
+        bodc();
+        resized = 0;
+    } else {
+        lastW = roundedClamped(width);
+        lastH = roundedClamped(height);
+    }
+
+    // Out of the way while the pointer is over the clock, unless Ctrl is held.
+    Point pointer = backend.pointerPosition();
+    bool ctrl = backend.ctrlDown();
+    bool inside = wx < pointer.x && pointer.x < wx2 && wy < pointer.y && pointer.y < wy2;
+    if (!ctrl && inside) {
+        f1.setVisible(false);
+        shown = 0;
+    } else if (shown == 0) {
+        f1.setVisible(true);
+        f1.raiseTopmost();
+        shown = 1;
+    }
+
+    Moment now = backend.localTime();
+    nowMin = now.minute;
+    if (nowMin != lastMin) {
+        Pnt();
+        // Set before the alarm check, so that ticks while its message boxes are open find
+        // this minute handled.
+        lastMin = nowMin;
+        taa(f3, backend, now.hour, now.minute);
+    }
+}
+
+} // namespace dorvinex

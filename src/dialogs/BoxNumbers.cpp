@@ -1,0 +1,121 @@
+#include "dialogs/BoxNumbers.h"
+
+#include "host/Rounding.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+#include <string>
+
+namespace dorvinex {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+std::string_view withoutLeadingBlanks(std::string_view text) {
+    size_t start = 0;
+    while (start < text.size() && isBlank(text[start])) {
+        ++start;
+    }
+    return text.substr(start);
+}
+
+// The length of the number that text starts with, 0 when it starts with none.
+size_t numberLength(std::string_view text) {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    size_t digits = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        size_t point = i++;
+        size_t fraction = 0;
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+            ++fraction;
+        }
+        if (fraction == 0) {
+            i = point + (digits > 0 ? 1 : 0); // "7." is 7; a lone point is nothing
+        }
+        digits += fraction;
+    }
+    return digits > 0 ? i : 0;
+}
+
+double valueOf(std::string_view number) {
+    // from_chars takes no plus sign, and only the digits are parsed; the sign is applied after.
+    bool negative = number.front() == '-';
+    if (number.front() == '+' || negative) {
+        number.remove_prefix(1);
+    }
+    double value = 0;
+    auto result = std::from_chars(number.data(), number.data() + number.size(), value,
+                                  std::chars_format::fixed);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = std::numeric_limits<double>::infinity(); // hundreds of digits
+    }
+    return negative ? -value : value;
+}
+
+} // namespace
+
+std::optional<double> numberIn(std::string_view text) {
+    text = withoutLeadingBlanks(text);
+    size_t length = numberLength(text);
+    if (length == 0) {
+        return std::nullopt;
+    }
+    for (char c : text.substr(length)) {
+        if (!isBlank(c)) {
+            return std::nullopt;
+        }
+    }
+    return valueOf(text.substr(0, length));
+}
+
+double leadingNumber(std::string_view text) {
+    text = withoutLeadingBlanks(text);
+    size_t length = numberLength(text);
+    return length == 0 ? 0 : valueOf(text.substr(0, length));
+}
+
+std::optional<int32_t> wholeNumber(std::string_view text) {
+    std::optional<double> value = numberIn(text);
+    return value ? roundedToInt32(*value) : std::nullopt;
+}
+
+std::optional<float> fontSizeIn(std::string_view text) {
+    std::optional<double> size = numberIn(text);
+    if (!size || !(*size > 0 && *size <= maxFontSize)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*size);
+}
+
+std::string decimalText(double value) {
+    // The shortest text that reads back as the same number.
+    std::array<char, 32> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return std::string(buffer.data(), result.ptr);
+}
+
+BoxSnapshot snapshotOf(std::string_view text) {
+    return {wholeNumber(text), std::string(text)};
+}
+
+BoxSnapshot sizeSnapshotOf(std::string_view text) {
+    return {roundedToInt32(leadingNumber(text)), std::string(text)};
+}
+
+} // namespace dorvinex

@@ -1,0 +1,223 @@
+#include "dialogs/FontSetting.h"
+
+#include "dialogs/ColourChooser.h"
+#include "dialogs/Layouts.h"
+#include "host/Rounding.h"
+
+namespace dorvinex {
+
+namespace {
+
+// Reads name the entry, writes use the same name with one trailing blank; both name one entry.
+constexpr const char* readKey[2] = {"up", "down"};
+constexpr const char* writeKey[2] = {"up ", "down "};
+
+} // namespace
+
+FontSetting::FontSetting(Forms& forms, const Settings& store, ClockFace& face)
+    : settings(store), clock(face), backend(forms.backend()), form(forms, fontSettingLayout()) {
+    form.onLoad = [this] { load(); };
+    form.onUnload = [this] { close(); };
+    for (int i = 0; i < 2; ++i) {
+        List1(i).onClick = [this, i] { fontPick(i); };
+        Text2(i).onChange = [this, i] { sizeChange(i); };
+        Ch1(i).onClick = [this, i] { italicChange(i); };
+        Text1(i).onChange = [this, i] { patternChange(i); };
+    }
+    for (int i = 0; i < 3; ++i) {
+        form.button("C1", i).onClick = [this, i] { colourPick(i); };
+    }
+    form.button("Command2").onClick = [this] { ok(); };
+    form.button("Command1").onClick = [this] { cancel(); };
+}
+
+TextBox& FontSetting::Text1(int line) {
+    return form.textBox("Text1", line);
+}
+
+TextBox& FontSetting::Text2(int line) {
+    return form.textBox("Text2", line);
+}
+
+CheckBox& FontSetting::Ch1(int line) {
+    return form.checkBox("Ch1", line);
+}
+
+ListBox& FontSetting::List1(int line) {
+    return form.listBox("List1", line);
+}
+
+void FontSetting::open() {
+    SharedValues& v = clock.shared();
+    fontSnap.body = v.body;
+    fontSnap.moji = v.moji;
+    fontSnap.back = v.back;
+    settings.wini("font", writeKey[0], v.fontUp);
+    settings.wini("font", writeKey[1], v.fontDown);
+    fontSnap.fontUp = v.fontUp;
+    fontSnap.fontDown = v.fontDown;
+    fontSnap.textUp = v.textUp;
+    fontSnap.textDown = v.textDown;
+    // The first touch of the dialog here brings it back if its close box destroyed it.
+    fontSnap.sizeUp = sizeSnapshotOf(Text2(0).text());
+    fontSnap.sizeDown = sizeSnapshotOf(Text2(1).text());
+    fontSnap.itaUp = Ch1(0).value();
+    fontSnap.itaDown = Ch1(1).value();
+    form.show();
+}
+
+void FontSetting::load() {
+    SharedValues& v = clock.shared();
+    Text2(0).setText(std::to_string(settings.rini("font size", readKey[0], 9)));
+    Text2(1).setText(std::to_string(settings.rini("font size", readKey[1], 16)));
+    applySize(0);
+    applySize(1);
+    v.fontUp = settings.rinis("font", readKey[0], "ms pゴシック");
+    v.fontDown = settings.rinis("font", readKey[1], "times new roman");
+    clock.L1(0).setFontName(v.fontUp);
+    clock.L1(1).setFontName(v.fontDown);
+    v.textUp = settings.rinis("text", readKey[0], "yy/mm/dd(aaa)");
+    // Without the leading blank of start-up's default.
+    v.textDown = settings.rinis("text", readKey[1], "am/pm h:mm");
+    Text1(0).setText(v.textUp);
+    Text1(1).setText(v.textDown);
+    Ch1(0).setValue(clampedTo16(settings.rini("font ita", readKey[0], 0)));
+    Ch1(1).setValue(clampedTo16(settings.rini("font ita", readKey[1], 1)));
+    for (const std::string& name : backend.screenFontNames()) {
+        List1(0).addItem(name);
+        List1(1).addItem(name);
+    }
+}
+
+void FontSetting::fontPick(int line) {
+    Label& label = clock.L1(line);
+    label.setFontName(List1(line).text());
+    label.setBold(false);
+    reapplySizes();
+    clock.placeLines(47);
+    clock.Pnt();
+}
+
+void FontSetting::sizeChange(int line) {
+    applySize(line);
+    clock.placeLines(45);
+    clock.Pnt();
+}
+
+void FontSetting::italicChange(int line) {
+    clock.L1(line).setItalic(Ch1(line).value() != 0);
+    clock.placeLines(45);
+}
+
+void FontSetting::patternChange(int) {
+    clock.Pnt();
+    clock.placeLines(45);
+}
+
+void FontSetting::colourPick(int index) {
+    SharedValues& v = clock.shared();
+    Rgb& triple = index == 0 ? v.body : index == 1 ? v.moji : v.back;
+    int32_t colour = packColour(triple);
+    if (pickc(backend, form.window(), colour) == 1) {
+        triple = splitColour(colour);
+    }
+    // Also after a cancel.
+    clock.bodc();
+    recolourLines();
+    clock.Pnt();
+}
+
+void FontSetting::ok() {
+    form.hide();
+    SharedValues& v = clock.shared();
+    const std::pair<const char*, Rgb&> colours[] = {
+        {"Body color", v.body}, {"moji color", v.moji}, {"Back color", v.back}};
+    for (const auto& [section, c] : colours) {
+        settings.wini(section, "red  ", std::to_string(c.r));
+        settings.wini(section, "green", std::to_string(c.g));
+        settings.wini(section, "blue ", std::to_string(c.b));
+    }
+    if (std::string picked = List1(0).text(); !picked.empty()) {
+        v.fontUp = picked;
+    }
+    if (std::string picked = List1(1).text(); !picked.empty()) {
+        v.fontDown = picked;
+    }
+    settings.wini("font", writeKey[0], v.fontUp);
+    settings.wini("font", writeKey[1], v.fontDown);
+    for (int i = 0; i < 2; ++i) {
+        settings.wini("font size", writeKey[i], decimalText(leadingNumber(Text2(i).text())));
+    }
+    for (int i = 0; i < 2; ++i) {
+        settings.wini("font ita", writeKey[i], std::to_string(Ch1(i).value()));
+    }
+    v.textUp = Text1(0).text();
+    v.textDown = Text1(1).text();
+    settings.wini("text", writeKey[0], v.textUp);
+    settings.wini("text", writeKey[1], v.textDown);
+}
+
+void FontSetting::cancel() {
+    form.hide();
+    restoreValues();
+    Text1(0).setText(fontSnap.textUp);
+    Text1(1).setText(fontSnap.textDown);
+    Text2(0).setText(fontSnap.sizeUp.restored());
+    Text2(1).setText(fontSnap.sizeDown.restored());
+    Ch1(0).setValue(fontSnap.itaUp);
+    Ch1(1).setValue(fontSnap.itaDown);
+    reapplySizes();
+    clock.bodc();
+    recolourLines();
+    clock.L1(0).setFontName(clock.shared().fontUp);
+    clock.L1(1).setFontName(clock.shared().fontDown);
+    clock.Pnt();
+}
+
+void FontSetting::close() {
+    // The same restore as cancel, in an order of its own; the dialog is destroyed afterwards.
+    restoreValues();
+    Text2(0).setText(fontSnap.sizeUp.restored());
+    Text2(1).setText(fontSnap.sizeDown.restored());
+    Text1(0).setText(fontSnap.textUp);
+    Text1(1).setText(fontSnap.textDown);
+    Ch1(0).setValue(fontSnap.itaUp);
+    Ch1(1).setValue(fontSnap.itaDown);
+    clock.L1(0).setFontName(clock.shared().fontUp);
+    clock.L1(1).setFontName(clock.shared().fontDown);
+    reapplySizes();
+    clock.bodc();
+    recolourLines();
+    clock.Pnt();
+}
+
+void FontSetting::applySize(int line) {
+    if (std::optional<float> size = fontSizeIn(Text2(line).text())) {
+        clock.L1(line).setFontSize(*size);
+    }
+}
+
+void FontSetting::reapplySizes() {
+    applySize(0);
+    applySize(1);
+}
+
+void FontSetting::restoreValues() {
+    SharedValues& v = clock.shared();
+    v.body = fontSnap.body;
+    v.moji = fontSnap.moji;
+    v.back = fontSnap.back;
+    v.fontUp = fontSnap.fontUp;
+    v.fontDown = fontSnap.fontDown;
+    v.textUp = fontSnap.textUp;
+    v.textDown = fontSnap.textDown;
+}
+
+void FontSetting::recolourLines() {
+    // The lower line first, then the upper one.
+    int32_t packed = packColour(clock.shared().moji);
+    clock.L1(1).setColour(packed);
+    clock.L1(0).setColour(packed);
+}
+
+} // namespace dorvinex
