@@ -1,0 +1,99 @@
+#include "dialogs/BoxNumbers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace dorvinex {
+namespace {
+
+TEST(BoxNumbers, ReadTheNumbersInABoxesText) {
+    struct Case {
+        const char* text;
+        std::optional<double> whole;
+        double leading;
+        std::optional<int32_t> rounded;
+    };
+    const Case cases[] = {
+        {"7", 7, 7, 7},
+        {"07", 7, 7, 7},
+        {" 7.0 ", 7, 7, 7},
+        {"7.5", 7.5, 7.5, 8}, // halves to the even neighbour
+        {"6.5", 6.5, 6.5, 6},
+        {"-2.5", -2.5, -2.5, -2},
+        {"+3", 3, 3, 3},
+        {"7.", 7, 7, 7},
+        {".5", 0.5, 0.5, 0},
+        {"10.5pt", std::nullopt, 10.5, std::nullopt},
+        {"", std::nullopt, 0, std::nullopt},
+        {"   ", std::nullopt, 0, std::nullopt},
+        {"abc", std::nullopt, 0, std::nullopt},
+        {".", std::nullopt, 0, std::nullopt},
+        {"-", std::nullopt, 0, std::nullopt},
+        {"1 2", std::nullopt, 1, std::nullopt},
+        {"2147483647", 2147483647.0, 2147483647.0, 2147483647},
+        {"2147483648", 2147483648.0, 2147483648.0, std::nullopt}, // beyond 32 bits
+        {"-2147483649", -2147483649.0, -2147483649.0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(numberIn(c.text), c.whole) << '"' << c.text << '"';
+        EXPECT_EQ(leadingNumber(c.text), c.leading) << '"' << c.text << '"';
+        EXPECT_EQ(wholeNumber(c.text), c.rounded) << '"' << c.text << '"';
+    }
+}
+
+TEST(BoxNumbers, HundredsOfDigitsAreTooLargeNotZero) {
+    std::string nines(400, '9');
+    EXPECT_TRUE(std::isinf(leadingNumber(nines)));
+    EXPECT_EQ(wholeNumber(nines), std::nullopt);
+    EXPECT_EQ(fontSizeIn(nines), std::nullopt);
+}
+
+TEST(BoxNumbers, OnlySizesALineCanTakeAreApplied) {
+    struct Case {
+        const char* text;
+        std::optional<float> size;
+    };
+    const Case cases[] = {
+        {"9", 9.0f},   {"10.5", 10.5f}, {" 16 ", 16.0f},        {"1000", 1000.0f},
+        {"0", {}},     {"-4", {}},      {"1000.5", {}},         {"", {}},
+        {"12abc", {}}, {"1e3", {}},     {"99999999999999", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fontSizeIn(c.text), c.size) << '"' << c.text << '"';
+    }
+}
+
+TEST(BoxNumbers, SnapshotsKeepTheTextOfABoxWithoutAWholeNumber) {
+    struct Case {
+        BoxSnapshot snapshot;
+        const char* restored;
+    };
+    const Case cases[] = {
+        {snapshotOf("07"), "7"},
+        {snapshotOf("7.5"), "8"},
+        {snapshotOf(""), ""},
+        {snapshotOf("seven"), "seven"},
+        {snapshotOf("99999999999"), "99999999999"},
+        {sizeSnapshotOf("10.5"), "10"},
+        {sizeSnapshotOf("11.5"), "12"},
+        {sizeSnapshotOf(""), "0"}, // a size box's leading number: 0 when it starts with none
+        {sizeSnapshotOf("12pt"), "12"},
+        {sizeSnapshotOf("99999999999"), "99999999999"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.snapshot.restored(), c.restored) << '"' << c.snapshot.text << '"';
+    }
+}
+
+TEST(BoxNumbers, DecimalTextIsTheShortestThatReadsBack) {
+    EXPECT_EQ(decimalText(12), "12");
+    EXPECT_EQ(decimalText(10.5), "10.5");
+    EXPECT_EQ(decimalText(0), "0");
+    EXPECT_EQ(decimalText(-3), "-3");
+    EXPECT_EQ(decimalText(0.1), "0.1");
+}
+
+} // namespace
+} // namespace dorvinex
