@@ -307,7 +307,11 @@ LabelSize FakeBackend::measureLine(const LineFont& font, std::string_view captio
 }
 
 void FakeBackend::setLine(int index, const LineView& line) {
-    lines[static_cast<size_t>(index)] = line;
+    LineView& shown = lines[static_cast<size_t>(index)];
+    if (line.colour != shown.colour) {
+        log.push_back("colour " + std::to_string(index));
+    }
+    shown = line;
 }
 
 void FakeBackend::moveClockWithPointer() {
@@ -394,6 +398,7 @@ void FakeBackend::deleteTrayIcon() {
 
 DialogId FakeBackend::createDialog(const DialogLayout& layout) {
     FakeDialog d;
+    d.id = nextDialog++;
     d.layout = layout;
     size_t n = layout.controls.size();
     d.texts.resize(n);
@@ -405,7 +410,7 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
             d.texts[i] = layout.controls[i].caption;
         }
     }
-    DialogId id = nextDialog++;
+    DialogId id = d.id;
     dialogs.emplace(id, std::move(d));
     log.push_back("create " + std::string(layout.caption));
     return id;

@@ -36,6 +36,7 @@ struct ColourRequest {
 
 // A dialog window of the fake, mirroring what the user would see in its controls.
 struct FakeDialog {
+    DialogId id = 0;
     DialogLayout layout;
     bool visible = false;
     int shownCount = 0;
@@ -121,7 +122,8 @@ public:
     std::vector<ColourRequest> colourRequests;
     int drags = 0;
     bool ended = false;
-    // Window-level calls in order: "topmost", "region", "body", "surface on", "tray add", ...
+    // Calls in order: "topmost", "region", "body", "surface on", "tray add", "colour 1" (a
+    // line's colour set anew), "create Font Setting", "message <text>", ...
     std::vector<std::string> log;
 
     // --- Backend

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "host/fake/FakeBackend.h"
+#include "settings/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace dorvinex {
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device seed;
+        path = std::filesystem::temp_directory_path() /
+               ("dorvinex-test-" + std::to_string(seed()) + std::to_string(seed()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    std::filesystem::path path;
+};
+
+// The clock over the fake backend with its settings file in a temporary folder.
+struct ClockRig {
+    TempFolder folder;
+    FakeBackend fake;
+    std::unique_ptr<Clock> clock;
+
+    std::filesystem::path file() const { return folder.path / "dorvinex.ini"; }
+    Settings settings() const { return Settings(file()); }
+
+    void writeFile(const std::string& content) const {
+        std::ofstream(file(), std::ios::binary) << content;
+    }
+    std::string fileText() const {
+        std::ifstream in(file(), std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    int32_t rini(const char* section, const char* key) const {
+        return settings().rini(section, key, -99999);
+    }
+    std::string rinis(const char* section, const char* key) const {
+        return settings().rinis(section, key, "<none>");
+    }
+
+    void start() { clock = std::make_unique<Clock>(fake, settings()); }
+    void tick(int count = 1) { fake.advance(100 * int64_t{count}); }
+
+    // Chooses a context-menu entry through the notification-area icon's right press.
+    void choose(std::vector<std::string> path) {
+        fake.chooseNext(std::move(path));
+        fake.pressTray(MouseButton::right);
+    }
+
+    const FakeDialog& dialog(const char* caption) const {
+        const FakeDialog* d = fake.dialog(caption);
+        EXPECT_NE(d, nullptr) << caption << " is not in being";
+        return *d;
+    }
+    bool shows(const char* caption) const {
+        const FakeDialog* d = fake.dialog(caption);
+        return d && d->visible;
+    }
+
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> texts;
+        for (const MessageRecord& m : fake.messages) {
+            texts.push_back(m.text);
+        }
+        return texts;
+    }
+};
+
+} // namespace dorvinex

@@ -1,0 +1,138 @@
+#include "ClockRig.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvinex {
+namespace {
+
+TEST(Press, EveryPressReadsThePlaceBackAndSavesIt) {
+    struct Case {
+        MouseButton button;
+        Point dragTo;
+        Point saved;
+        int drags;
+        size_t menus;
+    };
+    const Case cases[] = {
+        {MouseButton::left, {300, 200}, {300, 200}, 1, 0},
+        {MouseButton::left, {-20, -5}, {-20, -5}, 1, 0}, // partly off the screen
+        {MouseButton::right, {}, {50, 50}, 0, 1},        // menu closed without a choice
+        {MouseButton::middle, {}, {50, 50}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        if (c.button == MouseButton::left) {
+            rig.fake.dragNextTo(c.dragTo);
+        }
+        rig.fake.pressClock(c.button);
+        EXPECT_EQ(rig.fake.drags, c.drags);
+        EXPECT_EQ(rig.fake.menus.size(), c.menus);
+        EXPECT_EQ(rig.rini("wx", "wx"), c.saved.x);
+        EXPECT_EQ(rig.rini("wy", "wy"), c.saved.y);
+
+        // The hide rectangle moved with the window: wx2 - wx = sx + 4.
+        rig.fake.pointer = {c.saved.x + 129, c.saved.y + 55};
+        rig.tick();
+        EXPECT_FALSE(rig.fake.visible);
+        rig.fake.pointer = {c.saved.x + 130, c.saved.y + 55};
+        rig.tick();
+        EXPECT_TRUE(rig.fake.visible);
+
+        // The next start places the window there again.
+        ClockRig next;
+        next.writeFile(rig.fileText());
+        next.start();
+        EXPECT_EQ(next.fake.geometry.left, c.saved.x);
+        EXPECT_EQ(next.fake.geometry.top, c.saved.y);
+    }
+}
+
+TEST(Press, TheMenuOnTheClockTakesTheRightButtonAndTheIconsDoesNot) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.chooseNext({"Velmo"}, MouseButton::right);
+    rig.fake.pressClock(MouseButton::right);
+    EXPECT_TRUE(rig.fake.menus.back().rightButtonToo);
+    EXPECT_FALSE(rig.fake.visible);
+
+    rig.fake.chooseNext({"Velmo"}, MouseButton::right);
+    rig.fake.pressTray(MouseButton::right);
+    EXPECT_FALSE(rig.fake.menus.back().rightButtonToo);
+    EXPECT_FALSE(rig.fake.visible); // not chosen
+    EXPECT_EQ(rig.fake.menus[0].entries.size(), rig.fake.menus[1].entries.size());
+}
+
+TEST(Press, TheMenuHoldsEveryCommandInOrder) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.pressClock(MouseButton::right);
+    std::vector<std::string> captions;
+    for (const MenuEntry& e : rig.fake.menus.back().entries) {
+        captions.push_back(e.caption);
+    }
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Resize mode", "No Frame Mode", "Font Setting ...",
+                                        "Timer Setting ...", "Quick Timer", "-", "Time Stamp",
+                                        "Velmo", "-", "-", "exit"}));
+    std::vector<std::string> presets;
+    for (const MenuEntry& e : rig.fake.menus.back().entries[4].submenu) {
+        presets.push_back(e.caption);
+    }
+    EXPECT_EQ(presets, (std::vector<std::string>{"10 sec", "30 sec", "1 min", "3 min", "5 min",
+                                                 "10 min", "15 min", "30 min", "45 min",
+                                                 "1 hour"}));
+}
+
+TEST(Press, TicksDuringADragUseTheOldHideRectangle) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.pointer = {100, 80}; // over the old place, Ctrl released during the drag
+    rig.fake.dragNextTo({400, 300}, 500);
+    rig.fake.pressClock(MouseButton::left);
+    EXPECT_FALSE(rig.fake.visible);
+    rig.tick();
+    EXPECT_TRUE(rig.fake.visible); // the rectangle has moved with the window
+}
+
+TEST(Tray, LeftPressTogglesRightPressOpensTheMenuWithoutSavingThePlace) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.pressTray(MouseButton::left);
+    EXPECT_FALSE(rig.fake.visible);
+    rig.fake.pressTray(MouseButton::right);
+    EXPECT_EQ(rig.fake.menus.size(), 1u);
+    EXPECT_EQ(rig.rini("wx", "wx"), -99999);
+}
+
+TEST(Exit, RemovesTheIconStopsEverythingAndWritesNothing) {
+    ClockRig rig;
+    rig.start();
+    rig.choose({"Quick Timer", "10 sec"});
+    rig.choose({"Font Setting ..."});
+    rig.fake.type("Font Setting", "Text2", 0, "20"); // not confirmed
+    std::string before = rig.fileText();
+
+    rig.fake.chooseNext({"exit"});
+    rig.fake.pressClock(MouseButton::right);
+    EXPECT_TRUE(rig.fake.ended);
+    EXPECT_FALSE(rig.fake.trayIcon);
+    EXPECT_EQ(rig.fake.trayDeletes, 1);
+    EXPECT_EQ(rig.fileText(), before); // not even the place after the press
+
+    rig.fake.setLocalTime({2001, 3, 30, 5, 15, 30, 0});
+    rig.tick(200);
+    EXPECT_TRUE(rig.fake.messages.empty());
+    EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:07");
+}
+
+TEST(Exit, TheHostClosingTheWindowEndsTheProgramTheSameWay) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.closeClock();
+    EXPECT_TRUE(rig.fake.ended);
+    EXPECT_FALSE(rig.fake.trayIcon);
+}
+
+} // namespace
+} // namespace dorvinex

@@ -1,0 +1,104 @@
+#include "ClockRig.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvinex {
+namespace {
+
+TEST(Resize, EachLimitsBoundaryPair) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        Geometry after;
+        int32_t sx;
+        int32_t sy;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {29, 61, {50, 50, 29, 61}, 20, 52, {}},
+        {28, 61, {50, 50, 40, 61}, 31, 52, {"minimum size"}},
+        {135, 23, {50, 50, 135, 23}, 126, 14, {}},
+        {135, 22, {50, 50, 135, 27}, 126, 18, {"minimum size"}}, // 400 twips: 26.67 pixels
+        {222, 61, {50, 50, 222, 61}, 213, 52, {}},
+        {223, 61, {50, 50, 200, 61}, 191, 52, {"maximum size"}},
+        {135, 155, {50, 50, 135, 155}, 126, 146, {}},
+        {135, 156, {50, 50, 135, 133}, 126, 124, {"maximum size"}}, // 2000 twips: 133.33
+        {20, 10, {50, 50, 40, 27}, 31, 18, {"minimum size", "minimum size"}},
+        // The inner run's message comes first: the height's, then the width's.
+        {20, 300, {50, 50, 40, 133}, 31, 124, {"maximum size", "minimum size"}},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        rig.fake.resizeClock(c.width, c.height);
+        EXPECT_EQ(rig.fake.geometry, c.after) << c.width << "x" << c.height;
+        EXPECT_EQ(rig.messageTexts(), c.messages) << c.width << "x" << c.height;
+        EXPECT_EQ(rig.rini("sx", "sx"), c.sx) << c.width << "x" << c.height;
+        EXPECT_EQ(rig.rini("sy", "sy"), c.sy) << c.width << "x" << c.height;
+        for (const MessageRecord& m : rig.fake.messages) {
+            EXPECT_EQ(m.title, "warning");
+            EXPECT_EQ(m.flags, 0u);
+        }
+        // The hide rectangle follows the new body.
+        rig.fake.pointer = {50 + c.sx + 3, 50 + c.sy + 3};
+        rig.tick();
+        EXPECT_FALSE(rig.fake.visible);
+        rig.fake.pointer = {50 + c.sx + 4, 50 + c.sy + 3};
+        rig.tick();
+        EXPECT_TRUE(rig.fake.visible);
+    }
+}
+
+TEST(Resize, TicksGoOnWhileTheWarningIsOpen) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.pointer = {100, 80};
+    rig.fake.onMessageBox = [&](const MessageRecord&) { rig.tick(3); };
+    rig.fake.resizeClock(28, 61);
+    EXPECT_EQ(rig.fake.messages.size(), 1u);
+    EXPECT_FALSE(rig.fake.visible); // the ticks inside the box hid the clock
+}
+
+TEST(FrameModes, TheThreeRegionsThroughTheModeCommands) {
+    ClockRig rig;
+    rig.start();
+    const Rect framed{4, 4, 131, 57};
+    const Rect resize{0, 0, 134, 60};
+    const Rect noFrame{22, 14, 112, 46};
+    struct Step {
+        const char* item;
+        Rect region;
+        int32_t savedNf; // -99999: not written yet
+    };
+    const Step steps[] = {
+        {"Resize mode", resize, -99999},
+        {"Resize mode", framed, -99999},
+        {"No Frame Mode", noFrame, -1},
+        {"Resize mode", resize, -1},
+        {"No Frame Mode", resize, 0}, // flipped and saved; the resize region stays
+        {"Resize mode", framed, 0},   // leaving shows what the mark gives
+        {"No Frame Mode", noFrame, -1},
+    };
+    for (const Step& s : steps) {
+        rig.choose({s.item});
+        EXPECT_EQ(rig.fake.regions.back(), s.region) << s.item;
+        EXPECT_EQ(rig.rini("no frame", "nf"), s.savedNf) << s.item;
+    }
+    const MenuRecord& menu = rig.fake.menus.back();
+    EXPECT_FALSE(menu.entries[0].checked); // Resize mode
+    EXPECT_TRUE(menu.entries[1].checked);  // No Frame Mode
+
+    // Every size change applies the region of the present state.
+    rig.fake.resizeClock(29, 23); // body 20 x 14: kx = ky = 2
+    EXPECT_EQ(rig.fake.regions.back(), (Rect{7, 7, 21, 15}));
+
+    // No Frame Mode is kept, Resize mode is not.
+    rig.choose({"Resize mode"});
+    ClockRig again;
+    again.writeFile(rig.fileText());
+    again.start();
+    EXPECT_EQ(again.fake.regions.back(), (Rect{7, 7, 21, 15}));
+}
+
+} // namespace
+} // namespace dorvinex

@@ -1,0 +1,146 @@
+#include "ClockRig.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvinex {
+namespace {
+
+// The default clock at (50, 50), body 126 x 52: the hide rectangle is 50 < x < 180,
+// 50 < y < 106.
+constexpr Point over{100, 80};
+constexpr Point away{-1000, -1000};
+
+TEST(Tick, HideRectangleBoundaryPixelsCountAsOutside) {
+    struct Case {
+        Point pointer;
+        bool hides;
+    };
+    const Case cases[] = {
+        {{50, 80}, false},  {{51, 80}, true},  {{179, 80}, true}, {{180, 80}, false},
+        {{100, 50}, false}, {{100, 51}, true}, {{100, 105}, true}, {{100, 106}, false},
+        {{51, 51}, true},   {{179, 105}, true},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        rig.fake.pointer = c.pointer;
+        rig.tick();
+        EXPECT_EQ(rig.fake.visible, !c.hides) << c.pointer.x << "," << c.pointer.y;
+    }
+}
+
+TEST(Tick, FourVisibilityStatesAndEveryTransition) {
+    enum State { shown, hiddenByTick, hiddenByToggle, shownByToggle };
+    // Reaches a state from start-up through the pointer and the icon's left press.
+    auto reach = [](ClockRig& rig, State state) {
+        if (state == hiddenByTick || state == shownByToggle) {
+            rig.fake.pointer = over;
+            rig.tick();
+            rig.fake.pointer = away;
+        }
+        if (state == hiddenByToggle || state == shownByToggle) {
+            rig.fake.pressTray(MouseButton::left);
+        }
+    };
+    struct Case {
+        State from;
+        bool inside;
+        bool visible;   // after the tick
+        int raised;     // SetWindowPos calls on that tick
+        bool shownFlag; // the tick's memory afterwards
+    };
+    const Case cases[] = {
+        {shown, true, false, 0, false},         {shown, false, true, 0, true},
+        {hiddenByTick, true, false, 0, false},  {hiddenByTick, false, true, 1, true},
+        {hiddenByToggle, true, false, 0, false}, {hiddenByToggle, false, false, 0, true},
+        {shownByToggle, true, false, 0, false}, {shownByToggle, false, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        reach(rig, c.from);
+        rig.fake.pointer = c.inside ? over : away;
+        int before = rig.fake.topmostCalls;
+        rig.tick();
+        EXPECT_EQ(rig.fake.visible, c.visible) << c.from << " " << c.inside;
+        EXPECT_EQ(rig.fake.topmostCalls - before, c.raised) << c.from << " " << c.inside;
+        // With the pointer away, only a clock the tick counts as hidden is raised again.
+        rig.fake.pointer = away;
+        before = rig.fake.topmostCalls;
+        rig.tick();
+        EXPECT_EQ(rig.fake.topmostCalls - before, c.shownFlag ? 0 : 1) << c.from << " " << c.inside;
+    }
+}
+
+TEST(Tick, TheToggleNeitherRaisesNorTouchesTheTicksMemory) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.pressTray(MouseButton::left);
+    EXPECT_FALSE(rig.fake.visible);
+    rig.fake.pressTray(MouseButton::left);
+    EXPECT_TRUE(rig.fake.visible);
+    EXPECT_EQ(rig.fake.topmostCalls, 1);
+}
+
+TEST(Tick, CtrlLetsThePointerReachTheClock) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.pointer = over;
+    rig.fake.ctrl = true;
+    rig.tick(5);
+    EXPECT_TRUE(rig.fake.visible);
+
+    rig.fake.ctrl = false; // released over the clock: hidden at the next tick
+    rig.tick();
+    EXPECT_FALSE(rig.fake.visible);
+    rig.tick(10); // made invisible on every tick, raised only once when it comes back
+    rig.fake.ctrl = true;
+    rig.tick();
+    EXPECT_TRUE(rig.fake.visible);
+    EXPECT_EQ(rig.fake.topmostCalls, 2);
+}
+
+TEST(Tick, RendersOnceTheSizeHasSettled) {
+    ClockRig rig;
+    rig.start();
+    EXPECT_EQ(rig.fake.bodyShows, 1);
+    // Start-up leaves a render pending: the second tick sees the size of the first.
+    rig.tick();
+    EXPECT_EQ(rig.fake.bodyShows, 1);
+    rig.tick();
+    EXPECT_EQ(rig.fake.bodyShows, 2);
+    rig.tick(10);
+    EXPECT_EQ(rig.fake.bodyShows, 2);
+
+    // While the user keeps dragging the frame, nothing is rendered.
+    for (int w = 140; w < 150; ++w) {
+        rig.fake.resizeClock(w, 61);
+        rig.tick();
+    }
+    EXPECT_EQ(rig.fake.bodyShows, 2);
+    rig.tick();
+    EXPECT_EQ(rig.fake.bodyShows, 3);
+    EXPECT_EQ(rig.fake.body.width, 141); // sx = 149 - 9 = 140
+}
+
+TEST(Tick, TheLinesRefreshWhenTheMinuteChanges) {
+    ClockRig rig;
+    rig.fake.setLocalTime({2001, 3, 30, 5, 15, 7, 50});
+    rig.start();
+    rig.tick(99); // 15:07:59.9
+    EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:07");
+    rig.tick();
+    EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:08");
+}
+
+TEST(Tick, AWholeHourBetweenTwoTicksLeavesTheOldTime) {
+    ClockRig rig;
+    rig.start();
+    rig.tick();
+    rig.fake.setLocalTime({2001, 3, 30, 5, 16, 7, 0});
+    rig.tick();
+    EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:07");
+}
+
+} // namespace
+} // namespace dorvinex
