@@ -2,6 +2,7 @@
 
 #include "face/SkinTemplate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,7 +31,12 @@ struct BodyImage {
 };
 
 // Renders the template stretched to a body of (sx + 1) x (sy + 1) pixels: relief tinted with the
-// body colour, face cells in the back colour.
+// body colour, face cells in the back colour. sx and sy must be above 0; the map's cells hold
+// 0..255, as parseBodyMap gives them.
+//
+// Channels outside 0..255 (only a hand-edited settings file holds them): a body channel takes
+// part in the tint v + channel - 128 as it is, without overflow, and the sum is then limited to
+// 0..255; each face channel is limited to 0..255 on its own, so none spills into its neighbour.
 void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImage& out);
 
 } // namespace dorvinex
