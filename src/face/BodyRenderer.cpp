@@ -31,9 +31,10 @@ std::array<uint32_t, 256> palette(Rgb body, Rgb back) {
 } // namespace
 
 // Nearest-cell stretching, independent in the two directions. The sample position is
-// (411 / sx) * x in double precision, the quotient first, then truncated; that order makes the
-// last sample fall one cell short for some sizes, and the clock keeps it so that every body
-// size paints as it always has.
+// (411 / sx) * x in double precision, the quotient first, then truncated. That order is part of
+// the look: for some sizes the last sample falls one cell short ((411 / 35) * 35 lies just below
+// 411), and the body is painted exactly so. The image is filled row by row; each pixel depends
+// only on its own position, so the order of the passes does not show.
 void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImage& out) {
     assert(sx > 0 && sy > 0);
     const std::array<uint32_t, 256> colours = palette(body, back);
