@@ -16,10 +16,7 @@ int32_t hexDigit(char c) {
     if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
     }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    assert(false && "skin template holds a character that is not a hex digit");
+    assert(false && "skin template holds a character that is not an upper-case hex digit");
     return 0;
 }
 
