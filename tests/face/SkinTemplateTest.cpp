@@ -165,7 +165,7 @@ constexpr int few = 2;
 
 // One zone per line of a band whose lines are each constant along their length.
 void addRows(std::vector<Zone>& zones, const std::string& what, int firstRow,
-             std::vector<int> values, int left, int right) {
+             const std::vector<int>& values, int left, int right) {
     for (int v : values) {
         zones.push_back({what + " row " + std::to_string(firstRow), firstRow, firstRow, left, right,
                          v - few, v + few});
@@ -174,7 +174,7 @@ void addRows(std::vector<Zone>& zones, const std::string& what, int firstRow,
 }
 
 void addColumns(std::vector<Zone>& zones, const std::string& what, int firstColumn,
-                std::vector<int> values, int top, int bottom) {
+                const std::vector<int>& values, int top, int bottom) {
     for (int v : values) {
         zones.push_back({what + " column " + std::to_string(firstColumn), top, bottom, firstColumn,
                          firstColumn, v - few, v + few});
