@@ -161,6 +161,26 @@ TEST(RenderBody, ChannelsBeyondTheirRangeStayInTheirOwnByte) {
     }
 }
 
+TEST(PackColour, PacksForTheHostAndKeepsEachChannelInItsByte) {
+    constexpr int32_t huge = std::numeric_limits<int32_t>::max();
+    constexpr int32_t tiny = std::numeric_limits<int32_t>::min();
+    struct Case {
+        Rgb colour;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {{247, 160, 2}, 247 + 160 * 256 + 2 * 65536},
+        {{255, 128, 0}, 255 + 128 * 256},
+        {{0, 0, 255}, 255 * 65536},
+        {{300, -5, 256}, 255 + 255 * 65536},
+        {{huge, tiny, huge}, 255 + 255 * 65536},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(packColour(c.colour), c.expected)
+            << c.colour.r << "," << c.colour.g << "," << c.colour.b;
+    }
+}
+
 TEST(RenderBody, SmallestBodyPaintsTwentyOneByFifteen) {
     const BodyMap skin = parseBodyMap();
     BodyImage image;
