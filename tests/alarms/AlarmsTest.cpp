@@ -27,15 +27,17 @@ TEST(Alarms, EachTickedAlarmFiresInItsMinute) {
     const Case cases[] = {
         {"cc2=1\nct2=7\ncm2=5\n", 7, 5, {"Get on 7:05 by Timer 2"}},
         {"cc2=1\nct2=07\ncm2=5\n", 7, 5, {"Get on 07:05 by Timer 2"}},
-        {"cc1=1\nct1=0\ncm1=0\n", 0, 0, {"Get on 0:00 by Timer 1"}},     // midnight
-        {"cc3=1\nct3=12\ncm3=0\n", 12, 0, {"Get on 12:00 by Timer 3"}},  // noon
-        {"cc3=1\nct3=12\ncm3=0\n", 0, 0, {}},                            // not at midnight
-        {"cc1=0\nct1=7\ncm1=5\n", 7, 5, {}},                             // not ticked
-        {"cc1=2\nct1=7\ncm1=5\n", 7, 5, {}},                             // grey
-        {"cc4=1\nct4=24\ncm4=0\n", 0, 0, {}},                            // never fires
-        {"cc1=1\nct1=\ncm1=\n", 0, 0, {}},                               // empty boxes
+        {"cc1=1\nct1=0\ncm1=0\n", 0, 0, {"Get on 0:00 by Timer 1"}},    // midnight
+        {"cc3=1\nct3=12\ncm3=0\n", 12, 0, {"Get on 12:00 by Timer 3"}}, // noon
+        {"cc3=1\nct3=12\ncm3=0\n", 0, 0, {}},                           // not at midnight
+        {"cc1=0\nct1=7\ncm1=5\n", 7, 5, {}},                            // not ticked
+        {"cc1=2\nct1=7\ncm1=5\n", 7, 5, {}},                            // grey
+        {"cc4=1\nct4=24\ncm4=0\n", 0, 0, {}},                           // never fires
+        {"cc1=1\nct1=\ncm1=\n", 0, 0, {}},                              // empty boxes
         {"cc1=1\nct1=seven\ncm1=5\n", 7, 5, {}},
-        {"cc1=1\nct1=7\ncm1=5\ncc3=1\nct3=7\ncm3=5\n", 7, 5,
+        {"cc1=1\nct1=7\ncm1=5\ncc3=1\nct3=7\ncm3=5\n",
+         7,
+         5,
          {"Get on 7:05 by Timer 1", "Get on 7:05 by Timer 3"}}, // lower number first
     };
     for (const Case& c : cases) {
@@ -142,10 +144,10 @@ TEST(Countdown, EachPresetGivesItsMessageOnceAfterItsTime) {
         const char* message;
     };
     const Case cases[] = {
-        {"10 sec", 10'000, "Get on 10 sec."},  {"30 sec", 30'000, "Get on 30 sec."},
-        {"1 min", 60'000, "Get on 1 min."},    {"3 min", 180'000, "Get on 3 min."},
-        {"5 min", 300'000, "Get on 5 min."},   {"10 min", 600'000, "Get on 10 min."},
-        {"15 min", 900'000, "Get on 15 min."}, {"30 min", 1'800'000, "Get on 30 min."},
+        {"10 sec", 10'000, "Get on 10 sec."},    {"30 sec", 30'000, "Get on 30 sec."},
+        {"1 min", 60'000, "Get on 1 min."},      {"3 min", 180'000, "Get on 3 min."},
+        {"5 min", 300'000, "Get on 5 min."},     {"10 min", 600'000, "Get on 10 min."},
+        {"15 min", 900'000, "Get on 15 min."},   {"30 min", 1'800'000, "Get on 30 min."},
         {"45 min", 2'700'000, "Get on 45 min."}, {"1 hour", 3'600'000, "Get on 1 hour"},
     };
     for (const Case& c : cases) {

@@ -71,17 +71,16 @@ TEST(Press, TheMenuHoldsEveryCommandInOrder) {
     for (const MenuEntry& e : rig.fake.menus.back().entries) {
         captions.push_back(e.caption);
     }
-    EXPECT_EQ(captions,
-              (std::vector<std::string>{"Resize mode", "No Frame Mode", "Font Setting ...",
-                                        "Timer Setting ...", "Quick Timer", "-", "Time Stamp",
-                                        "Velmo", "-", "-", "exit"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{
+                            "Resize mode", "No Frame Mode", "Font Setting ...", "Timer Setting ...",
+                            "Quick Timer", "-", "Time Stamp", "Velmo", "-", "-", "exit"}));
     std::vector<std::string> presets;
     for (const MenuEntry& e : rig.fake.menus.back().entries[4].submenu) {
         presets.push_back(e.caption);
     }
-    EXPECT_EQ(presets, (std::vector<std::string>{"10 sec", "30 sec", "1 min", "3 min", "5 min",
-                                                 "10 min", "15 min", "30 min", "45 min",
-                                                 "1 hour"}));
+    EXPECT_EQ(presets,
+              (std::vector<std::string>{"10 sec", "30 sec", "1 min", "3 min", "5 min", "10 min",
+                                        "15 min", "30 min", "45 min", "1 hour"}));
 }
 
 TEST(Press, TicksDuringADragUseTheOldHideRectangle) {

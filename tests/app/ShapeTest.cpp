@@ -71,10 +71,8 @@ TEST(FrameModes, TheThreeRegionsThroughTheModeCommands) {
         int32_t savedNf; // -99999: not written yet
     };
     const Step steps[] = {
-        {"Resize mode", resize, -99999},
-        {"Resize mode", framed, -99999},
-        {"No Frame Mode", noFrame, -1},
-        {"Resize mode", resize, -1},
+        {"Resize mode", resize, -99999}, {"Resize mode", framed, -99999},
+        {"No Frame Mode", noFrame, -1},  {"Resize mode", resize, -1},
         {"No Frame Mode", resize, 0}, // flipped and saved; the resize region stays
         {"Resize mode", framed, 0},   // leaving shows what the mark gives
         {"No Frame Mode", noFrame, -1},

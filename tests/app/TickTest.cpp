@@ -16,8 +16,8 @@ TEST(Tick, HideRectangleBoundaryPixelsCountAsOutside) {
         bool hides;
     };
     const Case cases[] = {
-        {{50, 80}, false},  {{51, 80}, true},  {{179, 80}, true}, {{180, 80}, false},
-        {{100, 50}, false}, {{100, 51}, true}, {{100, 105}, true}, {{100, 106}, false},
+        {{50, 80}, false},  {{51, 80}, true},   {{179, 80}, true},  {{180, 80}, false},
+        {{100, 50}, false}, {{100, 51}, true},  {{100, 105}, true}, {{100, 106}, false},
         {{51, 51}, true},   {{179, 105}, true},
     };
     for (const Case& c : cases) {
@@ -50,10 +50,10 @@ TEST(Tick, FourVisibilityStatesAndEveryTransition) {
         bool shownFlag; // the tick's memory afterwards
     };
     const Case cases[] = {
-        {shown, true, false, 0, false},         {shown, false, true, 0, true},
-        {hiddenByTick, true, false, 0, false},  {hiddenByTick, false, true, 1, true},
+        {shown, true, false, 0, false},          {shown, false, true, 0, true},
+        {hiddenByTick, true, false, 0, false},   {hiddenByTick, false, true, 1, true},
         {hiddenByToggle, true, false, 0, false}, {hiddenByToggle, false, false, 0, true},
-        {shownByToggle, true, false, 0, false}, {shownByToggle, false, true, 1, true},
+        {shownByToggle, true, false, 0, false},  {shownByToggle, false, true, 1, true},
     };
     for (const Case& c : cases) {
         ClockRig rig;

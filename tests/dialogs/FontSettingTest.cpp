@@ -137,9 +137,9 @@ TEST(FontSetting, AfterTheCloseBoxTheNextRefreshReloadsTheDialogFromTheFile) {
     EXPECT_EQ(reloaded.check("Ch1", 0), 0);
     EXPECT_EQ(reloaded.check("Ch1", 1), 1);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(reloaded.list("List1", i),
-                  (std::vector<std::string>{"Arial", "Courier New", "ms pゴシック",
-                                            "Times New Roman"}));
+        EXPECT_EQ(
+            reloaded.list("List1", i),
+            (std::vector<std::string>{"Arial", "Courier New", "ms pゴシック", "Times New Roman"}));
         EXPECT_EQ(reloaded.selections[static_cast<size_t>(reloaded.control("List1", i))], -1);
     }
     EXPECT_EQ(rig.fake.lines[1].caption, "pm 3:08");

@@ -17,8 +17,7 @@ TEST(TimerSetting, HasTheDesignedLayout) {
     const ControlSpec& header = layout.controls[0];
     EXPECT_EQ(header.caption, "hour         minute");
     for (int n = 0; n < 4; ++n) {
-        const ControlSpec& frame =
-            layout.controls[static_cast<size_t>(layout.find("Frame1", n))];
+        const ControlSpec& frame = layout.controls[static_cast<size_t>(layout.find("Frame1", n))];
         EXPECT_EQ(frame.caption, "Timer " + std::to_string(n + 1));
         EXPECT_EQ(frame.top, 360 + 960 * n);
         const ControlSpec& hour = layout.controls[static_cast<size_t>(layout.find("Text1", n))];
