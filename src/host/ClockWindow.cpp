@@ -54,7 +54,11 @@ void Label::show() {
     backend.setLine(index, view);
 }
 
-ClockWindow::ClockWindow(Backend& host) : backend(host), lines{Label(host, 0), Label(host, 1)} {}
+ClockWindow::ClockWindow(Backend& host) : backend(host), lines{Label(host, 0), Label(host, 1)} {
+    // As designed: a body of 126 x 52 pixels. Start-up sets the width first and the height
+    // after it, so the height the first resize handling sees is this one, inside the limits.
+    backend.setClockSize(135, 61);
+}
 
 double ClockWindow::left() const {
     return static_cast<double>(backend.clockGeometry().left) * twipsPerPixel();

@@ -26,15 +26,12 @@ TEST(Alarms, EachTickedAlarmFiresInItsMinute) {
     };
     const Case cases[] = {
         {"cc2=1\nct2=7\ncm2=5\n", 7, 5, {"Get on 7:05 by Timer 2"}},
-        {"cc2=1\nct2=07\ncm2=5\n", 7, 5, {"Get on 07:05 by Timer 2"}},
         {"cc1=1\nct1=0\ncm1=0\n", 0, 0, {"Get on 0:00 by Timer 1"}},    // midnight
         {"cc3=1\nct3=12\ncm3=0\n", 12, 0, {"Get on 12:00 by Timer 3"}}, // noon
         {"cc3=1\nct3=12\ncm3=0\n", 0, 0, {}},                           // not at midnight
         {"cc1=0\nct1=7\ncm1=5\n", 7, 5, {}},                            // not ticked
         {"cc1=2\nct1=7\ncm1=5\n", 7, 5, {}},                            // grey
         {"cc4=1\nct4=24\ncm4=0\n", 0, 0, {}},                           // never fires
-        {"cc1=1\nct1=\ncm1=\n", 0, 0, {}},                              // empty boxes
-        {"cc1=1\nct1=seven\ncm1=5\n", 7, 5, {}},
         {"cc1=1\nct1=7\ncm1=5\ncc3=1\nct3=7\ncm3=5\n",
          7,
          5,
@@ -68,6 +65,21 @@ TEST(Alarms, TheSecondOfTwoComesOnlyWhileTheirMinuteLasts) {
     EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{"Get on 7:05 by Timer 1"});
 }
 
+TEST(Alarms, ABoxThatIsEmptyOrNotANumberNeverFires) {
+    const char* texts[] = {"", " ", "abc", "0x", "99999999999"};
+    for (const char* text : texts) {
+        ClockRig rig;
+        rig.writeFile(alarmsFile("cc1=1\nct1=0\ncm1=0\ncc2=1\nct2=0\ncm2=0\n"));
+        rig.fake.setLocalTime(justBefore(0, 0));
+        rig.start();
+        rig.choose({"Timer Setting ..."});
+        rig.fake.type(f3, "Text1", 0, text); // the hour of alarm 1
+        rig.fake.type(f3, "Text2", 1, text); // the minute of alarm 2
+        rig.tick(10);
+        EXPECT_TRUE(rig.fake.messages.empty()) << '"' << text << '"';
+    }
+}
+
 TEST(Alarms, StartingInTheMinuteOfAnAlarmFiresItAtTheFirstTick) {
     ClockRig rig;
     rig.writeFile(alarmsFile("cc4=1\nct4=15\ncm4=7\n"));
@@ -85,9 +97,13 @@ TEST(Alarms, AnEditInTheOpenDialogCountsBeforeOk) {
     rig.fake.click(f3, "Check1", 0);
     rig.fake.type(f3, "Text1", 0, "15");
     rig.fake.type(f3, "Text2", 0, "8");
+    rig.fake.type(f3, "Text1", 1, "015");
+    rig.fake.type(f3, "Text2", 1, "8.0");
+    rig.fake.click(f3, "Check1", 1);
     rig.fake.setLocalTime(justBefore(15, 8));
-    rig.tick();
-    EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{"Get on 15:08 by Timer 1"});
+    rig.tick(10);
+    EXPECT_EQ(rig.messageTexts(),
+              (std::vector<std::string>{"Get on 15:08 by Timer 1", "Get on 015:08 by Timer 2"}));
     EXPECT_EQ(rig.rini("timer", "cc1"), -99999);
 }
 

@@ -52,7 +52,7 @@ TEST(Resize, EachLimitsBoundaryPair) {
 TEST(Resize, TicksGoOnWhileTheWarningIsOpen) {
     ClockRig rig;
     rig.start();
-    rig.fake.pointer = {100, 80};
+    rig.fake.pointer = {60, 60}; // inside the hide rectangle of the corrected body
     rig.fake.onMessageBox = [&](const MessageRecord&) { rig.tick(3); };
     rig.fake.resizeClock(28, 61);
     EXPECT_EQ(rig.fake.messages.size(), 1u);
@@ -82,6 +82,7 @@ TEST(FrameModes, TheThreeRegionsThroughTheModeCommands) {
         EXPECT_EQ(rig.fake.regions.back(), s.region) << s.item;
         EXPECT_EQ(rig.rini("no frame", "nf"), s.savedNf) << s.item;
     }
+    rig.fake.pressTray(MouseButton::right);
     const MenuRecord& menu = rig.fake.menus.back();
     EXPECT_FALSE(menu.entries[0].checked); // Resize mode
     EXPECT_TRUE(menu.entries[1].checked);  // No Frame Mode

@@ -69,7 +69,7 @@ TEST(Startup, WithNoFileEveryDefaultApplies) {
     EXPECT_LT(logIndex(fake, "tray add"), logIndex(fake, "topmost"));
     EXPECT_LT(logIndex(fake, "topmost"), logIndex(fake, "body"));
     EXPECT_LT(logIndex(fake, "body"), logIndex(fake, "surface on"));
-    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{});
 }
 
 TEST(Startup, WithAFullFileEveryStoredValueApplies) {

@@ -136,7 +136,7 @@ TEST(Tick, TheLinesRefreshWhenTheMinuteChanges) {
 TEST(Tick, AWholeHourBetweenTwoTicksLeavesTheOldTime) {
     ClockRig rig;
     rig.start();
-    rig.tick();
+    rig.tick(3); // past the render that follows start-up
     rig.fake.setLocalTime({2001, 3, 30, 5, 16, 7, 0});
     rig.tick();
     EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:07");

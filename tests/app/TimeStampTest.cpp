@@ -12,7 +12,7 @@ TEST(TimeStamp, PutsBothFormattedLinesOnTheClipboard) {
         const char* clipboard;
     };
     const Case cases[] = {
-        {"yy/mm/dd(aaa)", " am/pm h:mm", "01/03/30(金)  pm 3:07"}, // the defaults
+        {nullptr, nullptr, "01/03/30(金)  pm 3:07"}, // the defaults
         {"mm/dd", "h:mm", "03/30 15:07"},
         {"", "h:mm", " 15:07"},
         {"mm/dd", "", "03/30"},
@@ -20,11 +20,13 @@ TEST(TimeStamp, PutsBothFormattedLinesOnTheClipboard) {
     };
     for (const Case& c : cases) {
         ClockRig rig;
-        rig.writeFile(std::string("[text]\nup=") + c.upper + "\ndown=" + c.lower + "\n");
+        if (c.upper) {
+            rig.writeFile(std::string("[text]\nup=") + c.upper + "\ndown=" + c.lower + "\n");
+        }
         rig.start();
         rig.fake.clipboard = "old";
         rig.choose({"Time Stamp"});
-        EXPECT_EQ(rig.fake.clipboard, c.clipboard) << c.upper << "|" << c.lower;
+        EXPECT_EQ(rig.fake.clipboard, c.clipboard) << (c.upper ? c.upper : "defaults");
         EXPECT_EQ(rig.fake.clipboardWrites, 1);
     }
 }

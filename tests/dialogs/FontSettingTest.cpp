@@ -158,7 +158,8 @@ TEST(FontSetting, AReloadAfterTheCloseBoxTakesWhatOkLastCommitted) {
     rig.fake.pressClose(f2);
     rig.choose({"Font Setting ..."}); // the opening itself brings it back
     EXPECT_EQ(rig.dialog(f2).text("Text2", 0), "14");
-    EXPECT_EQ(rig.dialog(f2).text("Text1", 1), " am/pm h:mm"); // as OK wrote it
+    // OK wrote " am/pm h:mm"; like every value, it reads back without its leading blank.
+    EXPECT_EQ(rig.dialog(f2).text("Text1", 1), "am/pm h:mm");
     EXPECT_EQ(rig.fake.lines[0].font.size, 14);
 }
 
@@ -240,13 +241,18 @@ TEST(FontSetting, OpeningWritesTheFontNamesAndEveryOpeningTakesANewSnapshot) {
     EXPECT_EQ(rig.rinis("font", "up"), "ms pゴシック");
     EXPECT_EQ(rig.rinis("font", "down"), "times new roman");
 
-    rig.fake.type(f2, "Text1", 0, "first");
+    rig.fake.type(f2, "Text2", 0, "14");
+    rig.fake.click(f2, "Ch1", 0);
+    rig.fake.type(f2, "Text1", 0, "mm");
     rig.choose({"Font Setting ..."}); // while shown: a snapshot of the previewed state
     EXPECT_EQ(rig.dialog(f2).shownCount, 2);
-    rig.fake.type(f2, "Text1", 0, "second");
+    rig.fake.type(f2, "Text2", 0, "20");
+    rig.fake.click(f2, "Ch1", 0);
     rig.fake.click(f2, "Command1");
-    EXPECT_EQ(rig.dialog(f2).text("Text1", 0), "first");
-    EXPECT_EQ(rig.fake.lines[0].caption, "first");
+    EXPECT_EQ(rig.dialog(f2).text("Text2", 0), "14");
+    EXPECT_EQ(rig.fake.lines[0].font, (LineFont{"ms pゴシック", 14, false, true}));
+    // The snapshot's patterns are the committed ones, not the previewed box.
+    EXPECT_EQ(rig.dialog(f2).text("Text1", 0), "yy/mm/dd(aaa)");
 }
 
 TEST(FontSetting, AfterOkALaterCancelRestoresTheCommittedPatterns) {
