@@ -14,18 +14,13 @@ class Label {
 public:
     Label(Backend& host, int line);
 
-    const std::string& caption() const { return view.caption; }
     void setCaption(std::string caption);
-    const LineFont& font() const { return view.font; }
     void setFontName(std::string name);
     // Sizes that no font can take (0 or below, not a number) are never passed here.
     void setFontSize(float points);
     void setBold(bool bold);
     void setItalic(bool italic);
-    int32_t colour() const { return view.colour; }
     void setColour(int32_t packed);
-    double left() const { return view.left; }
-    int32_t top() const { return view.top; }
     void setLeft(double pixels);
     void setTop(int32_t pixels);
     // The size the present caption takes, in pixels.

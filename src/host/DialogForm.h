@@ -114,7 +114,6 @@ public:
     void hide();
     // The backend's window, for dialogs it owns (the colour dialog).
     DialogId window();
-    const DialogLayout& layout() const { return design; }
 
     std::function<void()> onLoad;
     std::function<void()> onUnload;
