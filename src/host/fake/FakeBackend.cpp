@@ -1,5 +1,6 @@
 #include "host/fake/FakeBackend.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
