@@ -121,9 +121,9 @@ void FontSetting::colourPick(int index) {
     if (pickc(backend, form.window(), colour) == 1) {
         triple = splitColour(colour);
     }
-    // Also after a cancel.
+    // Also after a cancel; the lower line is re-coloured first here.
     clock.bodc();
-    recolourLines();
+    recolourLines(1);
     clock.Pnt();
 }
 
@@ -168,7 +168,7 @@ void FontSetting::cancel() {
     Ch1(1).setValue(fontSnap.itaDown);
     reapplySizes();
     clock.bodc();
-    recolourLines();
+    recolourLines(0);
     clock.L1(0).setFontName(clock.shared().fontUp);
     clock.L1(1).setFontName(clock.shared().fontDown);
     clock.Pnt();
@@ -187,7 +187,7 @@ void FontSetting::close() {
     clock.L1(1).setFontName(clock.shared().fontDown);
     reapplySizes();
     clock.bodc();
-    recolourLines();
+    recolourLines(0);
     clock.Pnt();
 }
 
@@ -213,11 +213,10 @@ void FontSetting::restoreValues() {
     v.textDown = fontSnap.textDown;
 }
 
-void FontSetting::recolourLines() {
-    // The lower line first, then the upper one.
+void FontSetting::recolourLines(int first) {
     int32_t packed = packColour(clock.shared().moji);
-    clock.L1(1).setColour(packed);
-    clock.L1(0).setColour(packed);
+    clock.L1(first).setColour(packed);
+    clock.L1(1 - first).setColour(packed);
 }
 
 } // namespace dorvinex

@@ -55,7 +55,8 @@ private:
     void applySize(int line);
     void reapplySizes();
     void restoreValues();
-    void recolourLines();
+    // Both lines in the text colour, the line numbered first before the other.
+    void recolourLines(int first);
 
     const Settings& settings;
     ClockFace& clock;

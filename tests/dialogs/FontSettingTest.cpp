@@ -318,9 +318,12 @@ TEST(ColourChooser, APickRecoloursAtOnceAndACancelChangesNothing) {
         EXPECT_EQ(slot, 0xFFFFFF);
     }
 
-    // The picks live until cancel.
+    // The picks live until cancel, which re-colours the upper line first.
+    fake.log.clear();
     fake.click(f2, "Command1");
     EXPECT_EQ(fake.lines[0].colour, 0);
+    EXPECT_LT(std::find(fake.log.begin(), fake.log.end(), "colour 0"),
+              std::find(fake.log.begin(), fake.log.end(), "colour 1"));
     EXPECT_EQ(fake.colourRequests.size(), 4u);
 }
 
