@@ -125,6 +125,16 @@ TEST(Exit, RemovesTheIconStopsEverythingAndWritesNothing) {
     EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:07");
 }
 
+TEST(Exit, ChosenWhileAnAlarmIsOpenNothingMoreRuns) {
+    ClockRig rig;
+    rig.writeFile("[timer]\ncc1=1\nct1=15\ncm1=7\ncc2=1\nct2=15\ncm2=7\n");
+    rig.start();
+    rig.fake.onMessageBox = [&](const MessageRecord&) { rig.choose({"exit"}); };
+    rig.tick();
+    EXPECT_TRUE(rig.fake.ended);
+    EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{"Get on 15:07 by Timer 1"});
+}
+
 TEST(Exit, TheHostClosingTheWindowEndsTheProgramTheSameWay) {
     ClockRig rig;
     rig.start();
