@@ -118,7 +118,20 @@ std::optional<std::string> IniDocument::value(std::string_view section,
     return std::nullopt;
 }
 
+bool IniDocument::canHold(std::string_view section, std::string_view key) {
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    auto holdsAny = [](std::string_view name, std::string_view chars) {
+        return name.find_first_of(chars) != std::string_view::npos;
+    };
+    constexpr std::string_view breaks("\r\n\0", 3);
+    return !section.empty() && !key.empty() && !holdsAny(section, breaks) &&
+           !holdsAny(key, breaks) && !holdsAny(section, "]") && !holdsAny(key, "=") &&
+           key.front() != '[' && key.front() != ';';
+}
+
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    assert(canHold(section, key));
     assert(value.find_first_of("\r\n") == std::string_view::npos);
     section = trimBlanks(section);
     key = trimBlanks(key);

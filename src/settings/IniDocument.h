@@ -26,10 +26,16 @@ public:
     // match without regard to ASCII letter case and the blanks around them.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // Whether a section line and an entry can hold these names and read back as them: not empty
+    // without their blanks, no line break or NUL, no "]" in the section, no "=" in the key, and a
+    // key that does not start like a section line or a comment.
+    static bool canHold(std::string_view section, std::string_view key);
+
     // Replaces the value found by value() in place (what stands before the "=" stays as it is,
     // blanks after it go with the old value); else adds the entry after the last non-blank
     // line of the first section so named; else adds the section at the end. Names are written
-    // without their surrounding blanks; the caller passes names a line can hold.
+    // without their surrounding blanks. The names must pass canHold, the value must hold no
+    // line break.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string bytes() const;

@@ -14,19 +14,6 @@ namespace {
 // The longest text rinis gives: the 98-character buffer of the profile read, less its NUL.
 constexpr std::size_t longestReadText = 97;
 
-// Whether section and key can be written as a section line and an entry that read back as them.
-bool storable(std::string_view section, std::string_view key) {
-    section = trimBlanks(section);
-    key = trimBlanks(key);
-    auto holdsAny = [](std::string_view name, std::string_view chars) {
-        return name.find_first_of(chars) != std::string_view::npos;
-    };
-    constexpr std::string_view breaks("\r\n\0", 3);
-    return !section.empty() && !key.empty() && !holdsAny(section, breaks) &&
-           !holdsAny(key, breaks) && !holdsAny(section, "]") && !holdsAny(key, "=") &&
-           key.front() != '[' && key.front() != ';';
-}
-
 std::optional<std::string> storedText(const std::filesystem::path& file, const TextCodec& codec,
                                       std::string_view section, std::string_view key) {
     if (file.empty()) {
@@ -66,7 +53,7 @@ std::string Settings::rinis(std::string_view sSection, std::string_view sKey,
 }
 
 void Settings::wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const {
-    if (file.empty() || !storable(sSection, sKey)) {
+    if (file.empty() || !IniDocument::canHold(sSection, sKey)) {
         return;
     }
     FileContents contents = readFile(file);

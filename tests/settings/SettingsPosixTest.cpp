@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -118,35 +120,42 @@ TEST(SettingsPosix, AWriteKeepsTheFilesPermissionsAndFollowsASymbolicLink) {
 TEST(SettingsPosix, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     TempFolder temp;
     fs::path file = temp / "dorvinex.ini";
-    std::string rest;
-    for (int i = 0; i < 2000; ++i) {
-        rest += "key" + std::to_string(i) + "=unknown line kept byte for byte\n";
-    }
-    const std::string oldFile = "[a]\nk=old\n[other]\n" + rest;
-    const std::string newFile = "[a]\nk=new\n[other]\n" + rest;
+    const std::string oldFile = test::killTestFile("old");
+    const std::string newFile = test::killTestFile("new");
     writeBytes(file, oldFile);
 
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 3000);
     constexpr int kills = 400;
     int killedMidWrite = 0;
     for (int i = 0; i < kills; ++i) {
-        std::string before = readBytes(file);
+        int going[2];
+        ASSERT_EQ(pipe(going), 0);
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             alarm(30); // never outlive a parent that failed to kill
             Settings settings(file);
-            for (;;) {
+            for (bool first = true;; first = false) {
+                auto start = std::chrono::steady_clock::now();
                 settings.wini("a", "k", "new");
                 settings.wini("a", "k", "old");
+                if (first) {
+                    // Writing is under way; tell the parent how long the two writes took.
+                    auto took = std::chrono::steady_clock::now() - start;
+                    int64_t micro =
+                        std::chrono::duration_cast<std::chrono::microseconds>(took).count();
+                    (void)!write(going[1], &micro, sizeof micro);
+                }
             }
         }
-        // Let the child get going (its first change), then kill it a random moment later.
-        for (int polls = 0; readBytes(file) == before && polls < 100000; ++polls) {
-            usleep(20);
-        }
-        usleep(static_cast<useconds_t>(delayMicroseconds(random)));
+        int64_t cycleMicroseconds = 0;
+        (void)!read(going[0], &cycleMicroseconds, sizeof cycleMicroseconds);
+        close(going[0]);
+        close(going[1]);
+        // A moment anywhere in the next two cycles, so that every step of a write gets hit
+        // however fast the build runs.
+        std::uniform_int_distribution<int64_t> delay(0, 2 * cycleMicroseconds);
+        usleep(static_cast<useconds_t>(delay(random)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
 

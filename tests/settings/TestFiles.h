@@ -71,6 +71,16 @@ inline std::string readBytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The file a kill test rewrites: one entry whose value switches, and enough lines it does not
+// know that a write takes a while.
+inline std::string killTestFile(std::string_view value) {
+    std::string file = "[a]\nk=" + std::string(value) + "\n[other]\n";
+    for (int i = 0; i < 500; ++i) {
+        file += "key" + std::to_string(i) + "=unknown line kept byte for byte\n";
+    }
+    return file;
+}
+
 // The names in a folder, to see that no temporary file was left behind.
 inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;

@@ -119,12 +119,8 @@ private:
 TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     TempFolder temp;
     fs::path file = temp / "dorvinex.ini";
-    std::string rest;
-    for (int i = 0; i < 2000; ++i) {
-        rest += "key" + std::to_string(i) + "=unknown line kept byte for byte\n";
-    }
-    const std::string oldFile = "[a]\nk=old\n[other]\n" + rest;
-    const std::string newFile = "[a]\nk=new\n[other]\n" + rest;
+    const std::string oldFile = test::killTestFile("old");
+    const std::string newFile = test::killTestFile("new");
     writeBytes(file, oldFile);
     const std::wstring exe = utf8ToWide(executableFolder()) + L"\\settings_writer.exe";
     const std::wstring folder = temp.path().wstring();
