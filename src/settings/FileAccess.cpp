@@ -95,6 +95,15 @@ bool replaceFile(const fs::path& target, std::string_view bytes) {
 }
 
 bool isWritable(const fs::path& file) {
+    // A file marked read-only for everyone (on Windows, the read-only attribute) stays as it is
+    // even for a user whom the system would let write, such as root, or Wine run by root.
+    std::error_code error;
+    fs::perms permissions = fs::status(file, error).permissions();
+    constexpr fs::perms anyWrite =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (error || (permissions & anyWrite) == fs::perms::none) {
+        return false;
+    }
     // Opening for appending writes nothing and leaves the file's time alone.
     std::ofstream probe(file, std::ios::binary | std::ios::app);
     return probe.is_open();

@@ -26,7 +26,8 @@ FileContents readFile(const std::filesystem::path& file);
 // replaced; no temporary file is left behind then.
 bool replaceFile(const std::filesystem::path& target, std::string_view bytes);
 
-// Whether an existing file may be written (it is not read-only to this process).
+// Whether an existing file may be written: it is not marked read-only for everyone (the
+// read-only attribute on Windows) and this process can open it for writing.
 bool isWritable(const std::filesystem::path& file);
 
 } // namespace dorvinex

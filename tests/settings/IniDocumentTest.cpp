@@ -12,9 +12,9 @@ namespace {
 
 TEST(IniDocument, FindsTheFirstEntryByNameIgnoringCaseAndBlanks) {
     struct Case {
-        const char* file;
-        const char* section;
-        const char* key;
+        const char* file = nullptr;
+        const char* section = nullptr;
+        const char* key = nullptr;
         std::optional<std::string> value;
     };
     const Case cases[] = {

@@ -69,6 +69,20 @@ TEST(Win32Settings, AFolderWithANonAsciiNameIsTheFolderTheFileGoesTo) {
     EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{nonAsciiName});
 }
 
+TEST(Win32Settings, AReadOnlyFileIsLeftAsItIs) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, "[a]\r\nk=1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    Settings settings(file, ansiCodePageCodec());
+    settings.wini("a", "k", "2");
+    settings.wini("b", "k", "3");
+    EXPECT_EQ(settings.rini("a", "k", 0), 1);
+    EXPECT_EQ(readBytes(file), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"dorvinex.ini"});
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 TEST(Win32Settings, TheProgramsFileLiesBesideTheExecutable) {
     std::string folder = executableFolder();
     ASSERT_FALSE(folder.empty());
