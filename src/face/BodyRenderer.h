@@ -2,6 +2,7 @@
 
 #include "face/SkinTemplate.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,9 +15,12 @@ struct Rgb {
     int32_t b = 0;
 };
 
-// The host's packed colour: red + green * 256 + blue * 65536.
+// The host's packed colour: red + green * 256 + blue * 65536. A channel outside 0..255 (only a
+// hand-edited settings file holds one) is limited to that range first, so it never spills into
+// its neighbour and the sum never overflows.
 constexpr int32_t packColour(Rgb c) {
-    return c.r + c.g * 256 + c.b * 65536;
+    auto channel = [](int32_t v) { return v < 0 ? 0 : v > 255 ? 255 : v; };
+    return channel(c.r) + channel(c.g) * 256 + channel(c.b) * 65536;
 }
 
 // A top-down image of 32-bit pixels 0x00RRGGBB, the layout a 32-bit DIB and QImage::Format_RGB32
@@ -30,7 +34,12 @@ struct BodyImage {
 };
 
 // Renders the template stretched to a body of (sx + 1) x (sy + 1) pixels: relief tinted with the
-// body colour, face cells in the back colour.
+// body colour, face cells in the back colour. sx and sy must be above 0; the map's cells hold
+// 0..255, as parseBodyMap gives them.
+//
+// Channels outside 0..255 (only a hand-edited settings file holds them): a body channel takes
+// part in the tint v + channel - 128 as it is, without overflow, and the sum is then limited to
+// 0..255; each face channel is limited to 0..255 on its own, so none spills into its neighbour.
 void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImage& out);
 
 } // namespace dorvinex

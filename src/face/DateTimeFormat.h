@@ -23,7 +23,8 @@ struct DateTimeSeparators {
     std::string time = ":";
 };
 
-// formatDateTime: the moment written through a user pattern; any text is a valid pattern.
+// formatDateTime: the moment written through a user pattern; any text is a valid pattern. The
+// result holds at most max(3, longer separator's length) bytes for each byte of the pattern.
 std::string formatDateTime(const Moment& moment, std::string_view pattern,
                            const DateTimeSeparators& separators = {});
 
