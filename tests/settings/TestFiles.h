@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -89,6 +91,24 @@ inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
         names.emplace_back(name.begin(), name.end());
     }
     return names;
+}
+
+// What a kill left in the folder: the settings file must hold the old or the new text whole. A
+// temporary file beside it means the kill landed while a write was under way; it is counted and
+// removed for the next round.
+inline ::testing::AssertionResult survivedKill(const TempFolder& temp, const std::string& oldFile,
+                                               const std::string& newFile, int& killedMidWrite) {
+    std::string after = readBytes(temp / "dorvinex.ini");
+    for (const std::string& name : namesIn(temp.path())) {
+        if (name != "dorvinex.ini") {
+            ++killedMidWrite;
+            std::filesystem::remove(temp / name);
+        }
+    }
+    if (after != oldFile && after != newFile) {
+        return ::testing::AssertionFailure() << "torn file of " << after.size() << " bytes";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace dorvinex::test

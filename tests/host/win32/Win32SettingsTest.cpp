@@ -166,15 +166,7 @@ TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
         } while (now.QuadPart - start.QuadPart < wait);
         writers.pop_front();
 
-        std::string after = readBytes(file);
-        ASSERT_TRUE(after == oldFile || after == newFile)
-            << "kill " << i << ": torn file of " << after.size() << " bytes";
-        for (const std::string& name : namesIn(temp.path())) {
-            if (name != "dorvinex.ini") {
-                ++killedMidWrite;
-                fs::remove(temp / name);
-            }
-        }
+        ASSERT_TRUE(survivedKill(temp, oldFile, newFile, killedMidWrite)) << "kill " << i;
     }
     std::printf("%d of %d kills landed while a new file was being written\n", killedMidWrite,
                 kills);
