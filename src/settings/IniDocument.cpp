@@ -1,0 +1,183 @@
+#include "settings/IniDocument.h"
+
+#include "settings/ValueText.h"
+
+#include <algorithm>
+#include <cassert>
+#include <utility>
+
+namespace dorvinex {
+
+namespace {
+
+constexpr std::string_view byteOrderMarkBytes = "\xEF\xBB\xBF";
+
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
+IniDocument::IniDocument(std::string_view bytes, TextCodec fileCodec)
+    : codec(std::move(fileCodec)) {
+    // A UTF-8 byte order mark says how the file is encoded, whatever the codec assumes.
+    byteOrderMark = bytes.starts_with(byteOrderMarkBytes);
+    bool inSection = false;
+    while (!bytes.empty()) {
+        std::size_t end = bytes.find('\n');
+        Line line;
+        if (end == std::string_view::npos) {
+            line.text = std::string(bytes);
+            bytes = {};
+        } else {
+            bool crlf = end > 0 && bytes[end - 1] == '\r';
+            line.text = std::string(bytes.substr(0, crlf ? end - 1 : end));
+            line.lineBreak = crlf ? "\r\n" : "\n";
+            bytes.remove_prefix(end + 1);
+        }
+        classify(line, inSection, lines.empty());
+        inSection = inSection || line.kind == Kind::section;
+        if (newLineBreak.empty()) {
+            newLineBreak = line.lineBreak;
+        }
+        lines.push_back(std::move(line));
+    }
+    if (newLineBreak.empty()) {
+        newLineBreak = codec.lineBreak;
+    }
+}
+
+void IniDocument::classify(Line& line, bool inSection, bool first) const {
+    std::string_view text = line.text;
+    std::size_t at = first && byteOrderMark ? byteOrderMarkBytes.size() : 0;
+    at = text.find_first_not_of(" \t", at);
+    if (at == std::string_view::npos) {
+        return;
+    }
+    auto setName = [&](std::string_view name) {
+        line.nameBegin = static_cast<std::size_t>(name.data() - text.data());
+        line.nameSize = name.size();
+    };
+    if (text[at] == '[') {
+        std::size_t close = text.rfind(']');
+        if (close != std::string_view::npos && close > at) {
+            line.kind = Kind::section;
+            setName(trimBlanks(text.substr(at + 1, close - at - 1)));
+            return;
+        }
+    }
+    std::size_t equals = text.find('=', at);
+    if (!inSection || text[at] == ';' || equals == std::string_view::npos) {
+        return;
+    }
+    line.kind = Kind::entry;
+    setName(trimBlanks(text.substr(at, equals - at)));
+    line.valueBegin = equals + 1;
+}
+
+bool IniDocument::named(const Line& line, std::string_view name) const {
+    std::string_view stored = std::string_view(line.text).substr(line.nameBegin, line.nameSize);
+    // ASCII reads the same in every code page; other names are compared as the program's text,
+    // so that no byte of a multi-byte character is folded as if it were a letter.
+    if (isAscii(stored)) {
+        return equalIgnoringAsciiCase(stored, name);
+    }
+    return equalIgnoringAsciiCase(fromFile(stored), name);
+}
+
+std::string IniDocument::toFile(std::string_view text) const {
+    return codec.toFile && !byteOrderMark ? codec.toFile(text) : std::string(text);
+}
+
+std::string IniDocument::fromFile(std::string_view bytes) const {
+    return codec.fromFile && !byteOrderMark ? codec.fromFile(bytes) : std::string(bytes);
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section,
+                                              std::string_view key) const {
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    bool inNamedSection = false;
+    for (const Line& line : lines) {
+        if (line.kind == Kind::section) {
+            inNamedSection = named(line, section);
+        } else if (inNamedSection && line.kind == Kind::entry && named(line, key)) {
+            return fromFile(trimBlanks(std::string_view(line.text).substr(line.valueBegin)));
+        }
+    }
+    return std::nullopt;
+}
+
+bool IniDocument::canHold(std::string_view section, std::string_view key) {
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    auto holdsAny = [](std::string_view name, std::string_view chars) {
+        return name.find_first_of(chars) != std::string_view::npos;
+    };
+    constexpr std::string_view breaks("\r\n\0", 3);
+    return !section.empty() && !key.empty() && !holdsAny(section, breaks) &&
+           !holdsAny(key, breaks) && !holdsAny(section, "]") && !holdsAny(key, "=") &&
+           key.front() != '[' && key.front() != ';';
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    assert(canHold(section, key));
+    assert(value.find_first_of("\r\n") == std::string_view::npos);
+    section = trimBlanks(section);
+    key = trimBlanks(key);
+    std::optional<std::size_t> lastOfFirstSection;
+    bool inNamedSection = false;
+    bool inFirstNamedSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        if (line.kind == Kind::section) {
+            inNamedSection = named(line, section);
+            inFirstNamedSection = inNamedSection && !lastOfFirstSection;
+            if (inFirstNamedSection) {
+                lastOfFirstSection = i;
+            }
+        } else if (inNamedSection && line.kind == Kind::entry && named(line, key)) {
+            line.text = line.text.substr(0, line.valueBegin) + toFile(value);
+            return;
+        } else if (inFirstNamedSection && !trimBlanks(line.text).empty()) {
+            lastOfFirstSection = i;
+        }
+    }
+    std::string entry = toFile(key) + "=" + toFile(value);
+    if (lastOfFirstSection) {
+        insertLine(*lastOfFirstSection + 1, std::move(entry));
+        return;
+    }
+    insertLine(lines.size(), "[" + toFile(section) + "]");
+    insertLine(lines.size(), std::move(entry));
+}
+
+void IniDocument::insertLine(std::size_t at, std::string text) {
+    if (at > 0 && lines[at - 1].lineBreak.empty()) {
+        lines[at - 1].lineBreak = newLineBreak;
+    }
+    Line line{std::move(text), newLineBreak};
+    classify(line, true, false);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+std::string IniDocument::bytes() const {
+    std::string all;
+    for (const Line& line : lines) {
+        all += line.text;
+        all += line.lineBreak;
+    }
+    return all;
+}
+
+} // namespace dorvinex

@@ -1,0 +1,31 @@
+// Rewrites dorvinex.ini in the current folder without pause, switching one value between "new"
+// and "old", until it is killed (or 30 seconds have passed, so that it never outlives a test).
+// It starts writing when the event whose handle value is its argument is set, so that a test
+// can start it ahead and pay the process start-up while another one runs.
+
+#include "host/win32/AnsiCodec.h"
+#include "settings/Settings.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        return 2;
+    }
+    auto go =
+        reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[1], nullptr, 10)));
+    if (WaitForSingleObject(go, 30000) != WAIT_OBJECT_0) {
+        return 3;
+    }
+    dorvinex::Settings settings("dorvinex.ini", dorvinex::ansiCodePageCodec());
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < end) {
+        settings.wini("a", "k", "new");
+        settings.wini("a", "k", "old");
+    }
+    return 1;
+}

@@ -1,0 +1,176 @@
+#include "../../settings/TestFiles.h"
+#include "host/win32/AnsiCodec.h"
+#include "host/win32/ProgramSettings.h"
+#include "host/win32/WideText.h"
+#include "settings/Settings.h"
+#include "settings/SettingsPath.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace dorvinex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+// "Zeiß-時計" in UTF-8 and as the API's UTF-16.
+const std::string nonAsciiName = "Zei\xC3\x9F-\xE6\x99\x82\xE8\xA8\x88";
+const std::wstring nonAsciiWide = L"Zei\u00DF-\u6642\u8A08";
+
+TEST(Win32Settings, TheFileIsInTheAnsiCodePageWithCrlf) {
+    if (GetACP() != 1252) {
+        GTEST_SKIP() << "expectations written for code page 1252, this system uses " << GetACP();
+    }
+    TextCodec codec = ansiCodePageCodec();
+    EXPECT_EQ(codec.toFile("Zei\xC3\x9F \xE2\x82\xAC"), "Zei\xDF \x80");
+    EXPECT_EQ(codec.fromFile("Zei\xDF \x80"), "Zei\xC3\x9F \xE2\x82\xAC");
+    EXPECT_EQ(codec.toFile("\xE6\x97\xA5"), "?"); // not in the code page
+
+    TempFolder temp;
+    // A file as an earlier version wrote it: ANSI text, read back as UTF-8.
+    writeBytes(temp / "dorvinex.ini", "[font]\r\nup=Arial \xD6\r\n");
+    Settings settings(temp / "dorvinex.ini", codec);
+    EXPECT_EQ(settings.rinis("font", "up", ""), "Arial \xC3\x96");
+    settings.wini("font", "down ", "Zei\xC3\x9F");
+    settings.wini("text", "up ", "\xC3\xA4\nh:mm");
+    EXPECT_EQ(readBytes(settings.path()),
+              "[font]\r\nup=Arial \xD6\r\ndown=Zei\xDF\r\n[text]\r\nup=\x10\xE4\\nh:mm\r\n");
+    EXPECT_EQ(settings.rinis("font", "down", ""), "Zei\xC3\x9F");
+    EXPECT_EQ(settings.rinis("text", "up", ""), "\xC3\xA4\nh:mm");
+
+    TempFolder fresh;
+    Settings(fresh / "dorvinex.ini", codec).wini("sx", "sx", "126");
+    EXPECT_EQ(readBytes(fresh / "dorvinex.ini"), "[sx]\r\nsx=126\r\n");
+}
+
+TEST(Win32Settings, AFolderWithANonAsciiNameIsTheFolderTheFileGoesTo) {
+    TempFolder temp;
+    fs::path folder = temp.path() / nonAsciiWide;
+    fs::create_directory(folder);
+    // The way programSettings builds the path: UTF-8 folder text, then a path from UTF-8.
+    std::string folderText = wideToUtf8(folder.wstring());
+    Settings settings(pathFromUtf8(settingsPathInProgramFolder(folderText)), ansiCodePageCodec());
+    settings.wini("wx", "wx", "-120");
+    std::wstring file = temp.path().wstring() + L"\\" + nonAsciiWide + L"\\dorvinex.ini";
+    EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(settings.rini("wx", "wx", 50), -120);
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{nonAsciiName});
+}
+
+TEST(Win32Settings, AReadOnlyFileIsLeftAsItIs) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, "[a]\r\nk=1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    Settings settings(file, ansiCodePageCodec());
+    settings.wini("a", "k", "2");
+    settings.wini("b", "k", "3");
+    EXPECT_EQ(settings.rini("a", "k", 0), 1);
+    EXPECT_EQ(readBytes(file), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"dorvinex.ini"});
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32Settings, TheProgramsFileLiesBesideTheExecutable) {
+    std::string folder = executableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::exists(pathFromUtf8(folder) / "win32_settings_tests.exe"));
+    fs::path file = programSettings().path();
+    EXPECT_EQ(file.filename(), "dorvinex.ini");
+    EXPECT_TRUE(fs::equivalent(file.parent_path(), pathFromUtf8(folder)));
+}
+
+// A started helper, waiting for its event before it starts writing.
+class Writer {
+public:
+    Writer(const std::wstring& exe, const std::wstring& folder) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        go = CreateEventW(&inherited, TRUE, FALSE, nullptr);
+        std::wstring commandLine =
+            L"\"" + exe + L"\" " + std::to_wstring(reinterpret_cast<std::uintptr_t>(go));
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                 nullptr, folder.c_str(), &startup, &info);
+        process = info.hProcess;
+        CloseHandle(info.hThread);
+    }
+    ~Writer() {
+        if (started) {
+            TerminateProcess(process, 9);
+            WaitForSingleObject(process, INFINITE);
+            CloseHandle(process);
+        }
+        CloseHandle(go);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    bool started = false;
+    void start() const { SetEvent(go); }
+
+private:
+    HANDLE go = nullptr;
+    HANDLE process = nullptr;
+};
+
+// The helper rewrites the file without pause and is terminated at random moments; each time
+// the file must be exactly the old or the new one. Helpers start a few ahead, because a Wine
+// process takes about 0.1 s to start.
+TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    const std::string oldFile = test::killTestFile("old");
+    const std::string newFile = test::killTestFile("new");
+    writeBytes(file, oldFile);
+    const std::wstring exe = utf8ToWide(executableFolder()) + L"\\settings_writer.exe";
+    const std::wstring folder = temp.path().wstring();
+
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<long long> delayMicroseconds(0, 3000);
+    constexpr int kills = 300;
+    constexpr int ahead = 8;
+    std::deque<std::unique_ptr<Writer>> writers;
+    int killedMidWrite = 0;
+    for (int i = 0; i < kills; ++i) {
+        while (writers.size() < ahead) {
+            writers.push_back(std::make_unique<Writer>(exe, folder));
+            ASSERT_TRUE(writers.back()->started);
+        }
+        std::string before = readBytes(file);
+        writers.front()->start();
+        // Let the helper get going (its first change), then terminate it a moment later.
+        for (int polls = 0; readBytes(file) == before && polls < 100000; ++polls) {
+            Sleep(0);
+        }
+        LARGE_INTEGER start, now;
+        QueryPerformanceCounter(&start);
+        long long wait = delayMicroseconds(random) * frequency.QuadPart / 1000000;
+        do {
+            QueryPerformanceCounter(&now);
+        } while (now.QuadPart - start.QuadPart < wait);
+        writers.pop_front();
+
+        ASSERT_TRUE(survivedKill(temp, oldFile, newFile, killedMidWrite)) << "kill " << i;
+    }
+    std::printf("%d of %d kills landed while a new file was being written\n", killedMidWrite,
+                kills);
+}
+
+} // namespace
+} // namespace dorvinex
