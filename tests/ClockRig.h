@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TempFolder.h"
 #include "app/Clock.h"
 #include "host/fake/FakeBackend.h"
 #include "settings/Settings.h"
@@ -9,39 +10,19 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace dorvinex {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device seed;
-        path = std::filesystem::temp_directory_path() /
-               ("dorvinex-test-" + std::to_string(seed()) + std::to_string(seed()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    std::filesystem::path path;
-};
-
 // The clock over the fake backend with its settings file in a temporary folder.
 struct ClockRig {
-    TempFolder folder;
+    test::TempFolder folder;
     FakeBackend fake;
     std::unique_ptr<Clock> clock;
 
-    std::filesystem::path file() const { return folder.path / "dorvinex.ini"; }
+    std::filesystem::path file() const { return folder / "dorvinex.ini"; }
     Settings settings() const { return Settings(file()); }
 
     void writeFile(const std::string& content) const {
