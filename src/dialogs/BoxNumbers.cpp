@@ -3,6 +3,7 @@
 #include "host/Rounding.h"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -63,7 +64,11 @@ double valueOf(std::string_view number) {
     auto result = std::from_chars(number.data(), number.data() + number.size(), value,
                                   std::chars_format::fixed);
     if (result.ec == std::errc::result_out_of_range) {
-        value = std::numeric_limits<double>::infinity(); // hundreds of digits
+        // Hundreds of digits before the point are too large; hundreds of zeros after it, with
+        // nothing but zeros before, too small.
+        std::string_view whole = number.substr(0, number.find('.'));
+        bool large = whole.find_first_not_of('0') != std::string_view::npos;
+        value = large ? std::numeric_limits<double>::infinity() : 0;
     }
     return negative ? -value : value;
 }
@@ -104,9 +109,16 @@ std::optional<float> fontSizeIn(std::string_view text) {
 }
 
 std::string decimalText(double value) {
-    // The shortest text that reads back as the same number.
-    std::array<char, 32> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    // The shortest digits that read back as the same number, never with an exponent: the
+    // settings file's integer read stops at the "e" of 1e+05. A zero carries no sign.
+    if (value == 0) {
+        value = 0;
+    }
+    // Room for the longest double in fixed notation: a point, 323 zeros and 17 digits, a sign.
+    std::array<char, 350> buffer{};
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                std::chars_format::fixed);
+    assert(result.ec == std::errc());
     return std::string(buffer.data(), result.ptr);
 }
 

@@ -29,7 +29,7 @@ inline constexpr double maxFontSize = 1000;
 // number above 0 and at most maxFontSize. Otherwise the line keeps its size.
 std::optional<float> fontSizeIn(std::string_view text);
 
-// The decimal text of a number as the settings file keeps it: 12, 10.5, -3.
+// The decimal text of a number as the settings file keeps it: 12, 10.5, -3, 100000.
 std::string decimalText(double value);
 
 // A box as a dialog's snapshot keeps it: a whole number where the box holds one, otherwise

@@ -48,6 +48,12 @@ TEST(BoxNumbers, HundredsOfDigitsAreTooLargeNotZero) {
     EXPECT_TRUE(std::isinf(leadingNumber(nines)));
     EXPECT_EQ(wholeNumber(nines), std::nullopt);
     EXPECT_EQ(fontSizeIn(nines), std::nullopt);
+
+    // Too small for a double is a zero, not too large.
+    std::string tiny = "0." + std::string(400, '0') + "1";
+    EXPECT_EQ(leadingNumber(tiny), 0);
+    EXPECT_EQ(wholeNumber(tiny), 0);
+    EXPECT_EQ(sizeSnapshotOf(tiny).restored(), "0");
 }
 
 TEST(BoxNumbers, OnlySizesALineCanTakeAreApplied) {
@@ -88,11 +94,20 @@ TEST(BoxNumbers, SnapshotsKeepTheTextOfABoxWithoutAWholeNumber) {
 }
 
 TEST(BoxNumbers, DecimalTextIsTheShortestThatReadsBack) {
-    EXPECT_EQ(decimalText(12), "12");
-    EXPECT_EQ(decimalText(10.5), "10.5");
-    EXPECT_EQ(decimalText(0), "0");
-    EXPECT_EQ(decimalText(-3), "-3");
-    EXPECT_EQ(decimalText(0.1), "0.1");
+    struct Case {
+        double value;
+        const char* text;
+    };
+    // Never an exponent: the settings file's integer read would take 1e+05 as 1.
+    const Case cases[] = {
+        {12, "12"},         {10.5, "10.5"}, {0, "0"},
+        {-3, "-3"},         {0.1, "0.1"},   {100000, "100000"},
+        {0.0005, "0.0005"}, {-0.0, "0"},    {1e20, "100000000000000000000"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decimalText(c.value), c.text) << c.value;
+    }
+    EXPECT_EQ(decimalText(5e-324), "0." + std::string(323, '0') + "5");
 }
 
 } // namespace

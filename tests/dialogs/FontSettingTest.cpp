@@ -173,8 +173,10 @@ TEST(FontSetting, SizesALineCannotTakeAreNeverAppliedAndTheBoxKeepsItsText) {
         EXPECT_EQ(rig.dialog(f2).text("Text2", 0), typed);
     }
     rig.fake.type(f2, "Text2", 0, "");
+    rig.fake.type(f2, "Text2", 1, "100000");
     rig.fake.click(f2, "Command2");
     EXPECT_EQ(rig.rinis("font size", "up"), "0"); // an empty box is written as 0
+    EXPECT_EQ(rig.rinis("font size", "down"), "100000");
 
     // The next opening takes 0 into the snapshot; a restart never applies it.
     rig.choose({"Font Setting ..."});
@@ -186,6 +188,7 @@ TEST(FontSetting, SizesALineCannotTakeAreNeverAppliedAndTheBoxKeepsItsText) {
     next.writeFile(rig.fileText());
     next.start();
     EXPECT_EQ(next.fake.lines[0].font.size, 12); // the label's own size
+    EXPECT_EQ(next.fake.lines[1].font.size, 12);
 }
 
 TEST(FontSetting, AFractionalSizeShowsIsWrittenAndRoundsInTheSnapshot) {
