@@ -143,6 +143,8 @@ public:
     virtual void stopTimer(TimerId timer) = 0;
 
     // --- queries
+    // The pointer on the screen; when the host cannot tell (a locked desktop), the place it
+    // reported last, so that the tick keeps judging the clock by that place.
     virtual Point pointerPosition() = 0;
     virtual bool ctrlDown() = 0;
     virtual Moment localTime() = 0;

@@ -3,9 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace dorvinex {
 namespace {
+
+// The body as the renderer paints it for that body size in those colours.
+bool bodyIs(const BodyImage& shown, int sx, int sy, Rgb body, Rgb back) {
+    auto map = std::make_unique<BodyMap>(parseBodyMap());
+    BodyImage expected;
+    renderBody(*map, sx, sy, body, back, expected);
+    return shown.width == expected.width && shown.height == expected.height &&
+           shown.pixels == expected.pixels;
+}
 
 size_t logIndex(const FakeBackend& fake, const std::string& entry) {
     auto it = std::find(fake.log.begin(), fake.log.end(), entry);
@@ -26,10 +36,11 @@ TEST(Startup, WithNoFileEveryDefaultApplies) {
     EXPECT_TRUE(fake.trayIcon);
     EXPECT_EQ(fake.trayTip, "Morlo");
 
-    // Body 126 x 52 in the default colours: a face pixel in the back colour.
+    // Body 126 x 52, tinted 79, 79, 79 around a face in 247, 160, 2.
     EXPECT_EQ(fake.body.width, 127);
     EXPECT_EQ(fake.body.height, 53);
     EXPECT_EQ(fake.body.at(63, 26), 0xF7A002u);
+    EXPECT_TRUE(bodyIs(fake.body, 126, 52, {79, 79, 79}, {247, 160, 2}));
 
     const LineView& upper = fake.lines[0];
     const LineView& lower = fake.lines[1];
@@ -92,6 +103,7 @@ TEST(Startup, WithAFullFileEveryStoredValueApplies) {
     // No Frame Mode: kx = 57 * 150 / 412 = 20, ky = 43 * 80 / 236 = 14.
     EXPECT_EQ(fake.regions.back(), (Rect{25, 19, 133, 69}));
     EXPECT_EQ(fake.body.at(75, 40), 0x0A141Eu); // the face in its stored colour
+    EXPECT_TRUE(bodyIs(fake.body, 150, 80, {200, 100, 0}, {10, 20, 30}));
     EXPECT_EQ(fake.lines[0].font, (LineFont{"Arial", 12, false, true}));
     EXPECT_EQ(fake.lines[1].font, (LineFont{"Courier New", 10, false, false})); // 10.5 reads as 10
     EXPECT_EQ(fake.lines[0].colour, 1 + 2 * 256 + 3 * 65536);
