@@ -11,8 +11,8 @@ using enum ControlKind;
 
 constexpr int onDialog = -1;
 
-int add(DialogLayout& layout, ControlSpec spec) {
-    layout.controls.push_back(spec);
+int add(DialogLayout& layout, ControlLayout entry) {
+    layout.controls.push_back(entry);
     return static_cast<int>(layout.controls.size()) - 1;
 }
 
@@ -39,7 +39,7 @@ DialogLayout fontSettingLayout() {
             control(textBox, "Text1", i, pattern, lineFrame, {1680, 480, 1815, 735}, multiLine));
         add(layout, control(label, "Label3", i, "Fort Size", lineFrame, {1800, 1560, 1575, 255}));
         add(layout, control(textBox, "Text2", i, "12", lineFrame, {2640, 1530, 495, 270}));
-        ControlSpec italic =
+        ControlLayout italic =
             control(checkBox, "Ch1", i, "Italic", lineFrame, {1920, 1920, 735, 255});
         italic.captionFont = CaptionFont{"ＭＳ Ｐゴシック", 9, true, true};
         add(layout, italic);

@@ -121,9 +121,9 @@ void ListBox::reset() {
 DialogForm::DialogForm(Forms& owner, DialogLayout layout)
     : forms(owner), backend(owner.backend()), design(std::move(layout)) {
     for (size_t i = 0; i < design.controls.size(); ++i) {
-        const ControlSpec& spec = design.controls[i];
+        const ControlLayout& entry = design.controls[i];
         int at = static_cast<int>(i);
-        switch (spec.kind) {
+        switch (entry.kind) {
         case ControlKind::textBox:
             controls.push_back(std::make_unique<TextBox>(*this, at));
             break;
@@ -131,7 +131,7 @@ DialogForm::DialogForm(Forms& owner, DialogLayout layout)
             controls.push_back(std::make_unique<CheckBox>(*this, at));
             break;
         case ControlKind::listBox:
-            controls.push_back(std::make_unique<ListBox>(*this, at, spec.has(sorted)));
+            controls.push_back(std::make_unique<ListBox>(*this, at, entry.has(sorted)));
             break;
         case ControlKind::button:
             controls.push_back(std::make_unique<Button>(*this, at));

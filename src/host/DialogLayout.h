@@ -26,7 +26,7 @@ enum ControlOption : unsigned {
 
 // One control of a dialog. Places and sizes are twips relative to the container: the
 // dialog's client area, or the frame named by container.
-struct ControlSpec {
+struct ControlLayout {
     ControlKind kind = ControlKind::label;
     std::string_view name;    // the control array's name, such as "Text1"
     int index = 0;            // index within the array; 0 for a single control
@@ -50,20 +50,21 @@ struct Box {
     int height = 0;
 };
 
-inline ControlSpec control(ControlKind kind, std::string_view name, int index,
-                           std::string_view caption, int container, Box box, unsigned options = 0) {
-    ControlSpec spec;
-    spec.kind = kind;
-    spec.name = name;
-    spec.index = index;
-    spec.caption = caption;
-    spec.container = container;
-    spec.left = box.left;
-    spec.top = box.top;
-    spec.width = box.width;
-    spec.height = box.height;
-    spec.options = options;
-    return spec;
+inline ControlLayout control(ControlKind kind, std::string_view name, int index,
+                             std::string_view caption, int container, Box box,
+                             unsigned options = 0) {
+    ControlLayout entry;
+    entry.kind = kind;
+    entry.name = name;
+    entry.index = index;
+    entry.caption = caption;
+    entry.container = container;
+    entry.left = box.left;
+    entry.top = box.top;
+    entry.width = box.width;
+    entry.height = box.height;
+    entry.options = options;
+    return entry;
 }
 
 // A dialog window as designed: a fixed dialog border with a close box and no minimise or
@@ -73,7 +74,7 @@ struct DialogLayout {
     int clientWidth = 0; // twips
     int clientHeight = 0;
     bool keepOutOfTaskbar = false; // otherwise the host decides, as for any owned window
-    std::vector<ControlSpec> controls;
+    std::vector<ControlLayout> controls;
 
     // The layout index of a control, or -1.
     int find(std::string_view name, int index) const {

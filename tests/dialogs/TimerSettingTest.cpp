@@ -14,17 +14,17 @@ TEST(TimerSetting, HasTheDesignedLayout) {
     EXPECT_EQ(layout.clientWidth, 3270);
     EXPECT_EQ(layout.clientHeight, 5070);
     EXPECT_TRUE(layout.keepOutOfTaskbar);
-    const ControlSpec& header = layout.controls[0];
+    const ControlLayout& header = layout.controls[0];
     EXPECT_EQ(header.caption, "hour         minute");
     for (int n = 0; n < 4; ++n) {
-        const ControlSpec& frame = layout.controls[static_cast<size_t>(layout.find("Frame1", n))];
+        const ControlLayout& frame = layout.controls[static_cast<size_t>(layout.find("Frame1", n))];
         EXPECT_EQ(frame.caption, "Timer " + std::to_string(n + 1));
         EXPECT_EQ(frame.top, 360 + 960 * n);
-        const ControlSpec& hour = layout.controls[static_cast<size_t>(layout.find("Text1", n))];
+        const ControlLayout& hour = layout.controls[static_cast<size_t>(layout.find("Text1", n))];
         EXPECT_EQ(hour.container, layout.find("Frame1", n));
         EXPECT_EQ(hour.left, 1200);
     }
-    for (const ControlSpec& c : layout.controls) {
+    for (const ControlLayout& c : layout.controls) {
         EXPECT_FALSE(c.has(escPresses)) << c.name; // neither button is bound to Esc
     }
 }
