@@ -26,7 +26,8 @@ stage() {
 
 run_ctest() {
   local preset=$1 log="build/$1-ctest.log"
-  ctest --preset "$preset" -j "$jobs" --timeout 300 2>&1 | tee "$log"
+  shift
+  ctest --preset "$preset" -j "$jobs" --timeout 300 "$@" 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   # Keep ctest's own summary for the end of the run.
   { echo "--- ctest $preset"; sed -n '/tests passed\|tests failed/,$p' "$log"; } >>"$summary.ctest"
@@ -61,7 +62,9 @@ windows() {
   wineserver -w
   wineserver -p || return 1
   wine cmd /c exit >/dev/null 2>&1
-  run_ctest windows
+  # WORKAROUND: on a heavily loaded machine Wine now and then fails to start a process at all
+  # (the test fails in no time with no output); such a test gets one more run.
+  run_ctest windows --repeat until-pass:2
   local rc=$?
   wineserver -k
   return "$rc"

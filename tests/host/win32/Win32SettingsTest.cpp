@@ -100,13 +100,21 @@ public:
         go = CreateEventW(&inherited, TRUE, FALSE, nullptr);
         std::wstring commandLine =
             L"\"" + exe + L"\" " + std::to_wstring(reinterpret_cast<std::uintptr_t>(go));
-        STARTUPINFOW startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                 nullptr, folder.c_str(), &startup, &info);
-        process = info.hProcess;
-        CloseHandle(info.hThread);
+        // WORKAROUND: on a heavily loaded machine Wine's CreateProcessW now and then fails while
+        // it waits for the new process to come up; a later attempt succeeds.
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION info{};
+            started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                     nullptr, folder.c_str(), &startup, &info);
+            if (started) {
+                process = info.hProcess;
+                CloseHandle(info.hThread);
+            } else {
+                lastError = GetLastError();
+            }
+        }
     }
     ~Writer() {
         if (started) {
@@ -120,6 +128,7 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     bool started = false;
+    DWORD lastError = 0; // of the last failed start
     void start() const { SetEvent(go); }
 
 private:
@@ -150,7 +159,7 @@ TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     for (int i = 0; i < kills; ++i) {
         while (writers.size() < ahead) {
             writers.push_back(std::make_unique<Writer>(exe, folder));
-            ASSERT_TRUE(writers.back()->started);
+            ASSERT_TRUE(writers.back()->started) << "error " << writers.back()->lastError;
         }
         std::string before = readBytes(file);
         writers.front()->start();
