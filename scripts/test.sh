@@ -8,7 +8,8 @@ root=$PWD
 jobs=$(nproc)
 summary=$(mktemp)
 failed=0
-trap 'rm -f "$summary"' EXIT
+# An interrupted run must not leave its persistent wineserver behind.
+trap 'rm -f "$summary"; [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null' EXIT
 
 note() { printf '%-28s %s\n' "$1" "$2" >>"$summary"; }
 
