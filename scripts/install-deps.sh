@@ -7,6 +7,8 @@ packages=(
   cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev
   libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
+  qt6-base-dev libx11-dev libxcb1-dev libgl-dev
+  xvfb xdotool x11-utils xclip imagemagick openbox trayer fonts-noto-cjk
 )
 
 missing=()
