@@ -2,7 +2,6 @@
 #include "app/Taa.h"
 #include "numbers/Rounding.h"
 
-
 namespace dorvinex {
 
 namespace {
