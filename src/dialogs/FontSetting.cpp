@@ -159,6 +159,10 @@ void FontSetting::ok() {
 void FontSetting::cancel() {
     form.hide();
     restoreValues();
+    // OK takes a selected entry as the font, so a pick left standing would come back at the
+    // next OK. The close box needs no such step: the lists are filled anew, without a selection.
+    List1(0).clearSelection();
+    List1(1).clearSelection();
     Text1(0).setText(fontSnap.textUp);
     Text1(1).setText(fontSnap.textDown);
     Text2(0).setText(fontSnap.sizeUp.restored());

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace dorvinex {
 namespace {
 
@@ -49,8 +52,25 @@ void changeEverything(ClockRig& rig) {
     fake.type(f2, "Text1", 1, "h:mm\naaa");
 }
 
+// The three ways out of the dialog that put the opening's state back.
+constexpr const char* waysOut[] = {"cancel", "Esc", "close box"};
+
+void leaveBy(ClockRig& rig, std::string_view how) {
+    if (how == "cancel") {
+        rig.fake.click(f2, "Command1");
+    } else if (how == "Esc") {
+        rig.fake.pressEscape(f2);
+    } else {
+        rig.fake.pressClose(f2);
+    }
+}
+
+int selectionOf(const FakeDialog& d, int line) {
+    return d.selections[static_cast<size_t>(d.control("List1", line))];
+}
+
 TEST(FontSetting, CancelEscAndTheCloseBoxPutTheClockBackAsItWasAtTheOpening) {
-    for (const char* how : {"cancel", "Esc", "close box"}) {
+    for (const char* how : waysOut) {
         ClockRig rig;
         rig.start();
         rig.choose({"Font Setting ..."});
@@ -62,17 +82,36 @@ TEST(FontSetting, CancelEscAndTheCloseBoxPutTheClockBackAsItWasAtTheOpening) {
         EXPECT_EQ(rig.fake.lines[0].font, (LineFont{"Arial", 20, false, true}));
         EXPECT_EQ(rig.fake.lines[1].caption, "15:07\n金");
 
-        if (std::string(how) == "cancel") {
-            rig.fake.click(f2, "Command1");
-        } else if (std::string(how) == "Esc") {
-            rig.fake.pressEscape(f2);
-        } else {
-            rig.fake.pressClose(f2);
-        }
+        leaveBy(rig, how);
         EXPECT_FALSE(rig.shows(f2)) << how;
         expectSameFace(faceOf(rig.fake), atOpening, how);
         EXPECT_EQ(rig.fileText(), fileAtOpening) << how;
         EXPECT_EQ(rig.fake.dialog(f2) == nullptr, std::string(how) == "close box") << how;
+    }
+}
+
+TEST(FontSetting, APickThatWasUndoneIsNotTakenOverByALaterOk) {
+    for (const char* how : waysOut) {
+        ClockRig rig;
+        rig.start();
+        rig.choose({"Font Setting ..."});
+        rig.fake.pick(f2, "List1", 0, "Arial");
+        leaveBy(rig, how);
+
+        // The list shows no pick, and an OK that changed only a size keeps the face's font.
+        rig.choose({"Font Setting ..."});
+        EXPECT_EQ(selectionOf(rig.dialog(f2), 0), -1) << how;
+        rig.fake.type(f2, "Text2", 0, "14");
+        rig.fake.click(f2, "Command2");
+        EXPECT_EQ(rig.fake.lines[0].font.name, "ms pゴシック") << how;
+        EXPECT_EQ(rig.rinis("font", "up"), "ms pゴシック") << how;
+
+        // The same entry picked again is a pick again.
+        rig.choose({"Font Setting ..."});
+        rig.fake.pick(f2, "List1", 0, "Arial");
+        EXPECT_EQ(rig.fake.lines[0].font.name, "Arial") << how;
+        rig.fake.click(f2, "Command2");
+        EXPECT_EQ(rig.rinis("font", "up"), "Arial") << how;
     }
 }
 
@@ -140,7 +179,7 @@ TEST(FontSetting, AfterTheCloseBoxTheNextRefreshReloadsTheDialogFromTheFile) {
         EXPECT_EQ(
             reloaded.list("List1", i),
             (std::vector<std::string>{"Arial", "Courier New", "ms pゴシック", "Times New Roman"}));
-        EXPECT_EQ(reloaded.selections[static_cast<size_t>(reloaded.control("List1", i))], -1);
+        EXPECT_EQ(selectionOf(reloaded, i), -1);
     }
     EXPECT_EQ(rig.fake.lines[1].caption, "pm 3:08");
     EXPECT_EQ(rig.fake.lines[0].font.name, "ms pゴシック");
