@@ -61,6 +61,8 @@ void FontSetting::open() {
     // The first touch of the dialog here brings it back if its close box destroyed it.
     fontSnap.sizeUp = sizeSnapshotOf(Text2(0).text());
     fontSnap.sizeDown = sizeSnapshotOf(Text2(1).text());
+    fontSnap.lineSizeUp = clock.L1(0).font().size;
+    fontSnap.lineSizeDown = clock.L1(1).font().size;
     fontSnap.itaUp = Ch1(0).value();
     fontSnap.itaDown = Ch1(1).value();
     form.show();
@@ -169,7 +171,7 @@ void FontSetting::cancel() {
     Text2(1).setText(fontSnap.sizeDown.restored());
     Ch1(0).setValue(fontSnap.itaUp);
     Ch1(1).setValue(fontSnap.itaDown);
-    reapplySizes();
+    restoreSizes();
     clock.bodc();
     recolourLines(0);
     clock.L1(0).setFontName(clock.shared().fontUp);
@@ -188,21 +190,32 @@ void FontSetting::close() {
     Ch1(1).setValue(fontSnap.itaDown);
     clock.L1(0).setFontName(clock.shared().fontUp);
     clock.L1(1).setFontName(clock.shared().fontDown);
-    reapplySizes();
+    restoreSizes();
     clock.bodc();
     recolourLines(0);
     clock.Pnt();
 }
 
-void FontSetting::applySize(int line) {
-    if (std::optional<float> size = fontSizeIn(Text2(line).text())) {
+bool FontSetting::applySize(int line) {
+    std::optional<float> size = fontSizeIn(Text2(line).text());
+    if (size) {
         clock.L1(line).setFontSize(*size);
     }
+    return size.has_value();
 }
 
 void FontSetting::reapplySizes() {
     applySize(0);
     applySize(1);
+}
+
+void FontSetting::restoreSizes() {
+    if (!applySize(0)) {
+        clock.L1(0).setFontSize(fontSnap.lineSizeUp);
+    }
+    if (!applySize(1)) {
+        clock.L1(1).setFontSize(fontSnap.lineSizeDown);
+    }
 }
 
 void FontSetting::restoreValues() {

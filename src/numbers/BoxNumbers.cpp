@@ -127,7 +127,11 @@ BoxSnapshot snapshotOf(std::string_view text) {
 }
 
 BoxSnapshot sizeSnapshotOf(std::string_view text) {
-    return {roundedToInt32(leadingNumber(text)), std::string(text)};
+    std::optional<int32_t> whole = fontSizeIn(text) ? wholeNumber(text) : std::nullopt;
+    if (whole && *whole <= 0) {
+        whole.reset();
+    }
+    return {whole, std::string(text)};
 }
 
 } // namespace dorvinex

@@ -44,7 +44,10 @@ struct BoxSnapshot {
 
 // A box whose whole text is the number (an hour or minute box).
 BoxSnapshot snapshotOf(std::string_view text);
-// A size box: its leading number, so an empty box or one starting with no number gives 0.
+// A size box: the whole number of a size its line takes, when that number is one too (10.5
+// gives 10, 11.5 gives 12). Any other text (empty, 0, 0.4, 5000, 12pt, 1e999) gave the line no
+// size and is kept as it is, so that a revert gives the box back what it held and no later
+// re-application of the box changes the line's size.
 BoxSnapshot sizeSnapshotOf(std::string_view text);
 
 } // namespace dorvinex

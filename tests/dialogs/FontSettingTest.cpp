@@ -115,6 +115,33 @@ TEST(FontSetting, APickThatWasUndoneIsNotTakenOverByALaterOk) {
     }
 }
 
+TEST(FontSetting, ASizeBoxThatGaveTheLineNoSizeComesBackWithTheLinesSizeAtTheOpening) {
+    const std::string tooLargeForADouble(400, '9');
+    const std::string heldAtOpening[] = {
+        "0", "", "abc", "1e999", tooLargeForADouble, "-3", "5000", "12pt", "0.4",
+    };
+    for (const char* how : waysOut) {
+        for (const std::string& held : heldAtOpening) {
+            ClockRig rig;
+            rig.start();
+            rig.choose({"Font Setting ..."});
+            rig.fake.type(f2, "Text2", 0, held);
+            rig.fake.click(f2, "Command2");
+            float sizeAtOpening = rig.fake.lines[0].font.size;
+
+            rig.choose({"Font Setting ..."});
+            rig.fake.type(f2, "Text2", 0, "20");
+            EXPECT_EQ(rig.fake.lines[0].font.size, 20);
+            leaveBy(rig, how);
+            EXPECT_EQ(rig.fake.lines[0].font.size, sizeAtOpening) << how << " '" << held << "'";
+            if (rig.fake.dialog(f2)) {
+                // The box as it was, so that no later re-application gives the line another size.
+                EXPECT_EQ(rig.dialog(f2).text("Text2", 0), held) << how;
+            }
+        }
+    }
+}
+
 TEST(FontSetting, OkWritesEveryKey) {
     ClockRig rig;
     rig.start();
@@ -217,12 +244,7 @@ TEST(FontSetting, SizesALineCannotTakeAreNeverAppliedAndTheBoxKeepsItsText) {
     EXPECT_EQ(rig.rinis("font size", "up"), "0"); // an empty box is written as 0
     EXPECT_EQ(rig.rinis("font size", "down"), "100000");
 
-    // The next opening takes 0 into the snapshot; a restart never applies it.
-    rig.choose({"Font Setting ..."});
-    rig.fake.type(f2, "Text2", 0, "11");
-    rig.fake.click(f2, "Command1");
-    EXPECT_EQ(rig.dialog(f2).text("Text2", 0), "0");
-    EXPECT_EQ(rig.fake.lines[0].font.size, 11);
+    // A restart never applies the 0.
     ClockRig next;
     next.writeFile(rig.fileText());
     next.start();

@@ -53,7 +53,7 @@ TEST(BoxNumbers, HundredsOfDigitsAreTooLargeNotZero) {
     std::string tiny = "0." + std::string(400, '0') + "1";
     EXPECT_EQ(leadingNumber(tiny), 0);
     EXPECT_EQ(wholeNumber(tiny), 0);
-    EXPECT_EQ(sizeSnapshotOf(tiny).restored(), "0");
+    EXPECT_EQ(decimalText(leadingNumber(tiny)), "0");
 }
 
 TEST(BoxNumbers, OnlySizesALineCanTakeAreApplied) {
@@ -82,10 +82,19 @@ TEST(BoxNumbers, SnapshotsKeepTheTextOfABoxWithoutAWholeNumber) {
         {snapshotOf(""), ""},
         {snapshotOf("seven"), "seven"},
         {snapshotOf("99999999999"), "99999999999"},
+        // A size box: the whole number only of a size its line takes.
         {sizeSnapshotOf("10.5"), "10"},
         {sizeSnapshotOf("11.5"), "12"},
-        {sizeSnapshotOf(""), "0"}, // a size box's leading number: 0 when it starts with none
-        {sizeSnapshotOf("12pt"), "12"},
+        {sizeSnapshotOf(" 16 "), "16"},
+        {sizeSnapshotOf("999.6"), "1000"},
+        {sizeSnapshotOf(""), ""},
+        {sizeSnapshotOf("0"), "0"},
+        {sizeSnapshotOf("abc"), "abc"},
+        {sizeSnapshotOf("0.4"), "0.4"}, // rounds to 0, which no line takes
+        {sizeSnapshotOf("-3"), "-3"},
+        {sizeSnapshotOf("5000"), "5000"},
+        {sizeSnapshotOf("12pt"), "12pt"},
+        {sizeSnapshotOf("1e999"), "1e999"},
         {sizeSnapshotOf("99999999999"), "99999999999"},
     };
     for (const Case& c : cases) {
