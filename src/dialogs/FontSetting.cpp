@@ -85,6 +85,13 @@ void FontSetting::load() {
     Text1(1).setText(v.textDown);
     Ch1(0).setValue(clampedTo16(settings.rini("font ita", readKey[0], 0)));
     Ch1(1).setValue(clampedTo16(settings.rini("font ita", readKey[1], 1)));
+    // A value equal to the new box's 0 raises no click, so a line that the close box left
+    // italic would stay italic; it follows its box as a click would make it.
+    for (int i = 0; i < 2; ++i) {
+        if (clock.L1(i).font().italic != (Ch1(i).value() != 0)) {
+            italicChange(i);
+        }
+    }
     for (const std::string& name : forms.backend().screenFontNames()) {
         List1(0).addItem(name);
         List1(1).addItem(name);

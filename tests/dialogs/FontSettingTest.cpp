@@ -142,6 +142,27 @@ TEST(FontSetting, ASizeBoxThatGaveTheLineNoSizeComesBackWithTheLinesSizeAtTheOpe
     }
 }
 
+TEST(FontSetting, AReloadAfterAReopenAndTheCloseBoxLeavesEachLineAsItsBoxSays) {
+    ClockRig rig;
+    rig.start();
+    rig.choose({"Font Setting ..."});
+    rig.fake.click(f2, "Ch1", 0);
+    rig.fake.click(f2, "Ch1", 1);
+    rig.choose({"Font Setting ..."}); // while shown: the snapshot takes both changes
+    rig.fake.pressClose(f2);
+    EXPECT_TRUE(rig.fake.lines[0].font.italic);
+    EXPECT_FALSE(rig.fake.lines[1].font.italic);
+
+    // The next minute's refresh reloads the boxes from the file, which holds no italic value.
+    rig.fake.setLocalTime({2001, 3, 30, 5, 15, 8, 0});
+    rig.tick();
+    const FakeDialog& reloaded = rig.dialog(f2);
+    EXPECT_EQ(reloaded.check("Ch1", 0), 0);
+    EXPECT_EQ(reloaded.check("Ch1", 1), 1);
+    EXPECT_FALSE(rig.fake.lines[0].font.italic);
+    EXPECT_TRUE(rig.fake.lines[1].font.italic);
+}
+
 TEST(FontSetting, OkWritesEveryKey) {
     ClockRig rig;
     rig.start();
