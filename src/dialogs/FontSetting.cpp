@@ -154,7 +154,7 @@ void FontSetting::ok() {
     settings.wini("font", writeKey[0], v.fontUp);
     settings.wini("font", writeKey[1], v.fontDown);
     for (int i = 0; i < 2; ++i) {
-        settings.wini("font size", writeKey[i], decimalText(leadingNumber(Text2(i).text())));
+        settings.wini("font size", writeKey[i], leadingNumberText(Text2(i).text()));
     }
     for (int i = 0; i < 2; ++i) {
         settings.wini("font ita", writeKey[i], std::to_string(Ch1(i).value()));

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -120,6 +121,25 @@ std::string decimalText(double value) {
                                 std::chars_format::fixed);
     assert(result.ec == std::errc());
     return std::string(buffer.data(), result.ptr);
+}
+
+std::string leadingNumberText(std::string_view text) {
+    double value = leadingNumber(text);
+    if (std::isfinite(value)) {
+        return decimalText(value);
+    }
+    text = withoutLeadingBlanks(text);
+    std::string_view digits = text.substr(0, numberLength(text));
+    bool negative = digits.front() == '-';
+    if (digits.front() == '+' || negative) {
+        digits.remove_prefix(1);
+    }
+    // Too large means a digit other than 0 before the point.
+    digits.remove_prefix(digits.find_first_not_of('0'));
+    if (digits.back() == '.') {
+        digits.remove_suffix(1);
+    }
+    return (negative ? "-" : "") + std::string(digits);
 }
 
 BoxSnapshot snapshotOf(std::string_view text) {

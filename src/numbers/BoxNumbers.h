@@ -32,6 +32,10 @@ std::optional<float> fontSizeIn(std::string_view text);
 // The decimal text of a number as the settings file keeps it: 12, 10.5, -3, 100000.
 std::string decimalText(double value);
 
+// The decimal text of the leading number: "0" when the text starts with none. A number too
+// large for a double keeps its own digits, without a plus sign, leading zeros or a bare point.
+std::string leadingNumberText(std::string_view text);
+
 // A box as a dialog's snapshot keeps it: a whole number where the box holds one, otherwise
 // the text itself, so that a revert gives such a box back what it held.
 struct BoxSnapshot {

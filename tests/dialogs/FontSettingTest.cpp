@@ -273,6 +273,25 @@ TEST(FontSetting, SizesALineCannotTakeAreNeverAppliedAndTheBoxKeepsItsText) {
     EXPECT_EQ(next.fake.lines[1].font.size, 12);
 }
 
+TEST(FontSetting, OkWritesASizeTooLargeForADoubleInItsDigits) {
+    const std::string digits(400, '9');
+    ClockRig rig;
+    rig.start();
+    rig.choose({"Font Setting ..."});
+    rig.fake.type(f2, "Text2", 0, digits + "pt");
+    rig.fake.click(f2, "Command2");
+    std::string file = rig.fileText();
+    size_t at = file.find("up=" + digits);
+    ASSERT_NE(at, std::string::npos) << file;
+    EXPECT_EQ(file.find_first_not_of('9', at + 3), at + 3 + digits.size()); // all, and no more
+
+    // Beyond 32 bits, the next start reads the default size.
+    ClockRig next;
+    next.writeFile(rig.fileText());
+    next.start();
+    EXPECT_EQ(next.fake.lines[0].font.size, 9);
+}
+
 TEST(FontSetting, AFractionalSizeShowsIsWrittenAndRoundsInTheSnapshot) {
     for (auto [typed, snapshot] : {std::pair{"10.5", "10"}, std::pair{"11.5", "12"}}) {
         ClockRig rig;

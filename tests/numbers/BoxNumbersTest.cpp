@@ -53,7 +53,7 @@ TEST(BoxNumbers, HundredsOfDigitsAreTooLargeNotZero) {
     std::string tiny = "0." + std::string(400, '0') + "1";
     EXPECT_EQ(leadingNumber(tiny), 0);
     EXPECT_EQ(wholeNumber(tiny), 0);
-    EXPECT_EQ(decimalText(leadingNumber(tiny)), "0");
+    EXPECT_EQ(leadingNumberText(tiny), "0");
 }
 
 TEST(BoxNumbers, OnlySizesALineCanTakeAreApplied) {
@@ -117,6 +117,32 @@ TEST(BoxNumbers, DecimalTextIsTheShortestThatReadsBack) {
         EXPECT_EQ(decimalText(c.value), c.text) << c.value;
     }
     EXPECT_EQ(decimalText(5e-324), "0." + std::string(323, '0') + "5");
+}
+
+TEST(BoxNumbers, TheLeadingNumberIsWrittenInDigits) {
+    const std::string nines(400, '9');
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"12", "12"},
+        {"10.5pt", "10.5"},
+        {" 0012", "12"},
+        {"", "0"},
+        {"abc", "0"},
+        {"1e999", "1"},
+        {"-0", "0"},
+        // Too large for a double: the digits themselves, never "inf".
+        {nines, nines},
+        {nines + "pt", nines},
+        {"+00" + nines + ".50", nines + ".50"},
+        {nines + ".", nines},
+        {"-" + nines, "-" + nines},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(leadingNumberText(c.text), c.written) << '"' << c.text << '"';
+    }
 }
 
 } // namespace
