@@ -628,6 +628,14 @@ void FakeBackend::insertListItem(DialogId dialog, int control, int position,
     }
 }
 
+void FakeBackend::clearListSelection(DialogId dialog, int control) {
+    called("clearListSelection");
+    dialogs.at(dialog).selections.at(static_cast<size_t>(control)) = -1;
+    if (echo) {
+        sink->listPicked(dialog, control, -1);
+    }
+}
+
 void FakeBackend::endProgram() {
     ended = true;
     log.push_back("end");
