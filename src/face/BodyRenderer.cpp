@@ -9,8 +9,8 @@ namespace dorvinex {
 namespace {
 
 // Runs of one value at least this long are filled rather than looked up pixel by pixel. The
-// face is one long run per row; the relief has runs of a few pixels at most, where a fill's
-// set-up would cost more than it saves.
+// face is one long run per row; the relief mostly changes value every pixel or few, where a
+// fill's set-up would cost more than it saves.
 constexpr size_t shortestRun = 16;
 constexpr size_t blockSize = 8;
 
@@ -29,9 +29,9 @@ Colour pixelOf(int64_t r, int64_t g, int64_t b) {
     return Colour::rgb(limitChannel(r), limitChannel(g), limitChannel(b));
 }
 
-// The two loops below write eight pixels per round, spelled out, so that the compiler joins
-// their stores into vector stores: with one store per pixel the stores alone cost more than
-// the copy a host makes of the image.
+// Both loops below write eight pixels per round, spelled out, so that the compiler joins their
+// stores into vector stores: written one at a time, the stores alone take several times as
+// long as a copy of the image.
 void lookUp(Colour* pixel, const uint8_t* value, size_t count,
             const std::array<Colour, 256>& colours) {
     for (; count >= 8; count -= 8, pixel += 8, value += 8) {
