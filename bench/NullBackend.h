@@ -66,6 +66,7 @@ public:
     void setControlText(DialogId, int, std::string_view) override {}
     void setControlCheck(DialogId, int, int16_t) override {}
     void insertListItem(DialogId, int, int, std::string_view) override {}
+    void clearListSelection(DialogId, int) override {}
 
     // A benchmark never ends the program; should the clock try, the run stops here.
     [[noreturn]] void endProgram() override { std::abort(); }
