@@ -1,10 +1,14 @@
 #include "settings/FileAccess.h"
 
+#include "settings/PlatformFiles.h"
+
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <vector>
 
 namespace dorvinex {
 
@@ -12,7 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name no other writer picks, so two instances writing at once never share a temporary file.
+constexpr std::size_t tokenDigits = 16;
+
+// The name of a temporary file for target: "<target's name>.<16 hex digits>.tmp". The digits
+// are random, so writers that go on without the lock never share a temporary file.
 fs::path temporaryBeside(const fs::path& target) {
     uint64_t token = 0;
     try {
@@ -24,7 +31,7 @@ fs::path temporaryBeside(const fs::path& target) {
     }
     static constexpr char hex[] = "0123456789abcdef";
     std::string suffix = ".";
-    for (int shift = 60; shift >= 0; shift -= 4) {
+    for (int shift = 4 * (tokenDigits - 1); shift >= 0; shift -= 4) {
         suffix += hex[(token >> shift) & 0xF];
     }
     suffix += ".tmp";
@@ -33,12 +40,56 @@ fs::path temporaryBeside(const fs::path& target) {
     return temporary;
 }
 
-bool writeWhole(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+bool isTemporaryOf(const fs::path& candidate, const fs::path& target) {
+    using Text = fs::path::string_type;
+    const Text name = candidate.filename().native();
+    const Text prefix = target.filename().native() + fs::path::value_type('.');
+    const Text suffix = fs::path(".tmp").native();
+    if (name.size() != prefix.size() + tokenDigits + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < prefix.size() + tokenDigits; ++i) {
+        auto c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The regular files beside target that bear a temporary name of target's.
+std::vector<fs::path> temporariesOf(const fs::path& target) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (isTemporaryOf(it->path(), target) && it->is_regular_file(typeError) &&
+            !it->is_symlink(typeError)) {
+            found.push_back(it->path());
+        }
+    }
+    return found;
+}
+
+bool writeTo(std::ostream& out, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    out.close();
     return !out.fail();
+}
+
+// Not atomic: a kill or a full disk on the way leaves the file half written. The new bytes go
+// over the old ones before the file is cut to their length, so it is never found empty.
+bool rewriteInPlace(const fs::path& file, std::string_view bytes) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out.is_open() || !writeTo(out, bytes)) {
+        return false;
+    }
+    out.close();
+    std::error_code error;
+    fs::resize_file(file, bytes.size(), error);
+    return !error;
 }
 
 } // namespace
@@ -68,22 +119,44 @@ FileContents readFile(const fs::path& file) {
     return {FileContents::State::read, std::move(bytes)};
 }
 
-bool replaceFile(const fs::path& target, std::string_view bytes) {
-    std::error_code error;
-    fs::path file = target;
-    if (fs::is_symlink(target, error)) {
-        file = fs::weakly_canonical(target, error);
-        if (error) {
-            return false;
+fs::path followLinks(fs::path file) {
+    // As many links in a row as Linux follows before it calls it a loop.
+    constexpr int mostLinks = 40;
+    for (int links = 0; links <= mostLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(file, error)) {
+            return file;
         }
+        fs::path target = fs::read_symlink(file, error);
+        if (error) {
+            return file;
+        }
+        file = (file.parent_path() / target).lexically_normal();
     }
+    return {};
+}
+
+bool replaceFile(const fs::path& file, std::string_view bytes) {
+    std::error_code error;
     fs::path temporary = temporaryBeside(file);
-    if (!writeWhole(temporary, bytes)) {
+    errno = 0;
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        // A folder that cannot be written (a program folder where only the file was granted
+        // write access): the file itself is all that can take the change.
+        bool denied = errno == EACCES || errno == EPERM;
+        return denied && fs::is_regular_file(file, error) && rewriteInPlace(file, bytes);
+    }
+    bool written = writeTo(out, bytes);
+    out.close();
+    if (!written || out.fail()) {
         fs::remove(temporary, error);
         return false;
     }
     fs::file_status old = fs::status(file, error);
     if (!error && fs::exists(old)) {
+        // The owner first: a change of owner may clear permission bits.
+        copyOwner(file, temporary);
         fs::permissions(temporary, old.permissions(), error);
     }
     fs::rename(temporary, file, error);
@@ -92,6 +165,17 @@ bool replaceFile(const fs::path& target, std::string_view bytes) {
         return false;
     }
     return true;
+}
+
+void removeStaleTemporaries(const fs::path& file) {
+    for (const fs::path& temporary : temporariesOf(file)) {
+        std::error_code error;
+        fs::remove(temporary, error);
+    }
+}
+
+bool hasStaleTemporaries(const fs::path& file) {
+    return !temporariesOf(file).empty();
 }
 
 bool isWritable(const fs::path& file) {

@@ -23,6 +23,8 @@ TEST(IniDocument, FindsTheFirstEntryByNameIgnoringCaseAndBlanks) {
         {"[ Body color ]\n  red  =  79  \n", "Body color", "red", "79"},
         {"[Body color]\r\nred=79\r\n", "body color", "red", "79"}, // CRLF
         {"[Body color]\nred=79", "Body color", "red", "79"},       // no final line break
+        {"[a]\rk=1\r[b]\rx=2\r", "b", "x", "2"},                     // old-style lone CRs
+        {"[a]\r\nk=v\r\r\n", "a", "k", "v"}, // a stray CR before CRLF is no part of the value
         {"[Body color]\nred=\n", "Body color", "red", ""},
         {"[Body color]\nred = a = b\n", "Body color", "red", "a = b"}, // the first "=" divides
         {"[Body color]\ngreen=1\n", "Body color", "red", std::nullopt},
@@ -72,8 +74,13 @@ TEST(IniDocument, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
         {"k=1\n", "b", "k", "2", "k=1\n[b]\nk=2\n"}, // an entry before any section stays
         {"\xEF\xBB\xBF", "b", "k", "2", "\xEF\xBB\xBF\n[b]\nk=2\n"},
         {"\xEF\xBB\xBF[b]\nk=1\n", "b", "k", "2", "\xEF\xBB\xBF[b]\nk=2\n"},
-        // A lone carriage return is no line break: "\rk=1" follows the section's "]".
-        {"[a]\rk=1\n", "a", "k", "2", "[a]\rk=1\nk=2\n"},
+        // A lone CR ends a line, as in old-style files, and added lines take it as their break
+        // when the file has no other; stray CRs before a CRLF belong to its break.
+        {"[a]\rk=1\r[b]\rx=1", "a", "k", "2", "[a]\rk=2\r[b]\rx=1"},
+        {"[a]\rk=1\r[b]\rx=1", "b", "y", "2", "[a]\rk=1\r[b]\rx=1\ry=2\r"},
+        {"[a]\rk=1\n", "a", "k", "2", "[a]\rk=2\n"},
+        {"[a]\rx=1\n", "a", "k", "2", "[a]\rx=1\nk=2\n"},
+        {"[a]\r\r\nx=1\r\r\n[b]\r\n", "a", "k", "2", "[a]\r\r\nx=1\r\r\nk=2\r\n[b]\r\n"},
     };
     for (const Case& c : cases) {
         IniDocument document(c.before, {});

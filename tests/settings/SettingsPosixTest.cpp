@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace dorvinex {
 namespace {
@@ -41,24 +42,31 @@ int inUnprivilegedChild(const std::function<int()>& action) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(SettingsPosix, PermissionsThatForbidAWriteLeaveTheFileAsItWas) {
+TEST(SettingsPosix, PermissionsDecideWhetherAndHowAWriteGoes) {
     struct Case {
         const char* name;
         fs::perms folder;
         fs::perms file;
-        int read; // rini("a", "k", 7) in the child
+        int read;          // rini("a", "k", 7) in the child
+        const char* bytes; // the file afterwards
+        std::vector<std::string> names;
     };
+    const std::vector<std::string> fileOnly{"dorvinex.ini"};
+    const std::string before = "[a]\nk=3\n; keep\n";
     // Every mode is given to owner, group and others alike.
     const Case cases[] = {
-        {"read-only folder", fs::perms(0555), fs::perms(0666), 3},
-        {"read-only file", fs::perms(0777), fs::perms(0444), 3},
-        {"unreadable file", fs::perms(0777), fs::perms(0222), 7},
+        {"read-only file", fs::perms(0777), fs::perms(0444), 3, "[a]\nk=3\n; keep\n", fileOnly},
+        // Only the read under the lock finds that the file cannot be read.
+        {"unreadable file", fs::perms(0777), fs::perms(0222), 7, "[a]\nk=3\n; keep\n",
+         test::fileAndLock},
+        // No temporary file (nor lock file) can be made: the file itself is rewritten.
+        {"read-only folder", fs::perms(0555), fs::perms(0666), 4, "[a]\nk=4\n; keep\n[b]\nk=5\n",
+         fileOnly},
     };
     for (const Case& c : cases) {
         TempFolder temp;
-        const std::string bytes = "[a]\nk=3\n; keep\n";
         fs::path file = temp / "dorvinex.ini";
-        writeBytes(file, bytes);
+        writeBytes(file, before);
         fs::permissions(file, c.file);
         fs::permissions(temp.path(), c.folder);
         int read = inUnprivilegedChild([&] {
@@ -73,8 +81,8 @@ TEST(SettingsPosix, PermissionsThatForbidAWriteLeaveTheFileAsItWas) {
         fs::permissions(temp.path(), fs::perms::owner_all, fs::perm_options::add);
         EXPECT_EQ(read, c.read) << c.name;
         fs::permissions(file, fs::perms::owner_read, fs::perm_options::add);
-        EXPECT_EQ(readBytes(file), bytes) << c.name;
-        EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"dorvinex.ini"}) << c.name;
+        EXPECT_EQ(readBytes(file), c.bytes) << c.name;
+        EXPECT_EQ(namesIn(temp.path()), c.names) << c.name;
     }
 }
 
@@ -96,7 +104,7 @@ TEST(SettingsPosix, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(readBytes(file), bytes);
-    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"dorvinex.ini"});
+    EXPECT_EQ(namesIn(temp.path()), test::fileAndLock);
 }
 
 TEST(SettingsPosix, AWriteKeepsTheFilesPermissionsAndFollowsASymbolicLink) {
@@ -115,8 +123,9 @@ TEST(SettingsPosix, AWriteKeepsTheFilesPermissionsAndFollowsASymbolicLink) {
 }
 
 // A child rewrites the file without pause, switching one value between "old" and "new" in a
-// file large enough that a write takes a while; it is killed at random moments. Each time the
-// file must be exactly the old or the new one.
+// file large enough that a write takes a while; it is killed at random moments, while it holds
+// the write lock too. Each time the file must be exactly the old or the new one, with at most
+// the killed write's temporary file beside it, which the next write removes.
 TEST(SettingsPosix, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     TempFolder temp;
     fs::path file = temp / "dorvinex.ini";
@@ -126,7 +135,7 @@ TEST(SettingsPosix, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
 
     std::mt19937 random(20240601);
     constexpr int kills = 400;
-    int killedMidWrite = 0;
+    test::KillCounts counts;
     for (int i = 0; i < kills; ++i) {
         int going[2];
         ASSERT_EQ(pipe(going), 0);
@@ -159,10 +168,68 @@ TEST(SettingsPosix, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
 
-        ASSERT_TRUE(survivedKill(temp, oldFile, newFile, killedMidWrite)) << "kill " << i;
+        ASSERT_TRUE(survivedKill(temp, oldFile, newFile, counts)) << "kill " << i;
     }
-    std::printf("%d of %d kills landed while a new file was being written\n", killedMidWrite,
-                kills);
+    Settings(file).wini("a", "k", "later");
+    std::size_t leftAfterLaterWrite = test::temporariesIn(temp.path()).size();
+    std::printf("%d kills: %d mid-write, at most %d temporary file(s) at once, %zu left after a "
+                "later write\n",
+                kills, counts.midWrite, counts.mostLeftOver, leftAfterLaterWrite);
+    EXPECT_EQ(leftAfterLaterWrite, 0u);
+}
+
+// Two processes write different keys of one file at the same moment, every write a key of its
+// own, as two clocks started by mistake or a script beside the clock would. Every write must be
+// in the file once both are done.
+TEST(SettingsPosix, TwoWritersAtOnceLoseNoWrite) {
+    constexpr int trials = 10;
+    constexpr int writesEach = 40;
+    const char* const writers[] = {"first", "second"};
+    int lost = 0;
+    int trialsLosing = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, test::killTestFile("start"));
+        int go[2];
+        ASSERT_EQ(pipe(go), 0);
+        std::vector<pid_t> children;
+        for (const char* writer : writers) {
+            pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                alarm(60);
+                close(go[1]);
+                char nothing;
+                (void)!read(go[0], &nothing, 1); // both start when the pipe closes
+                Settings settings(file);
+                for (int i = 0; i < writesEach; ++i) {
+                    settings.wini("w", writer + std::to_string(i), std::to_string(i));
+                }
+                _exit(0);
+            }
+            children.push_back(child);
+        }
+        close(go[0]);
+        close(go[1]);
+        for (pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        Settings settings(file);
+        int lostNow = 0;
+        for (const char* writer : writers) {
+            for (int i = 0; i < writesEach; ++i) {
+                lostNow += settings.rini("w", writer + std::to_string(i), -1) != i ? 1 : 0;
+            }
+        }
+        lost += lostNow;
+        trialsLosing += lostNow > 0 ? 1 : 0;
+    }
+    std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
+                lost, trialsLosing);
+    EXPECT_EQ(lost, 0);
 }
 
 } // namespace

@@ -269,7 +269,7 @@ TEST(Settings, AWriteReplacesTheOldFileAndLeavesNothingElse) {
         settings.wini("a", "k", value);
         EXPECT_EQ(readBytes(settings.path()), std::string("[a]\nk=") + value + "\n");
     }
-    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"dorvinex.ini"});
+    EXPECT_EQ(namesIn(temp.path()), test::fileAndLock);
 }
 
 TEST(Settings, NamesAFileCannotHoldStoreNothing) {
