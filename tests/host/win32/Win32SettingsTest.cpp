@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace dorvinex {
 namespace {
@@ -95,11 +96,13 @@ TEST(Win32Settings, TheProgramsFileLiesBesideTheExecutable) {
 // A started helper, waiting for its event before it starts writing.
 class Writer {
 public:
-    Writer(const std::wstring& exe, const std::wstring& folder) {
+    Writer(const std::wstring& exe, const std::wstring& folder,
+           const std::wstring& arguments = {}) {
         SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
         go = CreateEventW(&inherited, TRUE, FALSE, nullptr);
-        std::wstring commandLine =
-            L"\"" + exe + L"\" " + std::to_wstring(reinterpret_cast<std::uintptr_t>(go));
+        std::wstring commandLine = L"\"" + exe + L"\" " +
+                                   std::to_wstring(reinterpret_cast<std::uintptr_t>(go)) + L" " +
+                                   arguments;
         // WORKAROUND: on a heavily loaded machine Wine's CreateProcessW now and then fails while
         // it waits for the new process to come up; a later attempt succeeds.
         for (int attempt = 0; attempt < 5 && !started; ++attempt) {
@@ -130,22 +133,35 @@ public:
     bool started = false;
     DWORD lastError = 0; // of the last failed start
     void start() const { SetEvent(go); }
+    // The exit code once the helper has ended by itself (within a minute).
+    DWORD exitCode() const {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process, &code);
+        }
+        return code;
+    }
 
 private:
     HANDLE go = nullptr;
     HANDLE process = nullptr;
 };
 
-// The helper rewrites the file without pause and is terminated at random moments; each time
-// the file must be exactly the old or the new one. Helpers start a few ahead, because a Wine
-// process takes about 0.1 s to start.
+std::wstring writerExe() {
+    return utf8ToWide(executableFolder()) + L"\\settings_writer.exe";
+}
+
+// The helper rewrites the file without pause and is terminated at random moments, while it
+// holds the write lock too; each time the file must be exactly the old or the new one, with at
+// most the terminated write's temporary file beside it, which the next write removes. Helpers
+// start a few ahead, because a Wine process takes about 0.1 s to start.
 TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     TempFolder temp;
     fs::path file = temp / "dorvinex.ini";
     const std::string oldFile = test::killTestFile("old");
     const std::string newFile = test::killTestFile("new");
     writeBytes(file, oldFile);
-    const std::wstring exe = utf8ToWide(executableFolder()) + L"\\settings_writer.exe";
+    const std::wstring exe = writerExe();
     const std::wstring folder = temp.path().wstring();
 
     LARGE_INTEGER frequency;
@@ -155,7 +171,7 @@ TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
     constexpr int kills = 300;
     constexpr int ahead = 8;
     std::deque<std::unique_ptr<Writer>> writers;
-    int killedMidWrite = 0;
+    test::KillCounts counts;
     for (int i = 0; i < kills; ++i) {
         while (writers.size() < ahead) {
             writers.push_back(std::make_unique<Writer>(exe, folder));
@@ -175,10 +191,55 @@ TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
         } while (now.QuadPart - start.QuadPart < wait);
         writers.pop_front();
 
-        ASSERT_TRUE(survivedKill(temp, oldFile, newFile, killedMidWrite)) << "kill " << i;
+        ASSERT_TRUE(survivedKill(temp, oldFile, newFile, counts)) << "kill " << i;
     }
-    std::printf("%d of %d kills landed while a new file was being written\n", killedMidWrite,
-                kills);
+    writers.clear();
+    Settings(file, ansiCodePageCodec()).wini("a", "k", "later");
+    std::size_t leftAfterLaterWrite = test::temporariesIn(temp.path()).size();
+    std::printf("%d kills: %d mid-write, at most %d temporary file(s) at once, %zu left after a "
+                "later write\n",
+                kills, counts.midWrite, counts.mostLeftOver, leftAfterLaterWrite);
+    EXPECT_EQ(leftAfterLaterWrite, 0u);
+}
+
+// Two helper processes write different keys of one file at the same moment, every write a key
+// of its own. Every write must be in the file once both are done.
+TEST(Win32Settings, TwoWritersAtOnceLoseNoWrite) {
+    constexpr int trials = 5;
+    constexpr int writesEach = 30;
+    const std::wstring names[] = {L"first", L"second"};
+    int lost = 0;
+    int trialsLosing = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, test::killTestFile("start"));
+        std::vector<std::unique_ptr<Writer>> writers;
+        for (const std::wstring& name : names) {
+            writers.push_back(std::make_unique<Writer>(
+                writerExe(), temp.path().wstring(), name + L" " + std::to_wstring(writesEach)));
+            ASSERT_TRUE(writers.back()->started) << "error " << writers.back()->lastError;
+        }
+        for (const auto& writer : writers) {
+            writer->start();
+        }
+        for (const auto& writer : writers) {
+            ASSERT_EQ(writer->exitCode(), 0u);
+        }
+        Settings settings(file, ansiCodePageCodec());
+        int lostNow = 0;
+        for (const std::wstring& name : names) {
+            for (int i = 0; i < writesEach; ++i) {
+                std::string key = wideToUtf8(name) + std::to_string(i);
+                lostNow += settings.rini("w", key, -1) != i ? 1 : 0;
+            }
+        }
+        lost += lostNow;
+        trialsLosing += lostNow > 0 ? 1 : 0;
+    }
+    std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
+                lost, trialsLosing);
+    EXPECT_EQ(lost, 0);
 }
 
 } // namespace
