@@ -1,5 +1,6 @@
 #include "TestFiles.h"
 #include "settings/Settings.h"
+#include "settings/WriteLock.h"
 
 #include <gtest/gtest.h>
 
@@ -107,19 +108,116 @@ TEST(SettingsPosix, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(namesIn(temp.path()), test::fileAndLock);
 }
 
-TEST(SettingsPosix, AWriteKeepsTheFilesPermissionsAndFollowsASymbolicLink) {
+TEST(SettingsPosix, AWriteKeepsTheFilesPermissions) {
     TempFolder temp;
-    fs::path real = temp / "real.ini";
-    fs::path link = temp / "dorvinex.ini";
-    writeBytes(real, "[a]\nk=1\n");
-    fs::permissions(real, fs::perms(0600));
-    fs::create_symlink(real, link);
-    Settings settings(link);
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, "[a]\nk=1\n");
+    fs::permissions(file, fs::perms(0640));
+    Settings(file).wini("a", "k", "2");
+    EXPECT_EQ(readBytes(file), "[a]\nk=2\n");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
+}
+
+// A process running as root (a clock started with sudo) must not leave the user a file only
+// root may change.
+TEST(SettingsPosix, AWriteByRootKeepsTheFilesOwnerAndGroup) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a file to another user";
+    }
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, "[a]\nk=1\n");
+    fs::permissions(file, fs::perms(0600));
+    ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    Settings(file).wini("a", "k", "2");
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_EQ(readBytes(file), "[a]\nk=2\n");
+}
+
+// A dotfile manager links the settings file to its own folder, often before the first run, so
+// the link leads nowhere yet.
+TEST(SettingsPosix, ASymbolicLinkIsFollowedDanglingOrNotAndStaysALink) {
+    struct Case {
+        const char* name;
+        const char* target;   // what the link holds, relative to the link's folder
+        const char* existing; // what the target holds before, or null for no target
+        const char* after;
+    };
+    const Case cases[] = {
+        {"to a file", "dotfiles/real.ini", "[a]\nk=1\n; keep\n", "[a]\nk=2\n; keep\n"},
+        {"dangling", "dotfiles/real.ini", nullptr, "[a]\nk=2\n"},
+        {"dangling, into a missing folder", "dotfiles/missing/real.ini", nullptr, "[a]\nk=2\n"},
+        {"to another link", "dotfiles/link.ini", nullptr, "[a]\nk=2\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::create_directory(temp / "dotfiles");
+        fs::create_symlink("real.ini", temp / "dotfiles" / "link.ini");
+        fs::path target = temp / c.target;
+        if (c.existing != nullptr) {
+            writeBytes(target, c.existing);
+        }
+        fs::path link = temp / "dorvinex.ini";
+        fs::create_symlink(c.target, link);
+        Settings settings(link);
+        settings.wini("a", "k", "2");
+        EXPECT_TRUE(fs::is_symlink(link)) << c.name;
+        EXPECT_EQ(readBytes(link), c.after) << c.name;
+        EXPECT_EQ(settings.rini("a", "k", 0), 2) << c.name;
+        EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"dorvinex.ini", "dotfiles"}))
+            << c.name;
+    }
+}
+
+// A link to itself, and two links to each other, lead nowhere: nothing is written and the links
+// stay.
+TEST(SettingsPosix, ALoopOfLinksIsNoFile) {
+    TempFolder temp;
+    fs::create_symlink("other.ini", temp / "dorvinex.ini");
+    fs::create_symlink("dorvinex.ini", temp / "other.ini");
+    Settings settings(temp / "dorvinex.ini");
     settings.wini("a", "k", "2");
-    EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(readBytes(real), "[a]\nk=2\n");
-    EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_EQ(settings.rini("a", "k", 7), 7);
+    EXPECT_TRUE(fs::is_symlink(temp / "dorvinex.ini"));
+    EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"dorvinex.ini", "other.ini"}));
+}
+
+// A child takes the write lock and keeps it until it is killed.
+TEST(SettingsPosix, AWriteWaitsForTheLockAWhileAndALockGoesWithItsHolder) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, "[a]\nk=1\n");
+    int held[2];
+    ASSERT_EQ(pipe(held), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(30);
+        WriteLock lock(file, std::chrono::milliseconds(0));
+        char taken = lock.held() ? 1 : 0;
+        (void)!write(held[1], &taken, 1);
+        pause();
+        _exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(read(held[0], &taken, 1), 1);
+    close(held[0]);
+    close(held[1]);
+    ASSERT_EQ(taken, 1);
+
+    // A holder that never lets go delays a write, and does not stop it.
+    Settings settings(file);
+    settings.wini("a", "k", "2");
     EXPECT_EQ(settings.rini("a", "k", 0), 2);
+    EXPECT_FALSE(WriteLock(file, std::chrono::milliseconds(0)).held());
+
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_TRUE(WriteLock(file, std::chrono::milliseconds(0)).held());
 }
 
 // A child rewrites the file without pause, switching one value between "old" and "new" in a

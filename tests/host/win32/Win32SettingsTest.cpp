@@ -56,6 +56,31 @@ TEST(Win32Settings, TheFileIsInTheAnsiCodePageWithCrlf) {
     EXPECT_EQ(readBytes(fresh / "dorvinex.ini"), "[sx]\r\nsx=126\r\n");
 }
 
+// Opening Font Setting writes both font names; the default upper one has characters that a
+// Western code page lacks (and one it would write as its nearest letter).
+TEST(Win32Settings, ACharacterTheCodePageLacksTurnsTheFileIntoUtf8) {
+    if (GetACP() != 1252) {
+        GTEST_SKIP() << "expectations written for code page 1252, this system uses " << GetACP();
+    }
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string lacking[] = {
+        "ms p\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", // ms pゴシック
+        "Ari\xC4\x81l",                                         // "ā", best fit "a"
+    };
+    for (const std::string& name : lacking) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[font]\r\nup=Arial \xD6\r\n[text]\r\nup=yy\xB7mm\r\n");
+        Settings settings(file, ansiCodePageCodec());
+        settings.wini("font", "up ", name);
+        settings.wini("font", "down ", "times new roman");
+        EXPECT_EQ(readBytes(file), bom + "[font]\r\nup=" + name +
+                                       "\r\ndown=times new roman\r\n[text]\r\nup=yy\xC2\xB7mm\r\n");
+        EXPECT_EQ(settings.rinis("font", "up", ""), name);
+        EXPECT_EQ(settings.rinis("text", "up", ""), "yy\xC2\xB7mm");
+    }
+}
+
 TEST(Win32Settings, AFolderWithANonAsciiNameIsTheFolderTheFileGoesTo) {
     TempFolder temp;
     fs::path folder = temp.path() / nonAsciiWide;
@@ -216,8 +241,8 @@ TEST(Win32Settings, TwoWritersAtOnceLoseNoWrite) {
         writeBytes(file, test::killTestFile("start"));
         std::vector<std::unique_ptr<Writer>> writers;
         for (const std::wstring& name : names) {
-            writers.push_back(std::make_unique<Writer>(
-                writerExe(), temp.path().wstring(), name + L" " + std::to_wstring(writesEach)));
+            writers.push_back(std::make_unique<Writer>(writerExe(), temp.path().wstring(),
+                                                       name + L" " + std::to_wstring(writesEach)));
             ASSERT_TRUE(writers.back()->started) << "error " << writers.back()->lastError;
         }
         for (const auto& writer : writers) {
