@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace dorvinex {
@@ -92,6 +93,24 @@ bool rewriteInPlace(const fs::path& file, std::string_view bytes) {
     return !error;
 }
 
+// Windows refuses to replace a file that another process holds open without sharing its
+// deletion, as a reader of the settings (another instance starting up) does for a moment; the
+// rename is tried again for a while rather than losing the write.
+bool renameOver(const fs::path& from, const fs::path& to) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        std::error_code error;
+        fs::rename(from, to, error);
+        if (!error) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 } // namespace
 
 FileContents readFile(const fs::path& file) {
@@ -159,8 +178,7 @@ bool replaceFile(const fs::path& file, std::string_view bytes) {
         copyOwner(file, temporary);
         fs::permissions(temporary, old.permissions(), error);
     }
-    fs::rename(temporary, file, error);
-    if (error) {
+    if (!renameOver(temporary, file)) {
         fs::remove(temporary, error);
         return false;
     }

@@ -158,6 +158,7 @@ public:
     bool started = false;
     DWORD lastError = 0; // of the last failed start
     void start() const { SetEvent(go); }
+    HANDLE handle() const { return process; }
     // The exit code once the helper has ended by itself (within a minute).
     DWORD exitCode() const {
         DWORD code = STILL_ACTIVE;
@@ -264,6 +265,28 @@ TEST(Win32Settings, TwoWritersAtOnceLoseNoWrite) {
     }
     std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
                 lost, trialsLosing);
+    EXPECT_EQ(lost, 0);
+}
+
+// A reader (another clock starting up, say) holds the file open now and then while a helper
+// writes; every write must still land.
+TEST(Win32Settings, AReaderNeverMakesAWriteFail) {
+    constexpr int writes = 60;
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, test::killTestFile("start"));
+    Writer writer(writerExe(), temp.path().wstring(), L"key " + std::to_wstring(writes));
+    ASSERT_TRUE(writer.started) << "error " << writer.lastError;
+    writer.start();
+    Settings reader(file, ansiCodePageCodec());
+    while (WaitForSingleObject(writer.handle(), 0) == WAIT_TIMEOUT) {
+        reader.rini("w", "key0", -1);
+    }
+    ASSERT_EQ(writer.exitCode(), 0u);
+    int lost = 0;
+    for (int i = 0; i < writes; ++i) {
+        lost += reader.rini("w", "key" + std::to_string(i), -1) != i ? 1 : 0;
+    }
     EXPECT_EQ(lost, 0);
 }
 
