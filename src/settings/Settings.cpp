@@ -1,6 +1,7 @@
 #include "settings/Settings.h"
 
 #include "settings/FileAccess.h"
+#include "settings/IniDocument.h"
 #include "settings/PlatformFiles.h"
 #include "settings/ValueText.h"
 #include "settings/WriteLock.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "settings/IniDocument.h"
 #include "settings/TextCodec.h"
 
 #include <cstdint>
@@ -11,6 +10,8 @@
 #include <string_view>
 
 namespace dorvinex {
+
+class IniDocument;
 
 // The INI settings store. Every read sees the file as it is now, and every write reaches the
 // file before it returns.

@@ -4,6 +4,16 @@
 
 namespace dorvinex {
 
+namespace {
+
+std::filesystem::path lockFileOf(const std::filesystem::path& file) {
+    std::filesystem::path lock = file;
+    lock += ".lock";
+    return lock;
+}
+
+} // namespace
+
 WriteLock::WriteLock(const std::filesystem::path& file, std::chrono::milliseconds patience)
     : lockFile(openLockFile(lockFileOf(file))) {
     if (!lockFile) {
@@ -15,12 +25,6 @@ WriteLock::WriteLock(const std::filesystem::path& file, std::chrono::millisecond
     while (!(locked = lockFile->tryLock()) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-}
-
-std::filesystem::path WriteLock::lockFileOf(const std::filesystem::path& file) {
-    std::filesystem::path lock = file;
-    lock += ".lock";
-    return lock;
 }
 
 } // namespace dorvinex

@@ -19,8 +19,6 @@ public:
 
     bool held() const { return locked; }
 
-    static std::filesystem::path lockFileOf(const std::filesystem::path& file);
-
 private:
     std::unique_ptr<LockFile> lockFile;
     bool locked = false;

@@ -268,12 +268,7 @@ TEST(SettingsPosix, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
 
         ASSERT_TRUE(survivedKill(temp, oldFile, newFile, counts)) << "kill " << i;
     }
-    Settings(file).wini("a", "k", "later");
-    std::size_t leftAfterLaterWrite = test::temporariesIn(temp.path()).size();
-    std::printf("%d kills: %d mid-write, at most %d temporary file(s) at once, %zu left after a "
-                "later write\n",
-                kills, counts.midWrite, counts.mostLeftOver, leftAfterLaterWrite);
-    EXPECT_EQ(leftAfterLaterWrite, 0u);
+    test::expectALaterWriteLeavesNoTemporaryFile(Settings(file), temp, kills, counts);
 }
 
 // Two processes write different keys of one file at the same moment, every write a key of its
@@ -282,9 +277,8 @@ TEST(SettingsPosix, AWriterKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
 TEST(SettingsPosix, TwoWritersAtOnceLoseNoWrite) {
     constexpr int trials = 10;
     constexpr int writesEach = 40;
-    const char* const writers[] = {"first", "second"};
-    int lost = 0;
-    int trialsLosing = 0;
+    const std::vector<std::string> writers{"first", "second"};
+    test::LostWrites lost;
     for (int trial = 0; trial < trials; ++trial) {
         TempFolder temp;
         fs::path file = temp / "dorvinex.ini";
@@ -292,7 +286,7 @@ TEST(SettingsPosix, TwoWritersAtOnceLoseNoWrite) {
         int go[2];
         ASSERT_EQ(pipe(go), 0);
         std::vector<pid_t> children;
-        for (const char* writer : writers) {
+        for (const std::string& writer : writers) {
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
@@ -315,19 +309,11 @@ TEST(SettingsPosix, TwoWritersAtOnceLoseNoWrite) {
             waitpid(child, &status, 0);
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
         }
-        Settings settings(file);
-        int lostNow = 0;
-        for (const char* writer : writers) {
-            for (int i = 0; i < writesEach; ++i) {
-                lostNow += settings.rini("w", writer + std::to_string(i), -1) != i ? 1 : 0;
-            }
-        }
-        lost += lostNow;
-        trialsLosing += lostNow > 0 ? 1 : 0;
+        lost.count(Settings(file), writers, writesEach);
     }
     std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
-                lost, trialsLosing);
-    EXPECT_EQ(lost, 0);
+                lost.writes, lost.trials);
+    EXPECT_EQ(lost.writes, 0);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "../TempFolder.h"
+#include "settings/Settings.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,5 +102,34 @@ inline ::testing::AssertionResult survivedKill(const TempFolder& temp, const std
     }
     return ::testing::AssertionSuccess();
 }
+
+// The end of a kill test: a later write removes what the last kill left, and the figures.
+inline void expectALaterWriteLeavesNoTemporaryFile(const Settings& settings, const TempFolder& temp,
+                                                   int kills, const KillCounts& counts) {
+    settings.wini("a", "k", "later");
+    std::size_t left = temporariesIn(temp.path()).size();
+    std::printf("%d kills: %d mid-write, at most %d temporary file(s) at once, %zu left after a "
+                "later write\n",
+                kills, counts.midWrite, counts.mostLeftOver, left);
+    EXPECT_EQ(left, 0u);
+}
+
+// The writes that the writers of a two-writer trial made and the file does not hold. Writer w
+// writes its own keys w0, w1, ... of section "w", each its own number.
+struct LostWrites {
+    int writes = 0;
+    int trials = 0; // trials that lost any
+
+    void count(const Settings& settings, const std::vector<std::string>& writers, int writesEach) {
+        int lostNow = 0;
+        for (const std::string& writer : writers) {
+            for (int i = 0; i < writesEach; ++i) {
+                lostNow += settings.rini("w", writer + std::to_string(i), -1) != i ? 1 : 0;
+            }
+        }
+        writes += lostNow;
+        trials += lostNow > 0 ? 1 : 0;
+    }
+};
 
 } // namespace dorvinex::test

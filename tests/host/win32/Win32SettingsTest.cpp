@@ -220,12 +220,8 @@ TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
         ASSERT_TRUE(survivedKill(temp, oldFile, newFile, counts)) << "kill " << i;
     }
     writers.clear();
-    Settings(file, ansiCodePageCodec()).wini("a", "k", "later");
-    std::size_t leftAfterLaterWrite = test::temporariesIn(temp.path()).size();
-    std::printf("%d kills: %d mid-write, at most %d temporary file(s) at once, %zu left after a "
-                "later write\n",
-                kills, counts.midWrite, counts.mostLeftOver, leftAfterLaterWrite);
-    EXPECT_EQ(leftAfterLaterWrite, 0u);
+    test::expectALaterWriteLeavesNoTemporaryFile(Settings(file, ansiCodePageCodec()), temp, kills,
+                                                 counts);
 }
 
 // Two helper processes write different keys of one file at the same moment, every write a key
@@ -233,17 +229,17 @@ TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
 TEST(Win32Settings, TwoWritersAtOnceLoseNoWrite) {
     constexpr int trials = 5;
     constexpr int writesEach = 30;
-    const std::wstring names[] = {L"first", L"second"};
-    int lost = 0;
-    int trialsLosing = 0;
+    const std::vector<std::string> names{"first", "second"};
+    test::LostWrites lost;
     for (int trial = 0; trial < trials; ++trial) {
         TempFolder temp;
         fs::path file = temp / "dorvinex.ini";
         writeBytes(file, test::killTestFile("start"));
         std::vector<std::unique_ptr<Writer>> writers;
-        for (const std::wstring& name : names) {
-            writers.push_back(std::make_unique<Writer>(writerExe(), temp.path().wstring(),
-                                                       name + L" " + std::to_wstring(writesEach)));
+        for (const std::string& name : names) {
+            writers.push_back(
+                std::make_unique<Writer>(writerExe(), temp.path().wstring(),
+                                         utf8ToWide(name) + L" " + std::to_wstring(writesEach)));
             ASSERT_TRUE(writers.back()->started) << "error " << writers.back()->lastError;
         }
         for (const auto& writer : writers) {
@@ -252,20 +248,11 @@ TEST(Win32Settings, TwoWritersAtOnceLoseNoWrite) {
         for (const auto& writer : writers) {
             ASSERT_EQ(writer->exitCode(), 0u);
         }
-        Settings settings(file, ansiCodePageCodec());
-        int lostNow = 0;
-        for (const std::wstring& name : names) {
-            for (int i = 0; i < writesEach; ++i) {
-                std::string key = wideToUtf8(name) + std::to_string(i);
-                lostNow += settings.rini("w", key, -1) != i ? 1 : 0;
-            }
-        }
-        lost += lostNow;
-        trialsLosing += lostNow > 0 ? 1 : 0;
+        lost.count(Settings(file, ansiCodePageCodec()), names, writesEach);
     }
     std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
-                lost, trialsLosing);
-    EXPECT_EQ(lost, 0);
+                lost.writes, lost.trials);
+    EXPECT_EQ(lost.writes, 0);
 }
 
 // A reader (another clock starting up, say) holds the file open now and then while a helper
