@@ -196,14 +196,23 @@ bool hasStaleTemporaries(const fs::path& file) {
     return !temporariesOf(file).empty();
 }
 
-bool isWritable(const fs::path& file) {
+bool plainlyUnwritable(const fs::path& file) {
+    std::error_code error;
+    fs::file_status status = fs::status(file, error);
+    if (error || status.type() == fs::file_type::not_found) {
+        return false;
+    }
     // A file marked read-only for everyone (on Windows, the read-only attribute) stays as it is
     // even for a user whom the system would let write, such as root, or Wine run by root.
-    std::error_code error;
-    fs::perms permissions = fs::status(file, error).permissions();
     constexpr fs::perms anyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if (error || (permissions & anyWrite) == fs::perms::none) {
+    return status.type() != fs::file_type::regular ||
+           (status.permissions() & anyWrite) == fs::perms::none;
+}
+
+bool isWritable(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || plainlyUnwritable(file)) {
         return false;
     }
     // Opening for appending writes nothing and leaves the file's time alone.

@@ -40,6 +40,11 @@ void removeStaleTemporaries(const std::filesystem::path& file);
 // Whether there is any such temporary file beside file.
 bool hasStaleTemporaries(const std::filesystem::path& file);
 
+// Whether what the path names can take no write, by its look alone, without opening it: a
+// folder or anything else that is no file, or a file marked read-only for everyone. Nothing at
+// the path, or a path that cannot be looked at just now, does not count.
+bool plainlyUnwritable(const std::filesystem::path& file);
+
 // Whether an existing file may be written: it is not marked read-only for everyone (the
 // read-only attribute on Windows) and this process can open it for writing.
 bool isWritable(const std::filesystem::path& file);

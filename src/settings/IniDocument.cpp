@@ -46,8 +46,8 @@ IniDocument::IniDocument(std::string_view bytes, TextCodec fileCodec)
     while (!bytes.empty()) {
         Line line;
         // Not find_first_of, which looks each byte up in the set of two with a call of its own.
-        auto breakAt = std::find_if(bytes.begin(), bytes.end(),
-                                    [](char c) { return c == '\r' || c == '\n'; });
+        auto breakAt =
+            std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
         std::size_t end = static_cast<std::size_t>(breakAt - bytes.begin());
         if (breakAt == bytes.end()) {
             line.text = std::string(bytes);

@@ -11,7 +11,8 @@
 namespace dorvinex {
 
 // An INI file in memory, line by line, each line kept byte for byte with its own line break
-// (LF, CRLF, a lone CR as old-style files end lines, or none on a last line). Names and values cross the codec; the lines' structure
+// (LF, CRLF, a lone CR as old-style files end lines, or none on a last line). Names and values
+// cross the codec; the lines' structure
 // ("[", "]", "=", ";", blanks, line breaks) is ASCII, which every ANSI code page shares.
 //
 // A section line is "[" name "]" (the last "]" on the line; anything after it is ignored). An

@@ -121,13 +121,12 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
     if (target.empty()) {
         return;
     }
-    // What cannot be written anyway gets no lock file either.
-    std::error_code error;
-    std::filesystem::file_type type = std::filesystem::status(target, error).type();
-    if (type != std::filesystem::file_type::not_found &&
-        (type != std::filesystem::file_type::regular || !isWritable(target))) {
+    // What plainly cannot be written gets no lock file either. The file itself is opened only
+    // under the lock, where no other writer is replacing it at that moment.
+    if (plainlyUnwritable(target)) {
         return;
     }
+    std::error_code error;
     if (!std::filesystem::exists(target.parent_path(), error)) {
         std::filesystem::create_directories(target.parent_path(), error);
     }

@@ -52,8 +52,9 @@ public:
     // there is never more than one beside the file.
     // A value holding a line break is stored escaped and reads back whole (see ValueText.h). A
     // value the codec cannot carry turns the file into UTF-8 with a byte order mark.
-    // Failures are silent and lose nothing: an unreadable or read-only file, a read-only folder,
-    // a full disk leave the old file as it was and no temporary file behind. Names that a file
+    // Failures are silent and lose nothing: an unreadable or read-only file, a read-only folder
+    // that does not hold the file yet, a full disk leave the old file as it was and no temporary
+    // file behind. Names that a file
     // cannot hold (empty, a line break, "=" in a key, "]" in a section) store nothing.
     void wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const;
 
