@@ -324,28 +324,27 @@ TEST(Settings, AReadReusesTheLastParseUntilTheFileIsAnotherOne) {
     namespace fs = std::filesystem;
     struct Case {
         const char* name;
-        bool changedJustNow; // the file's time is the present, not an hour ago
-        const char* bytes;   // what the file holds after the change
-        int secondsLater;    // how much later its modification time is
-        bool anotherFile;    // the change comes as a new file renamed over the old one
-        int32_t read;        // rini("a", "k", -1) after the change
+        int minutesAgo;    // how old the file is before the change (less than 0: ahead)
+        const char* bytes; // what the file holds after the change
+        int secondsLater;  // how much later its modification time is
+        bool anotherFile;  // the change comes as a new file renamed over the old one
+        int32_t read;      // rini("a", "k", -1) after the change
     };
     const Case cases[] = {
-        {"nothing tells the change: the parse stands", false, "[a]\nk=2\n", 0, false, 1},
-        {"another size", false, "[a]\nk=22\n", 0, false, 22},
-        {"another time", false, "[a]\nk=2\n", 1, false, 2},
-        {"another file", false, "[a]\nk=2\n", 0, true, 2},
-        {"a file changed just now is parsed at every read", true, "[a]\nk=2\n", 0, false, 2},
+        {"nothing tells the change: the parse stands", 60, "[a]\nk=2\n", 0, false, 1},
+        {"another size", 60, "[a]\nk=22\n", 0, false, 22},
+        {"another time", 60, "[a]\nk=2\n", 1, false, 2},
+        {"another file", 60, "[a]\nk=2\n", 0, true, 2},
+        // Not two seconds past (here a clock ahead, which no delay of the test can make old):
+        // a second change might not show in the time, so every read parses.
+        {"a file changed just now", -1, "[a]\nk=2\n", 0, false, 2},
     };
     for (const Case& c : cases) {
         TempFolder temp;
         fs::path file = temp / "dorvinex.ini";
         writeBytes(file, "[a]\nk=1\n");
-        fs::file_time_type time = fs::last_write_time(file);
-        if (!c.changedJustNow) {
-            time -= std::chrono::hours(1);
-            fs::last_write_time(file, time);
-        }
+        fs::file_time_type time = fs::last_write_time(file) - std::chrono::minutes(c.minutesAgo);
+        fs::last_write_time(file, time);
         Settings settings(file);
         EXPECT_EQ(settings.rini("a", "k", -1), 1) << c.name;
 
