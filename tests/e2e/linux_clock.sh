@@ -258,11 +258,30 @@ xdotool mouseup 1 keyup ctrl
 check "a Ctrl drag moves the window" wait_for is_placed 135x61+250+170
 check "the drag stores the new place" wait_for sh -c "grep -qx wx=250 '$work/config/dorvinex/dorvinex.ini' && grep -qx wy=170 '$work/config/dorvinex/dorvinex.ini'"
 
+# Resize mode, the menu's first entry: the whole window shows, its frame drawn by the program,
+# and the right frame edge, outside the hide rectangle, sizes the window without Ctrl.
+xdotool mousemove 600 600
+menu_pick 300 200 1
+check "Resize mode shows the whole window" wait_for shape_is 134x60+0+0
+xdotool mousemove 382 200
+wait_for mapped
+xdotool mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((382 + step * 10)) 200
+  sleep 0.03
+done
+wait_for is_placed 175x61+250+170
+xdotool mouseup 1
+check "dragging the sizing frame widens the window" wait_for is_placed 175x61+250+170
+check "the new body size is stored" wait_for has_setting sx sx 166
+
 # Exit from the menu, the last entry, writes nothing.
 xdotool mousemove 600 600
 before=$(settings | md5sum)
 menu_pick 300 200 8
 check "exit ends the program" wait_for ended
+wait "$clock_pid"
+check "with exit status 0" test $? -eq 0
 check "exit writes nothing" test "$(settings | md5sum)" = "$before"
 stop_display
 
