@@ -88,8 +88,9 @@ start_tray() {
 }
 
 # The clock with its settings in $work/config (written beforehand, or none).
+# Arguments are NAME=VALUE settings of the clock's environment.
 start_clock() {
-  XDG_CONFIG_HOME=$work/config "$program" >"$work/clock.log" 2>&1 &
+  env "$@" XDG_CONFIG_HOME="$work/config" "$program" >"$work/clock.log" 2>&1 &
   clock_pid=$!
   clock=""
   wait_for find_clock
@@ -339,6 +340,17 @@ xdotool mouseup 1 keyup ctrl
 left_now() { placed | sed 's/^[^+]*+\([-0-9]*\)+.*/\1/'; }
 moved_by_wm() { ! has_setting wx wx 300 && has_setting wx wx "$(left_now)"; }
 check "a Ctrl drag under a window manager stores the new place" wait_for moved_by_wm
+stop_display
+
+# --- two device pixels to the logical pixel: the same clock, rendered at device resolution
+start_display
+clear_settings
+start_clock QT_SCALE_FACTOR=2
+check "at scale 2 the window is twice as large, at twice the place" wait_for is_placed 270x122+100+100
+check "and so is its shape" shape_is 254x106+8+8
+check "the face is rendered at device resolution" wait_for pixel_is $((108 + 40)) $((108 + 22)) "#F7A002"
+check "the pointer counts in logical pixels: inside" pointer_hides 103 160
+check "and on the edge" pointer_shows 101 160
 stop_display
 
 # --- an alarm at this minute, and a tray that starts after the clock
