@@ -165,38 +165,37 @@ menu_highlights() {
   import -window "$1" -crop "1x400+3+0" -depth 8 txt:- 2>/dev/null | contains '#308CC6'
 }
 
-# Opens the clock's menu with Ctrl and the right button, releases Ctrl, then picks the entry
-# that many places from the top with the arrow keys.
-menu_pick() { # x y downs
-  local menu
+# Opens the clock's menu at that place with Ctrl and the right button, releases Ctrl, and
+# names the menu's window once it is shown.
+menu_open() { # x y
   xdotool mousemove "$1" "$2" keydown ctrl
   wait_for mapped
   xdotool click 3
   wait_for menu_window || return 1
-  menu=$(menu_window)
   xdotool keyup ctrl
+  menu_window
+}
+
+# Picks the entry that many places from the top of the clock's menu with the arrow keys.
+menu_pick() { # x y downs
+  local menu keys=()
+  menu=$(menu_open "$1" "$2") || return 1
   # The first Down is taken once the menu holds the keyboard.
   for ((n = 0; n < 50; n++)); do
     xdotool key Down
     wait_for 5 menu_highlights "$menu" && break
   done
-  local keys=()
   for ((n = 1; n < $3; n++)); do keys+=(Down); done
   xdotool key --delay 50 "${keys[@]}" Return
 }
 
-# Opens the clock's menu and clicks its last entry, "exit", with the left button.
+# Clicks the last entry of the clock's menu, "exit", with the left button.
 menu_exit() { # x y
-  local menu geometry
-  xdotool mousemove "$1" "$2" keydown ctrl
-  wait_for mapped
-  xdotool click 3
-  wait_for menu_window || return 1
-  menu=$(menu_window)
-  xdotool keyup ctrl
-  geometry=$(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
+  local menu place
+  menu=$(menu_open "$1" "$2") || return 1
+  place=$(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
     /Absolute upper-left Y/ { y = $NF } /Height:/ { h = $NF } END { print x + 30, y + h - 10 }')
-  xdotool mousemove $geometry
+  xdotool mousemove $place
   wait_for menu_highlights "$menu"
   xdotool click 1
 }
@@ -340,6 +339,14 @@ xdotool mouseup 1 keyup ctrl
 left_now() { placed | sed 's/^[^+]*+\([-0-9]*\)+.*/\1/'; }
 moved_by_wm() { ! has_setting wx wx 300 && has_setting wx wx "$(left_now)"; }
 check "a Ctrl drag under a window manager stores the new place" wait_for moved_by_wm
+
+# Font Setting, the third entry: a dialog of its own; Esc there is its cancel, which hides it.
+xdotool mousemove 600 600
+font_setting() { xdotool search --onlyvisible --name '^Font Setting$' | grep .; }
+menu_pick "$(($(left_now) + 30))" 320 3
+check "Font Setting opens from the menu" wait_for font_setting
+xdotool windowactivate --sync "$(font_setting)" key Escape
+check "Esc in Font Setting closes it" wait_for sh -c '! xdotool search --onlyvisible --name "^Font Setting\$"'
 stop_display
 
 # --- two device pixels to the logical pixel: the same clock, rendered at device resolution
