@@ -194,14 +194,13 @@ void ClockWidget::paintEvent(QPaintEvent*) {
     QRect surface = bodyRect();
     if (frameShown) {
         paintFrame(painter);
-    } else {
-        painter.fillRect(rect(), background);
     }
+    // The window's own background: all of the surface until start-up shows it, and whatever a
+    // new size uncovers until the body is rendered for it.
+    painter.fillRect(surface, background);
     if (!surfaceVisible) {
-        painter.fillRect(surface, background);
         return;
     }
-    painter.fillRect(surface, background);
     painter.drawImage(surface.topLeft(), body);
     // The lines are labels on the surface: clipped by it, transparent over the body.
     painter.setClipRect(surface);
