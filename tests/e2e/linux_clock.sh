@@ -74,17 +74,20 @@ stop_display() {
   tray_pid="" wm_pid="" display_pid=""
 }
 
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | contains "window id"; }
+tray_running() { xwininfo -root -tree | contains '"panel"'; }
+
 start_openbox() {
   openbox --sm-disable >/dev/null 2>&1 &
   wm_pid=$!
-  wait_for sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | contains "window id"'
+  wait_for wm_running
 }
 
 start_tray() {
   trayer --edge bottom --align right --widthtype pixel --width 100 --heighttype pixel \
     --height 24 --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
   tray_pid=$!
-  wait_for sh -c 'xwininfo -root -tree | contains "\"panel\""'
+  wait_for tray_running
 }
 
 # The clock with its settings in $work/config (written beforehand, or none).
@@ -245,18 +248,22 @@ stamp_ok() {
 menu_pick 100 80 6
 check "Time Stamp puts both lines on the clipboard" wait_for stamp_ok
 
-# A Ctrl drag with no window manager carries the window and stores its new place.
+# A Ctrl drag with no window manager carries the window and stores its new place. Ctrl is
+# released early, over the old place: the drag still goes on to its end.
+left_is() { xwininfo -id "$clock" | contains "Absolute upper-left X:  $1\$"; }
 xdotool mousemove 100 80 keydown ctrl
 wait_for mapped
 xdotool mousedown 1
 for step in 1 2 3 4 5 6 7 8 9 10; do
   xdotool mousemove $((100 + step * 20)) $((80 + step * 12))
+  [ "$step" -eq 1 ] && xdotool keyup ctrl
   sleep 0.03
 done
-wait_for sh -c "xwininfo -id $clock | contains 'Absolute upper-left X:  250'"
-xdotool mouseup 1 keyup ctrl
+wait_for left_is 250
+xdotool mouseup 1
 check "a Ctrl drag moves the window" wait_for is_placed 135x61+250+170
-check "the drag stores the new place" wait_for sh -c "grep -qx wx=250 '$work/config/dorvinex/dorvinex.ini' && grep -qx wy=170 '$work/config/dorvinex/dorvinex.ini'"
+stored_place_is() { has_setting wx wx "$1" && has_setting wy wy "$2"; }
+check "the drag stores the new place" wait_for stored_place_is 250 170
 
 # Resize mode, the menu's first entry: the whole window shows, its frame drawn by the program,
 # and the right frame edge, outside the hide rectangle, sizes the window without Ctrl.
