@@ -73,8 +73,9 @@ windows() {
 
 # The Linux program itself on virtual X displays, driven from outside.
 linux_e2e() {
-  cmake --build --preset native --target dorvinex &&
-    bash tests/e2e/linux_clock.sh build/native/src/host/qt/dorvinex
+  cmake --build --preset native --target dorvinex clipboard_keeper &&
+    bash tests/e2e/linux_clock.sh build/native/src/host/qt/dorvinex \
+      build/native/tests/e2e/clipboard_keeper
 }
 
 asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }

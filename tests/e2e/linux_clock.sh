@@ -3,20 +3,22 @@
 # it from outside as a person would (pointer, keys, tray, clipboard), checking what the screen
 # and the settings file show. Every wait polls for its condition with a time limit.
 #
-# usage: linux_clock.sh PATH/TO/dorvinex
+# usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper
 set -uo pipefail
 
 program=$(realpath "$1")
+keeper=$(realpath "$2")
 work=$(mktemp -d)
 failures=0
 display_pid=""
 wm_pid=""
 tray_pid=""
+keeper_pid=""
 clock_pid=""
 clock=""
 
 cleanup() {
-  for pid in $clock_pid $tray_pid $wm_pid $display_pid; do
+  for pid in $clock_pid $keeper_pid $tray_pid $wm_pid $display_pid; do
     kill "$pid" 2>/dev/null
   done
   wait 2>/dev/null
@@ -67,11 +69,11 @@ start_display() {
 
 stop_display() {
   stop_clock
-  for pid in $tray_pid $wm_pid $display_pid; do
+  for pid in $keeper_pid $tray_pid $wm_pid $display_pid; do
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
-  tray_pid="" wm_pid="" display_pid=""
+  keeper_pid="" tray_pid="" wm_pid="" display_pid=""
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | contains "window id"; }
@@ -205,8 +207,10 @@ menu_exit() { # x y
 
 ended() { ! kill -0 "$clock_pid" 2>/dev/null; }
 
-# --- a clock with no settings file
+# --- a clock with no settings file, and a clipboard manager running
 start_display
+"$keeper" &
+keeper_pid=$!
 clear_settings
 start_clock
 check "starts and shows its window" test -n "$clock"
@@ -290,6 +294,7 @@ check "exit ends the program" wait_for ended
 wait "$clock_pid"
 check "with exit status 0" test $? -eq 0
 check "exit writes nothing" test "$(settings | md5sum)" = "$before"
+check "the time stamp outlives the program, kept by the clipboard manager" wait_for stamp_ok
 stop_display
 
 # --- a clock from a written settings file, under a window manager, with a tray
