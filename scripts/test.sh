@@ -71,6 +71,13 @@ windows() {
   return "$rc"
 }
 
+# The Linux program itself on virtual X displays, driven from outside.
+linux_e2e() {
+  cmake --build --preset native --target dorvinex clipboard_keeper &&
+    bash tests/e2e/linux_clock.sh build/native/src/host/qt/dorvinex \
+      build/native/tests/e2e/clipboard_keeper
+}
+
 asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
 
 stage "install packages" bash scripts/install-deps.sh || exit 1
@@ -78,6 +85,7 @@ stage "configure native" cmake --preset native
 stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
+stage "linux end-to-end" linux_e2e
 stage "windows build and tests" windows
 stage "asan build and tests" asan
 

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Measures what the Linux program costs while idle, on a private virtual display, in one run
+# with its yardsticks: `xclock -update 1`, a bare Xlib program that polls the pointer every
+# 100 ms, and a bare Qt 6 window of the clock's size doing the same. Reports CPU milliseconds
+# per second, context switches per second and resident memory over the idle time, and the time
+# from start to the first frame for the clock and for xclock. Not a test: it only reports.
+#
+# usage: scripts/idle-cost.sh [SECONDS]   (default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+bash scripts/install-deps.sh
+[ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
+cmake --build --preset native --target dorvinex pointer_poll bare_qt_window >/dev/null
+clock=build/native/src/host/qt/dorvinex
+poll=build/native/bench/qt/pointer_poll
+bare=build/native/bench/qt/bare_qt_window
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+number=120
+while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+  number=$((number + 1))
+done
+Xvfb ":$number" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=":$number"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# The pointer far from every window, so that the clock stays shown.
+xdotool mousemove 1000 700
+
+now_ms() { date +%s%3N; }
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'; }
+# Milliseconds from the start until the pixel shows the colour.
+first_frame() { # start x y colour
+  for _ in $(seq 500); do
+    [ "$(pixel "$2" "$3")" = "$4" ] && { echo $(($(now_ms) - $1)); return; }
+    sleep 0.005
+  done
+  echo "never"
+}
+
+start=$(now_ms)
+XDG_CONFIG_HOME=$work/config "$clock" >/dev/null 2>&1 &
+clock_pid=$!
+pids+=("$clock_pid")
+clock_frame=$(first_frame "$start" 73 65 "#F7A002")
+
+start=$(now_ms)
+xclock -update 1 -geometry 100x100+400+50 -bg '#FFFFFE' >/dev/null 2>&1 &
+xclock_pid=$!
+pids+=("$xclock_pid")
+xclock_frame=$(first_frame "$start" 402 52 "#FFFFFE")
+
+"$poll" &
+poll_pid=$!
+pids+=("$poll_pid")
+"$bare" >/dev/null 2>&1 &
+bare_pid=$!
+pids+=("$bare_pid")
+sleep 2
+
+# CPU time in milliseconds and context switches, all threads: perf's software counters where
+# perf runs, else /proc (10 ms resolution).
+perf_works() { perf stat -e task-clock true >/dev/null 2>&1; }
+rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
+proc_sample() { # pid: "cpu-ms switches"
+  local ticks
+  ticks=$(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat")
+  cat /proc/"$1"/task/*/status |
+    awk -v t="$ticks" -v hz="$(getconf CLK_TCK)" '/ctxt_switches/ { n += $2 }
+      END { print t * 1000 / hz, n }'
+}
+
+names=(dorvinex "xclock -update 1" "Xlib pointer poll" "bare Qt 6 window")
+watched=("$clock_pid" "$xclock_pid" "$poll_pid" "$bare_pid")
+echo "idle for $seconds s on $DISPLAY ..."
+if perf_works; then
+  source="perf stat task-clock, context-switches"
+  perfs=()
+  for i in "${!watched[@]}"; do
+    perf stat -x, -e task-clock,context-switches -p "${watched[i]}" -- sleep "$seconds" \
+      2>"$work/perf$i" &
+    perfs+=($!)
+  done
+  wait "${perfs[@]}"
+  for i in "${!watched[@]}"; do
+    awk -F, '$3 == "task-clock" { ms = $1 } $3 == "context-switches" { n = $1 }
+      END { print ms, n }' "$work/perf$i" >"$work/sample$i"
+  done
+else
+  source="/proc stat and status"
+  for i in "${!watched[@]}"; do proc_sample "${watched[i]}" >"$work/before$i"; done
+  sleep "$seconds"
+  for i in "${!watched[@]}"; do
+    read -r ms0 n0 <"$work/before$i"
+    read -r ms1 n1 < <(proc_sample "${watched[i]}")
+    echo "$(awk -v a="$ms1" -v b="$ms0" 'BEGIN { print a - b }') $((n1 - n0))" >"$work/sample$i"
+  done
+fi
+
+printf '\n%-20s %12s %14s %9s\n' program "CPU ms/s" "switches/s" "RSS MB"
+for i in "${!watched[@]}"; do
+  read -r ms count <"$work/sample$i"
+  awk -v name="${names[i]}" -v ms="$ms" -v s="$seconds" -v c="$count" \
+    -v rss="$(rss_kb "${watched[i]}")" \
+    'BEGIN { printf "%-20s %12.3f %14.1f %9.1f\n", name, ms / s, c / s, rss / 1024 }'
+done
+printf '\nmeasured with %s over %s s\n' "$source" "$seconds"
+printf 'first frame: dorvinex %s ms, xclock %s ms\n' "$clock_frame" "$xclock_frame"

@@ -1,0 +1,48 @@
+#include "host/qt/AppIcon.h"
+
+#include "face/BodyRenderer.h"
+#include "face/SkinTemplate.h"
+#include "host/qt/BodyPicture.h"
+
+#include <QPainter>
+
+#include <memory>
+
+namespace dorvinex {
+
+namespace {
+
+// The default body and face colours of a clock with no settings.
+constexpr Rgb defaultBody{79, 79, 79};
+constexpr Rgb defaultBack{247, 160, 2};
+
+// The default body's proportions, 127 by 53 pixels.
+constexpr int defaultBodyWidth = 127;
+constexpr int defaultBodyHeight = 53;
+
+} // namespace
+
+QImage clockIconImage(int side) {
+    static const auto map = std::make_unique<BodyMap>(parseBodyMap());
+    int height = std::max(1, side * defaultBodyHeight / defaultBodyWidth);
+    BodyImage body;
+    renderBody(*map, side - 1, height - 1, defaultBody, defaultBack, body);
+    QImage picture = bodyPicture(body);
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::transparent);
+    {
+        QPainter painter(&icon);
+        painter.drawImage(0, (side - height) / 2, picture);
+    }
+    return icon;
+}
+
+QIcon clockIcon() {
+    QIcon icon;
+    for (int side : {16, 22, 24, 32, 48, 64, 128}) {
+        icon.addPixmap(QPixmap::fromImage(clockIconImage(side)));
+    }
+    return icon;
+}
+
+} // namespace dorvinex

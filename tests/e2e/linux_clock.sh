@@ -1,0 +1,402 @@
+#!/usr/bin/env bash
+# The Linux program end to end: starts the real binary on private virtual X displays and drives
+# it from outside as a person would (pointer, keys, tray, clipboard), checking what the screen
+# and the settings file show. Every wait polls for its condition with a time limit.
+#
+# usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper
+set -uo pipefail
+
+program=$(realpath "$1")
+keeper=$(realpath "$2")
+work=$(mktemp -d)
+failures=0
+display_pid=""
+wm_pid=""
+tray_pid=""
+keeper_pid=""
+clock_pid=""
+clock=""
+
+cleanup() {
+  for pid in $clock_pid $keeper_pid $tray_pid $wm_pid $display_pid; do
+    kill "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A filter that reads all of its input: grep -q stops early, which fails the writer of a
+# pipe with SIGPIPE, and the whole pipe with it under pipefail.
+contains() { grep "$@" >/dev/null; }
+
+pass() { echo "ok   $1"; }
+fail() {
+  echo "FAIL $1"
+  xwininfo -root -tree | grep -E '"(dorvinex|velmo torrik Timer)"' | sed 's/^/     /'
+  failures=$((failures + 1))
+}
+check() { # name command...
+  local name=$1
+  shift
+  if "$@"; then pass "$name"; else fail "$name"; fi
+}
+
+# Runs the command until it succeeds, up to the limit in tenths of a second (default 10 s).
+wait_for() {
+  local limit=100
+  if [[ $1 =~ ^[0-9]+$ ]]; then
+    limit=$1
+    shift
+  fi
+  for ((i = 0; i < limit; i++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+start_display() {
+  local number=110
+  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
+    number=$((number + 1))
+  done
+  Xvfb ":$number" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
+  display_pid=$!
+  export DISPLAY=":$number"
+  wait_for xdpyinfo >/dev/null
+}
+
+stop_display() {
+  stop_clock
+  for pid in $keeper_pid $tray_pid $wm_pid $display_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  keeper_pid="" tray_pid="" wm_pid="" display_pid=""
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | contains "window id"; }
+tray_running() { xwininfo -root -tree | contains '"panel"'; }
+
+start_openbox() {
+  openbox --sm-disable >/dev/null 2>&1 &
+  wm_pid=$!
+  wait_for wm_running
+}
+
+start_tray() {
+  trayer --edge bottom --align right --widthtype pixel --width 100 --heighttype pixel \
+    --height 24 --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
+  tray_pid=$!
+  wait_for tray_running
+}
+
+# The clock with its settings in $work/config (written beforehand, or none).
+# Arguments are NAME=VALUE settings of the clock's environment.
+start_clock() {
+  env "$@" XDG_CONFIG_HOME="$work/config" "$program" >"$work/clock.log" 2>&1 &
+  clock_pid=$!
+  clock=""
+  wait_for find_clock
+}
+
+# The clock's window among the program's visible ones (the tray icon is one too): the one
+# kept out of the task bar.
+find_clock() {
+  local w
+  for w in $(xdotool search --onlyvisible --classname '^dorvinex$' 2>/dev/null); do
+    if xprop -id "$w" _NET_WM_STATE | contains SKIP_TASKBAR; then
+      clock=$w
+      return 0
+    fi
+  done
+  return 1
+}
+
+stop_clock() {
+  [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null
+  clock_pid=""
+}
+
+settings() { cat "$work/config/dorvinex/dorvinex.ini" 2>/dev/null; }
+setting() { # section key: the stored value
+  awk -v s="[$1]" -v k="$2" '$0 == s { inside = 1; next } /^\[/ { inside = 0 }
+    inside && index($0, k "=") == 1 && !found { print substr($0, length(k) + 2); found = 1 }' \
+    "$work/config/dorvinex/dorvinex.ini" 2>/dev/null
+}
+has_setting() { [ "$(setting "$1" "$2")" = "$3" ]; }
+
+# The window's place and size as the X server has it: WIDTHxHEIGHT+LEFT+TOP.
+placed() { xwininfo -id "$clock" | awk '/Absolute upper-left X/ { x = $NF }
+  /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
+  END { printf "%sx%s+%s+%s\n", w, h, x, y }'; }
+is_placed() { [ "$(placed)" = "$1" ]; }
+shape_is() { xwininfo -id "$clock" -shape | contains "Window shape extents:  $1\$"; }
+mapped() { xwininfo -id "$clock" | contains "IsViewable"; }
+unmapped() { xwininfo -id "$clock" | contains "IsUnMapped"; }
+
+# The colour of one screen pixel, as #RRGGBB.
+pixel() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+    grep -o '#[0-9A-F]\{6\}' | sed -n 1p
+}
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+
+# Moves the pointer and waits for the clock to be shown (mapped) or hidden there.
+pointer_shows() { xdotool mousemove "$1" "$2" && wait_for mapped; }
+pointer_hides() { xdotool mousemove "$1" "$2" && wait_for unmapped; }
+
+write_settings() {
+  mkdir -p "$work/config/dorvinex"
+  cat >"$work/config/dorvinex/dorvinex.ini"
+}
+
+clear_settings() { rm -rf "$work/config"; }
+
+menu_window() { # the popup menu's window, once it is shown
+  local w
+  for w in $(xwininfo -root -children | awk '/"dorvinex"/ && !/1x1/ { print $1 }'); do
+    if [ "$((w))" != "$((clock))" ] && xwininfo -id "$w" | contains IsViewable; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# An entry of the menu is highlighted: the menu has the keyboard.
+menu_highlights() {
+  import -window "$1" -crop "1x400+3+0" -depth 8 txt:- 2>/dev/null | contains '#308CC6'
+}
+
+# Opens the clock's menu at that place with Ctrl and the right button, releases Ctrl, and
+# names the menu's window once it is shown.
+menu_open() { # x y
+  xdotool mousemove "$1" "$2" keydown ctrl
+  wait_for mapped
+  xdotool click 3
+  wait_for menu_window || return 1
+  xdotool keyup ctrl
+  menu_window
+}
+
+# Picks the entry that many places from the top of the clock's menu with the arrow keys.
+menu_pick() { # x y downs
+  local menu keys=()
+  menu=$(menu_open "$1" "$2") || return 1
+  # The first Down is taken once the menu holds the keyboard.
+  for ((n = 0; n < 50; n++)); do
+    xdotool key Down
+    wait_for 5 menu_highlights "$menu" && break
+  done
+  for ((n = 1; n < $3; n++)); do keys+=(Down); done
+  xdotool key --delay 50 "${keys[@]}" Return
+}
+
+# Clicks the last entry of the clock's menu, "exit", with the left button.
+menu_exit() { # x y
+  local menu place
+  menu=$(menu_open "$1" "$2") || return 1
+  place=$(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF } /Height:/ { h = $NF } END { print x + 30, y + h - 10 }')
+  xdotool mousemove $place
+  wait_for menu_highlights "$menu"
+  xdotool click 1
+}
+
+ended() { ! kill -0 "$clock_pid" 2>/dev/null; }
+
+# --- a clock with no settings file, and a clipboard manager running
+start_display
+"$keeper" &
+keeper_pid=$!
+clear_settings
+start_clock
+check "starts and shows its window" test -n "$clock"
+check "place and size with no settings: 135x61 at 50,50" wait_for is_placed 135x61+50+50
+check "the shape is the body, 127x53 at 4,4" shape_is 127x53+4+4
+check "face pixel in the face colour" wait_for pixel_is $((54 + 19)) $((54 + 11)) "#F7A002"
+check "lower face pixel in the face colour" pixel_is $((54 + 19)) $((54 + 42)) "#F7A002"
+check "bezel pixel of the default body colour" pixel_is $((54 + 5)) $((54 + 26)) "#4F4F4F"
+check "outside the shape the desktop shows" pixel_is 51 51 "#000000"
+hints=$(xprop -id "$clock")
+check "above other windows" grep -q _NET_WM_STATE_ABOVE <<<"$hints"
+check "out of the task bar" grep -q _NET_WM_STATE_SKIP_TASKBAR <<<"$hints"
+check "never takes the focus" grep -q "accepts input or input focus: False" <<<"$hints"
+check "no window manager decoration asked for" grep -q "_MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x2, 0x1, 0x0" <<<"$hints"
+check "start-up writes the size" wait_for has_setting sx sx 126
+
+# Hiding: the hide rectangle is 50 < x < 180, 50 < y < 106; its edges count as outside.
+check "hides under the pointer just inside the left edge" pointer_hides 51 80
+check "shows on the left edge" pointer_shows 50 80
+check "hides just inside the right edge" pointer_hides 179 80
+check "shows on the right edge" pointer_shows 180 80
+check "hides just inside the top edge" pointer_hides 100 51
+check "shows on the top edge" pointer_shows 100 50
+check "hides just inside the bottom edge" pointer_hides 100 105
+check "shows on the bottom edge" pointer_shows 100 106
+pointer_hides 100 80
+ctrl_shows() { xdotool keydown ctrl && wait_for mapped; }
+ctrl_released_hides() { xdotool keyup ctrl && wait_for unmapped; }
+check "Ctrl brings it back under the pointer" ctrl_shows
+check "releasing Ctrl hides it again" ctrl_released_hides
+
+# Time Stamp: the seventh entry of the menu, after the five commands and the separator.
+xdotool mousemove 600 600
+printf 'none' | xclip -selection clipboard >/dev/null 2>&1
+stamp_ok() {
+  xclip -o -selection clipboard 2>/dev/null |
+    grep -Eq "^$(date +%y/%m/%d)\(.\) +(am|pm) [0-9]{1,2}:[0-9]{2}$"
+}
+menu_pick 100 80 6
+check "Time Stamp puts both lines on the clipboard" wait_for stamp_ok
+
+# A Ctrl drag with no window manager carries the window and stores its new place. Ctrl is
+# released early, over the old place: the drag still goes on to its end.
+left_is() { xwininfo -id "$clock" | contains "Absolute upper-left X:  $1\$"; }
+xdotool mousemove 100 80 keydown ctrl
+wait_for mapped
+xdotool mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((100 + step * 20)) $((80 + step * 12))
+  [ "$step" -eq 1 ] && xdotool keyup ctrl
+  sleep 0.03
+done
+wait_for left_is 250
+xdotool mouseup 1
+check "a Ctrl drag moves the window" wait_for is_placed 135x61+250+170
+stored_place_is() { has_setting wx wx "$1" && has_setting wy wy "$2"; }
+check "the drag stores the new place" wait_for stored_place_is 250 170
+
+# Resize mode, the menu's first entry: the whole window shows, its frame drawn by the program,
+# and the right frame edge, outside the hide rectangle, sizes the window without Ctrl.
+xdotool mousemove 600 600
+menu_pick 300 200 1
+check "Resize mode shows the whole window" wait_for shape_is 134x60+0+0
+xdotool mousemove 382 200
+wait_for mapped
+xdotool mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((382 + step * 10)) 200
+  sleep 0.03
+done
+wait_for is_placed 175x61+250+170
+xdotool mouseup 1
+check "dragging the sizing frame widens the window" wait_for is_placed 175x61+250+170
+check "the new body size is stored" wait_for has_setting sx sx 166
+
+# Exit from the menu, the last entry, writes nothing.
+xdotool mousemove 600 600
+before=$(settings | md5sum)
+menu_pick 300 200 8
+check "exit ends the program" wait_for ended
+wait "$clock_pid"
+check "with exit status 0" test $? -eq 0
+check "exit writes nothing" test "$(settings | md5sum)" = "$before"
+check "the time stamp outlives the program, kept by the clipboard manager" wait_for stamp_ok
+stop_display
+
+# --- a clock from a written settings file, under a window manager, with a tray
+start_display
+start_openbox
+start_tray
+write_settings <<'EOF'
+[wx]
+wx=300
+[wy]
+wy=200
+[sx]
+sx=150
+[sy]
+sy=60
+[Body color]
+red  =200
+green=0
+blue =0
+[Back color]
+red=0
+green=0
+blue=255
+EOF
+start_clock
+check "place and size from the settings: 159x69 at 300,200" wait_for is_placed 159x69+300+200
+check "the shape follows the stored size" shape_is 151x61+4+4
+check "face pixel in the stored face colour" wait_for pixel_is $((304 + 22)) $((204 + 12)) "#0000FF"
+check "bezel pixel tinted with the stored body colour" pixel_is $((304 + 5)) $((204 + 30)) "#C80000"
+
+# The docked tray icon: the program's window inside trayer's panel, as "X Y" of its centre.
+tray_icon() {
+  xwininfo -root -tree | awk '/"panel"/ { panel = 1 } panel && /"dorvinex"/ && !done {
+    split($NF, at, "+"); print at[2] + 11, at[3] + 11; done = 1 }' | grep .
+}
+check "the tray icon docks" wait_for tray_icon
+read -r tray_x tray_y < <(tray_icon)
+tray_hides() { xdotool mousemove "$tray_x" "$tray_y" click 1 && wait_for unmapped; }
+tray_shows() { xdotool mousemove "$tray_x" "$tray_y" click 1 && wait_for mapped; }
+check "a left press on the tray icon hides the clock" tray_hides
+# A second press within the double-click time is a double click, which does nothing.
+sleep 0.6
+check "the next one shows it again" tray_shows
+
+# A Ctrl drag under a window manager: its own move loop carries the window.
+xdotool mousemove 350 230 keydown ctrl
+wait_for mapped
+xdotool mousedown 1
+for step in 1 2 3 4 5 6 7 8 9 10; do
+  xdotool mousemove $((350 - step * 10)) $((230 + step * 10))
+  sleep 0.03
+done
+xdotool mouseup 1 keyup ctrl
+left_now() { placed | sed 's/^[^+]*+\([-0-9]*\)+.*/\1/'; }
+moved_by_wm() { ! has_setting wx wx 300 && has_setting wx wx "$(left_now)"; }
+check "a Ctrl drag under a window manager stores the new place" wait_for moved_by_wm
+
+# Font Setting, the third entry: a dialog of its own; Esc there is its cancel, which hides it.
+xdotool mousemove 600 600
+font_setting() { xdotool search --onlyvisible --name '^Font Setting$' | grep .; }
+menu_pick "$(($(left_now) + 30))" 320 3
+check "Font Setting opens from the menu" wait_for font_setting
+xdotool windowactivate --sync "$(font_setting)" key Escape
+check "Esc in Font Setting closes it" wait_for sh -c '! xdotool search --onlyvisible --name "^Font Setting\$"'
+stop_display
+
+# --- two device pixels to the logical pixel: the same clock, rendered at device resolution
+start_display
+clear_settings
+start_clock QT_SCALE_FACTOR=2
+check "at scale 2 the window is twice as large, at twice the place" wait_for is_placed 270x122+100+100
+check "and so is its shape" shape_is 254x106+8+8
+check "the face is rendered at device resolution" wait_for pixel_is $((108 + 40)) $((108 + 22)) "#F7A002"
+check "the pointer counts in logical pixels: inside" pointer_hides 103 160
+check "and on the edge" pointer_shows 101 160
+stop_display
+
+# --- an alarm at this minute, and a tray that starts after the clock
+start_display
+# Far enough from the next minute that the alarm's minute is still the current one at start.
+wait_for 100 sh -c '[ "$(date +%S)" -lt 50 ]'
+write_settings <<EOF
+[timer]
+cc1=1
+ct1=$((10#$(date +%H)))
+cm1=$((10#$(date +%M)))
+EOF
+start_clock
+alarm_box() { xdotool search --onlyvisible --name '^velmo torrik Timer$' | grep .; }
+check "the alarm box comes up at its minute" wait_for alarm_box
+check "the clock still hides under the pointer while the box is open" pointer_hides 100 80
+check "and shows again when the pointer leaves" pointer_shows 600 600
+start_tray
+check "a tray that starts late gets the icon" wait_for tray_icon
+xdotool mousemove 600 600
+menu_exit 100 80
+check "exit from the menu while the alarm box is open" wait_for ended
+stop_display
+
+echo
+if [ "$failures" -ne 0 ]; then
+  echo "$failures end-to-end checks failed"
+  exit 1
+fi
+echo "every end-to-end check passed"
