@@ -50,7 +50,7 @@ void perPixelCall(benchmark::State& state) {
     for (auto _ : state) {
         for (int x = 0; x <= sx; ++x) {
             for (int y = 0; y <= sy; ++y) {
-                sink->setPixel(x, y, image.at(x, y));
+                sink->setPixel(x, y, image.at(x, y).value);
             }
         }
         benchmark::ClobberMemory();

@@ -43,8 +43,8 @@ format_check() {
 # The core and the portable clock must build alone and never reach for a platform or toolkit
 # header; the forms layer and the fake backend are portable too.
 core_alone() {
-  ! git grep -n -E '#include *<(windows|shellapi|commdlg|Q[A-Za-z]*)' -- src/settings src/face src/alarms src/app src/dialogs src/host/*.h src/host/*.cpp src/host/fake &&
-    cmake --build --preset native --target dorvinex_core dorvinex_clock dorvinex_fake
+  ! git grep -n -E '#include *<(windows|shellapi|commdlg|Q[A-Za-z]*)' -- src/settings src/numbers src/face src/alarms src/app src/dialogs src/host/*.h src/host/*.cpp src/host/fake &&
+    cmake --build --preset native --target dorvinex_core dorvinex_forms dorvinex_dialogs dorvinex_clock dorvinex_fake
 }
 
 native() { cmake --build --preset native -j "$jobs" && run_ctest native; }

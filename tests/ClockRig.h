@@ -22,6 +22,13 @@ struct ClockRig {
     FakeBackend fake;
     std::unique_ptr<Clock> clock;
 
+    // Whatever a real host would not have taken fails the test that did it.
+    ~ClockRig() {
+        for (const std::string& v : fake.violations) {
+            ADD_FAILURE() << "host contract broken: " << v;
+        }
+    }
+
     std::filesystem::path file() const { return folder / "dorvinex.ini"; }
     Settings settings() const { return Settings(file()); }
 

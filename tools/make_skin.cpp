@@ -66,10 +66,15 @@ std::string previewPng(const BodyMap& map) {
     BodyImage sheet;
     sheet.width = whole.width * 2 + 2 * gap;
     sheet.height = whole.height * 2 + clock.height * 4 + 3 * gap;
-    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 0xD8D8D8);
+    sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, Colour{0xD8D8D8});
     paste(whole, 2, gap, gap, sheet);
     paste(clock, 4, gap, whole.height * 2 + 2 * gap, sheet);
-    return encodePng(sheet.width, sheet.height, sheet.pixels);
+    std::vector<uint32_t> raw;
+    raw.reserve(sheet.pixels.size());
+    for (Colour c : sheet.pixels) {
+        raw.push_back(c.value);
+    }
+    return encodePng(sheet.width, sheet.height, raw);
 }
 
 int run(int argc, char** argv) {

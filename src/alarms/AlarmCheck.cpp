@@ -1,7 +1,7 @@
 #include "alarms/AlarmCheck.h"
 
-#include "dialogs/BoxNumbers.h"
 #include "face/DateTimeFormat.h"
+#include "numbers/BoxNumbers.h"
 
 namespace dorvinex {
 

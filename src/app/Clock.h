@@ -41,6 +41,8 @@ private:
     void countdownTick();
     void applyRegion();
     void readPlaceBack();
+    void systemMove();
+    void keepReachable();
     MenuItem makeMenu();
     // The hide rectangle's far edge for a window at origin with a body extent of sx or sy.
     static int32_t hideEdge(int32_t origin, int32_t body);
@@ -68,10 +70,12 @@ private:
     int32_t lastH = 0;   // lastH: its height likewise
     int32_t resized = 0; // resized: 1 while a size change waits to be rendered
     int32_t shown = 0;   // shown: 1 while the tick counts the clock as shown
-    int32_t nowMin = 0;  // nowMin: minute of the hour read by the current tick
-    int32_t lastMin = 0; // lastMin: minute of the last line refresh; 60 means never
-    std::string qtLabel; // qtLabel: names the running quick countdown
-    int32_t qtLeft = 0;  // qtLeft: countdown periods still to wait
+    // nowMin: the local minute read by the current tick, date, hour and minute as one number,
+    // so that a jump by whole hours or days is a new minute too.
+    int64_t nowMin = 0;
+    int64_t lastMin = 0;      // lastMin: the local minute of the last line refresh; -1 means never
+    std::string qtLabel;      // qtLabel: names the running quick countdown
+    int32_t qtLeft = 0;       // qtLeft: countdown periods still to wait
     double surfaceWidth = 0;  // the width number of the body surface P1, twips
     double surfaceHeight = 0; // its height number
 

@@ -1,6 +1,7 @@
 #include "alarms/AlarmCheck.h"
 #include "app/Clock.h"
-#include "host/Rounding.h"
+#include "app/Taa.h"
+#include "numbers/Rounding.h"
 
 namespace dorvinex {
 
@@ -18,11 +19,24 @@ void Clock::press(MouseButton button) {
 }
 
 void Clock::readPlaceBack() {
-    const double t = f1.twipsPerPixel();
+    const double t = f1.twipsPerPixel;
     wx = roundedClamped(f1.left() / t);
     wx2 = hideEdge(wx, values.sx);
     wy = roundedClamped(f1.top() / t);
     wy2 = hideEdge(wy, values.sy);
+}
+
+// The system moved or resized the window: the place, the hide rectangle and the shape follow.
+// Nothing is written for the place, as the next press writes it anyway.
+void Clock::systemMove() {
+    readPlaceBack();
+    const double t = f1.twipsPerPixel;
+    if (f1.width() - 9 * t != surfaceWidth || f1.height() - 9 * t != surfaceHeight) {
+        resize();
+    }
+    if (backend.deviceScale() != image.scale) {
+        bodc();
+    }
 }
 
 // A press on the notification-area icon: the left button toggles, the right one opens the
@@ -45,7 +59,7 @@ void Clock::toggle() {
 void Clock::unload() {
     timer1.setEnabled(false);
     timer2.setEnabled(false);
-    backend.deleteTrayIcon();
+    forms.deleteTrayIcon();
     forms.endProgram();
 }
 
@@ -66,7 +80,7 @@ void Clock::countdownTick() {
     // Over before its message shows: ticks while the box is open find the timer off, and a
     // countdown started meanwhile is not stopped when the box goes.
     timer2.setEnabled(false);
-    backend.messageBox("Get on " + qtLabel, alarmTitle, systemModal | setForeground);
+    forms.messageBox("Get on " + qtLabel, alarmTitle, alertBox);
 }
 
 } // namespace dorvinex

@@ -9,7 +9,7 @@ void Clock::placeLines(int topRows) {
     LabelSize upper = L1(0).size();
     LabelSize lower = L1(1).size();
     LinePlaces places =
-        dorvinex::placeLines(topRows, values.sy, surfaceWidth / f1.twipsPerPixel(), upper, lower);
+        dorvinex::placeLines(topRows, values.sy, surfaceWidth / f1.twipsPerPixel, upper, lower);
     L1(0).setTop(places.top0);
     L1(1).setTop(places.top1);
     L1(0).setLeft(places.left0);
@@ -28,7 +28,8 @@ void Clock::Pnt() {
 }
 
 void Clock::bodc() {
-    renderBody(*bodyMap, values.sx, values.sy, values.body, values.back, image);
+    renderBody(*bodyMap, values.sx, values.sy, values.body, values.back, image,
+               backend.deviceScale());
     placeLines(47);
     Pnt();
     f1.showBody(image);
@@ -43,7 +44,7 @@ void Clock::timeStamp() {
     if (std::string lower = f2.Text1(1).text(); !lower.empty()) {
         text += " " + formatDateTime(backend.localTime(), lower, backend.dateTimeSeparators());
     }
-    backend.setClipboardText(text);
+    forms.setClipboardText(text);
 }
 
 } // namespace dorvinex

@@ -1,12 +1,12 @@
 #include "app/Clock.h"
 #include "face/WindowShape.h"
-#include "host/Rounding.h"
+#include "numbers/Rounding.h"
 
 namespace dorvinex {
 
 // The Resize of F1: whenever the window's size changes, the program's own changes included.
 void Clock::resize() {
-    const double t = f1.twipsPerPixel();
+    const double t = f1.twipsPerPixel;
     surfaceWidth = f1.width() - 9 * t;
     surfaceHeight = f1.height() - 9 * t;
 
@@ -21,7 +21,7 @@ void Clock::resize() {
         } else {
             f1.setHeight(limit.fallbackTwips);
         }
-        backend.messageBox(limit.message, sizeWarningTitle, 0);
+        forms.messageBox(limit.message, sizeWarningTitle, {});
     }
 
     values.sx = roundedClamped(surfaceWidth / t);

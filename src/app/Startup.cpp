@@ -1,6 +1,8 @@
 #include "app/Clock.h"
-#include "dialogs/BoxNumbers.h"
-#include "host/Rounding.h"
+#include "face/ScreenPlace.h"
+#include "face/WindowShape.h"
+#include "numbers/BoxNumbers.h"
+#include "numbers/Rounding.h"
 
 namespace dorvinex {
 
@@ -14,7 +16,8 @@ Clock::Clock(Backend& host, Settings store)
     f1.onPress = [this](MouseButton button) { press(button); };
     f1.onTrayPress = [this](MouseButton button) { trayPress(button); };
     f1.onUnload = [this] { unload(); };
-    load();
+    f1.onSystemMove = [this] { systemMove(); };
+    forms.run([this] { load(); });
 }
 
 MenuItem Clock::makeMenu() {
@@ -53,9 +56,9 @@ MenuItem Clock::makeMenu() {
 // The Load of F1. Each step reads its settings itself, after the load steps of F3 and F2 that
 // its first touches of their boxes run, and so has the last word.
 void Clock::load() {
-    const double t = f1.twipsPerPixel();
+    const double t = f1.twipsPerPixel;
     shown = 1;
-    lastMin = 60;
+    lastMin = -1;
 
     wx = settings.rini("wx", "wx", 50);
     wy = settings.rini("wy", "wy", 50);
@@ -98,6 +101,7 @@ void Clock::load() {
     surfaceWidth = f1.width() - 9 * t;
     surfaceHeight = f1.height() - 9 * t;
     f1.setRegion(regionFor(false, nf.checked, values.sx, values.sy));
+    keepReachable();
 
     // The first write brings F2 into being, unless a tick has touched it already.
     f2.Text2(0).setText(std::to_string(settings.rini("font size", "up", 9)));
@@ -120,13 +124,33 @@ void Clock::load() {
     f2.Ch1(0).setValue(clampedTo16(settings.rini("font ita", "up", 0)));
     f2.Ch1(1).setValue(clampedTo16(settings.rini("font ita", "down", 1)));
 
-    backend.addTrayIcon("Morlo");
+    forms.addTrayIcon("Morlo");
     f1.raiseTopmost(); // visible and topmost, the surface still hidden
     wx2 = hideEdge(wx, values.sx);
     wy2 = hideEdge(wy, values.sy);
     bodc();
     f1.setVisible(true);
     f1.setSurfaceVisible(true);
+}
+
+// A clock that no screen shows (a monitor unplugged, a resolution changed) goes wholly onto the
+// nearest work area, and the new place is saved; one partly on a screen stays where it was.
+void Clock::keepReachable() {
+    const double t = f1.twipsPerPixel;
+    Geometry g = f1.geometry();
+    Rect shape = regionFor(false, nf.checked, values.sx, values.sy);
+    Rect visible{g.left + shape.left, g.top + shape.top, g.left + shape.right,
+                 g.top + shape.bottom};
+    std::optional<Point> place = reachablePlace(visible, backend.workAreas());
+    if (!place) {
+        return;
+    }
+    wx = place->x - shape.left;
+    wy = place->y - shape.top;
+    f1.setLeft(wx * t);
+    f1.setTop(wy * t);
+    settings.wini("wx", "wx", std::to_string(wx));
+    settings.wini("wy", "wy", std::to_string(wy));
 }
 
 } // namespace dorvinex

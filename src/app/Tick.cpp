@@ -1,11 +1,20 @@
-#include "alarms/Taa.h"
 #include "app/Clock.h"
-#include "host/Rounding.h"
+#include "app/Taa.h"
+#include "numbers/Rounding.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace dorvinex {
+
+namespace {
+
+int64_t minuteNumber(const Moment& m) {
+    int64_t day = (int64_t{m.year} * 12 + m.month) * 31 + m.day;
+    return day * 1440 + m.hour * 60 + m.minute;
+}
+
+} // namespace
 
 int32_t Clock::hideEdge(int32_t origin, int32_t body) {
     // A window placed near the end of the number range by a hand-edited file stays harmless.
@@ -41,13 +50,13 @@ void Clock::tick() {
     }
 
     Moment now = backend.localTime();
-    nowMin = now.minute;
+    nowMin = minuteNumber(now);
     if (nowMin != lastMin) {
         Pnt();
         // Set before the alarm check, so that ticks while its message boxes are open find
         // this minute handled.
         lastMin = nowMin;
-        taa(f3, backend, now.hour, now.minute);
+        taa(f3, forms, now.hour, now.minute);
     }
 }
 

@@ -4,16 +4,15 @@
 
 namespace dorvinex {
 
-int32_t pickc(Backend& backend, DialogId owner, int32_t& colour) {
+std::optional<int32_t> pickc(Forms& forms, DialogForm& owner, int32_t colour) {
     // The slots start white at every call; what the user puts there is dropped afterwards.
     CustomColours custom;
-    custom.fill(packColour({255, 255, 255}));
-    std::optional<int32_t> picked = backend.chooseColour(owner, colour, custom);
+    custom.fill(Colour::rgb(255, 255, 255));
+    std::optional<Colour> picked = forms.chooseColour(owner, Colour::fromPacked(colour), custom);
     if (!picked) {
-        return 0;
+        return std::nullopt;
     }
-    colour = *picked;
-    return 1;
+    return picked->packed();
 }
 
 Rgb splitColour(int32_t packed) {

@@ -2,7 +2,7 @@
 
 #include "dialogs/ColourChooser.h"
 #include "dialogs/Layouts.h"
-#include "host/Rounding.h"
+#include "numbers/Rounding.h"
 
 namespace dorvinex {
 
@@ -14,8 +14,8 @@ constexpr const char* writeKey[2] = {"up ", "down "};
 
 } // namespace
 
-FontSetting::FontSetting(Forms& forms, const Settings& store, ClockFace& face)
-    : settings(store), clock(face), backend(forms.backend()), form(forms, fontSettingLayout()) {
+FontSetting::FontSetting(Forms& owner, const Settings& store, ClockFace& face)
+    : settings(store), clock(face), forms(owner), form(owner, fontSettingLayout()) {
     form.onLoad = [this] { load(); };
     form.onUnload = [this] { close(); };
     for (int i = 0; i < 2; ++i) {
@@ -83,7 +83,7 @@ void FontSetting::load() {
     Text1(1).setText(v.textDown);
     Ch1(0).setValue(clampedTo16(settings.rini("font ita", readKey[0], 0)));
     Ch1(1).setValue(clampedTo16(settings.rini("font ita", readKey[1], 1)));
-    for (const std::string& name : backend.screenFontNames()) {
+    for (const std::string& name : forms.backend().screenFontNames()) {
         List1(0).addItem(name);
         List1(1).addItem(name);
     }
@@ -117,9 +117,8 @@ void FontSetting::patternChange(int) {
 void FontSetting::colourPick(int index) {
     SharedValues& v = clock.shared();
     Rgb& triple = index == 0 ? v.body : index == 1 ? v.moji : v.back;
-    int32_t colour = packColour(triple);
-    if (pickc(backend, form.window(), colour) == 1) {
-        triple = splitColour(colour);
+    if (std::optional<int32_t> picked = pickc(forms, form, packColour(triple))) {
+        triple = splitColour(*picked);
     }
     // Also after a cancel; the lower line is re-coloured first here.
     clock.bodc();

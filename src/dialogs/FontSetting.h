@@ -1,9 +1,9 @@
 #pragma once
 
-#include "dialogs/BoxNumbers.h"
 #include "dialogs/ClockFace.h"
 #include "host/DialogForm.h"
 #include "host/Forms.h"
+#include "numbers/BoxNumbers.h"
 #include "settings/Settings.h"
 
 #include <cstdint>
@@ -60,7 +60,7 @@ private:
 
     const Settings& settings;
     ClockFace& clock;
-    Backend& backend;
+    Forms& forms;
     DialogForm form;
     Snapshot fontSnap;
 };

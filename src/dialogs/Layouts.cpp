@@ -8,6 +8,7 @@ namespace dorvinex {
 namespace {
 
 using enum ControlKind;
+using enum ControlOption;
 
 constexpr int onDialog = -1;
 

@@ -1,7 +1,7 @@
 #include "dialogs/TimerSetting.h"
 
 #include "dialogs/Layouts.h"
-#include "host/Rounding.h"
+#include "numbers/Rounding.h"
 
 #include <string>
 

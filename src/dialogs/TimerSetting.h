@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialogs/BoxNumbers.h"
 #include "host/DialogForm.h"
 #include "host/Forms.h"
+#include "numbers/BoxNumbers.h"
 #include "settings/Settings.h"
 
 #include <array>

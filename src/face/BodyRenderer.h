@@ -1,6 +1,7 @@
 #pragma once
 
 #include "face/SkinTemplate.h"
+#include "face/Values.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,16 +24,6 @@ constexpr int32_t packColour(Rgb c) {
     return channel(c.r) + channel(c.g) * 256 + channel(c.b) * 65536;
 }
 
-// A top-down image of 32-bit pixels 0x00RRGGBB, the layout a 32-bit DIB and QImage::Format_RGB32
-// both take without conversion.
-struct BodyImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels; // row-major, width * height
-
-    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
-
 // Renders the template stretched to a body of (sx + 1) x (sy + 1) pixels: relief tinted with the
 // body colour, face cells in the back colour. sx and sy must be above 0; the map's cells hold
 // 0..255, as parseBodyMap gives them.
@@ -40,6 +31,11 @@ struct BodyImage {
 // Channels outside 0..255 (only a hand-edited settings file holds them): a body channel takes
 // part in the tint v + channel - 128 as it is, without overflow, and the sum is then limited to
 // 0..255; each face channel is limited to 0..255 on its own, so none spills into its neighbour.
-void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImage& out);
+//
+// At a device scale factor the image is deviceExtent(sx + 1, scale) x deviceExtent(sy + 1,
+// scale) pixels, sampled from the template by the same rule as a body of that many pixels, so
+// that a host shows it crisp, pixel for pixel.
+void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImage& out,
+                double scale = 1);
 
 } // namespace dorvinex

@@ -1,12 +1,8 @@
 #pragma once
 
-namespace dorvinex {
+#include "face/Values.h"
 
-// The size of a text label in pixels, as the host measures it for its caption.
-struct LabelSize {
-    double width = 0;
-    double height = 0;
-};
+namespace dorvinex {
 
 // Where placeLines puts the two labels, in pixels relative to the body surface.
 struct LinePlaces {

@@ -1,18 +1,11 @@
 #pragma once
 
+#include "face/Values.h"
+
 #include <array>
 #include <string_view>
 
 namespace dorvinex {
-
-// A rectangle in window pixels, right and bottom edges excluded.
-struct Rect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 // regionFor: the visible part of a window whose body is (sx + 1) x (sy + 1) pixels. Resize mode
 // shows the sizing frame too, No Frame Mode only the face, otherwise exactly the body.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Backend.h"
+#include "host/HostLink.h"
 
 #include <array>
 #include <functional>
@@ -8,11 +8,11 @@
 
 namespace dorvinex {
 
-// L1(0), L1(1): a text line on the clock face. It sizes itself to its caption in its font and
-// shows every change at once.
+// L1(0), L1(1): a text line on the clock face. It sizes itself to its caption in its font;
+// its changes show when the event that made them ends.
 class Label {
 public:
-    Label(Backend& host, int line);
+    Label(HostLink& host, int line);
 
     void setCaption(std::string caption);
     void setFontName(std::string name);
@@ -21,25 +21,30 @@ public:
     void setBold(bool bold);
     void setItalic(bool italic);
     void setColour(int32_t packed);
+    // A half pixel goes to the even neighbour; this is the one place a line's left is rounded.
     void setLeft(double pixels);
     void setTop(int32_t pixels);
     // The size the present caption takes, in pixels.
     LabelSize size() const;
 
 private:
-    void show();
+    LineView& view() const { return link.line(index); }
+    void changed() { link.linesChanged(); }
 
-    Backend& backend;
+    HostLink& link;
     int index;
-    LineView view;
 };
 
-// F1's window: place and size in twips as the handlers see them, pixels underneath.
+// F1's window: place and size in twips as the handlers see them, logical pixels underneath.
 class ClockWindow {
 public:
-    explicit ClockWindow(Backend& host);
+    explicit ClockWindow(HostLink& host);
+    // The window as designed; the forms layer sets it once it hears the backend's events.
+    void takeDesignSize();
 
-    int twipsPerPixel() const { return backend.twipsPerPixel(); }
+    // t: twips per logical pixel, the same on every host.
+    static constexpr int twipsPerPixel = 15;
+
     double left() const;
     double top() const;
     double width() const;
@@ -49,29 +54,31 @@ public:
     // Setting the width or the height runs onResize before the setter returns.
     void setWidth(double twips);
     void setHeight(double twips);
+    Geometry geometry() const { return link.backend.clockGeometry(); }
 
-    bool visible() const { return backend.clockVisible(); }
-    void setVisible(bool visible) { backend.setClockVisible(visible); }
-    void raiseTopmost() { backend.raiseClockTopmost(); }
-    void setRegion(Rect region) { backend.setClockRegion(region); }
-    void setSurfaceVisible(bool visible) { backend.setSurfaceVisible(visible); }
-    void showBody(const BodyImage& image) { backend.showBody(image); }
+    bool visible() const { return link.backend.clockVisible(); }
+    void setVisible(bool visible);
+    void raiseTopmost();
+    void setRegion(Rect region);
+    void setSurfaceVisible(bool visible);
+    void showBody(const BodyImage& image);
     // Modal: returns when the user has released the button, the window at its new place.
-    void moveWithPointer() { backend.moveClockWithPointer(); }
+    void moveWithPointer();
 
     Label& line(int index) { return lines[static_cast<size_t>(index)]; }
 
     // Handlers; the forms layer raises them.
     std::function<void()> onResize;
+    std::function<void()> onSystemMove;
     std::function<void(MouseButton)> onPress;
     std::function<void(MouseButton)> onTrayPress;
     std::function<void()> onUnload;
 
 private:
-    int32_t toPixels(double twips) const;
+    static int32_t toPixels(double twips);
     void resized();
 
-    Backend& backend;
+    HostLink& link;
     std::array<Label, 2> lines;
 };
 

@@ -31,24 +31,37 @@ void TextBox::setText(std::string text) {
         return;
     }
     value = std::move(text);
-    form.backend.setControlText(form.id, control, value);
+    form.link().write([&](Backend& b) { b.setControlText(form.window(), control, value); });
     if (onChange) {
         onChange();
     }
 }
 
-void TextBox::edited(std::string text) {
-    if (text == value) {
+void TextBox::userEdited(std::string text) {
+    // Controls hand over their own line breaks; inside the program a line ends with LF.
+    std::string normal;
+    normal.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            normal += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            normal += text[i];
+        }
+    }
+    if (normal == value) {
         return;
     }
-    value = std::move(text);
+    value = std::move(normal);
     if (onChange) {
         onChange();
     }
 }
 
 void TextBox::reset() {
-    value = std::string(form.design.controls[static_cast<size_t>(control)].caption);
+    value = std::string(form.layout().controls[static_cast<size_t>(control)].caption);
 }
 
 int16_t CheckBox::value() {
@@ -62,13 +75,13 @@ void CheckBox::setValue(int16_t value) {
         return;
     }
     state = value;
-    form.backend.setControlCheck(form.id, control, state);
+    form.link().write([&](Backend& b) { b.setControlCheck(form.window(), control, state); });
     if (onClick) {
         onClick();
     }
 }
 
-void CheckBox::clicked(int16_t value) {
+void CheckBox::userClicked(int16_t value) {
     if (value == state) {
         return;
     }
@@ -90,7 +103,9 @@ void ListBox::addItem(std::string item) {
     if (selection >= at) {
         ++selection;
     }
-    form.backend.insertListItem(form.id, control, at, entries[static_cast<size_t>(at)]);
+    form.link().write([&](Backend& b) {
+        b.insertListItem(form.window(), control, at, entries[static_cast<size_t>(at)]);
+    });
 }
 
 const std::vector<std::string>& ListBox::items() {
@@ -103,8 +118,8 @@ std::string ListBox::text() {
     return selection >= 0 ? entries[static_cast<size_t>(selection)] : std::string();
 }
 
-void ListBox::picked(int item) {
-    if (item < 0 || item >= static_cast<int>(entries.size())) {
+void ListBox::userPicked(int item) {
+    if (item < 0 || item >= static_cast<int>(entries.size()) || item == selection) {
         return;
     }
     selection = item;
@@ -118,8 +133,14 @@ void ListBox::reset() {
     selection = -1;
 }
 
+void Button::userPressed() {
+    if (onClick) {
+        onClick();
+    }
+}
+
 DialogForm::DialogForm(Forms& owner, DialogLayout layout)
-    : forms(owner), backend(owner.backend()), design(std::move(layout)) {
+    : forms(owner), host(owner.link()), design(std::move(layout)) {
     for (size_t i = 0; i < design.controls.size(); ++i) {
         const ControlLayout& entry = design.controls[i];
         int at = static_cast<int>(i);
@@ -131,7 +152,8 @@ DialogForm::DialogForm(Forms& owner, DialogLayout layout)
             controls.push_back(std::make_unique<CheckBox>(*this, at));
             break;
         case ControlKind::listBox:
-            controls.push_back(std::make_unique<ListBox>(*this, at, entry.has(sorted)));
+            controls.push_back(
+                std::make_unique<ListBox>(*this, at, entry.has(ControlOption::sorted)));
             break;
         case ControlKind::button:
             controls.push_back(std::make_unique<Button>(*this, at));
@@ -142,11 +164,11 @@ DialogForm::DialogForm(Forms& owner, DialogLayout layout)
             break;
         }
     }
-    forms.add(*this);
+    forms.attach(*this);
 }
 
 DialogForm::~DialogForm() {
-    forms.remove(*this);
+    forms.detach(*this);
 }
 
 template <class T>
@@ -178,7 +200,7 @@ void DialogForm::touch() {
     if (inBeing()) {
         return;
     }
-    id = backend.createDialog(design);
+    host.write([&](Backend& b) { id = b.createDialog(design); });
     assert(id != 0);
     for (auto& c : controls) {
         if (c) {
@@ -192,12 +214,12 @@ void DialogForm::touch() {
 
 void DialogForm::show() {
     touch();
-    backend.showDialog(id);
+    host.write([&](Backend& b) { b.showDialog(id); });
 }
 
 void DialogForm::hide() {
     if (inBeing()) {
-        backend.hideDialog(id);
+        host.write([&](Backend& b) { b.hideDialog(id); });
     }
 }
 
@@ -206,20 +228,26 @@ DialogId DialogForm::window() {
     return id;
 }
 
-void DialogForm::close() {
+ControlInput* DialogForm::controlAt(int index) {
+    if (index < 0 || index >= static_cast<int>(controls.size()) || !controls[index]) {
+        return nullptr;
+    }
+    return &controls[static_cast<size_t>(index)]->input();
+}
+
+void DialogForm::userClosed() {
     if (onUnload) {
         onUnload();
     }
-    backend.destroyDialog(id);
+    host.write([&](Backend& b) { b.destroyDialog(id); });
     id = 0;
 }
 
-void DialogForm::pressEscape() {
+void DialogForm::userEscaped() {
     for (size_t i = 0; i < design.controls.size(); ++i) {
-        if (design.controls[i].has(escPresses)) {
-            auto* b = dynamic_cast<Button*>(controls[i].get());
-            if (b && b->onClick) {
-                b->onClick();
+        if (design.controls[i].has(ControlOption::escPresses)) {
+            if (ControlInput* b = controlAt(static_cast<int>(i))) {
+                b->userPressed();
             }
             return;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/Backend.h"
 #include "host/DialogLayout.h"
+#include "host/HostLink.h"
 
 #include <functional>
 #include <memory>
@@ -14,18 +14,18 @@ class DialogForm;
 class Forms;
 
 // A control of a dialog. Every read or write of its value first brings the dialog into being.
-class Control {
+class Control : protected ControlInput {
 public:
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
-protected:
-    Control(DialogForm& owner, int at) : form(owner), control(at) {}
-
-    friend class DialogForm;
     // Back to the value it has as designed, as the dialog comes into being.
     virtual void reset() {}
+    ControlInput& input() { return *this; }
+
+protected:
+    Control(DialogForm& owner, int at) : form(owner), control(at) {}
 
     DialogForm& form;
     int control; // index in the dialog's layout
@@ -41,8 +41,7 @@ public:
     std::function<void()> onChange;
 
 private:
-    friend class Forms;
-    void edited(std::string text);
+    void userEdited(std::string text) override;
     void reset() override;
     std::string value;
 };
@@ -58,8 +57,7 @@ public:
     std::function<void()> onClick;
 
 private:
-    friend class Forms;
-    void clicked(int16_t value);
+    void userClicked(int16_t value) override;
     void reset() override { state = 0; }
     int16_t state = 0;
 };
@@ -77,8 +75,7 @@ public:
     std::function<void()> onClick;
 
 private:
-    friend class Forms;
-    void picked(int item);
+    void userPicked(int item) override;
     void reset() override;
     bool sorted;
     std::vector<std::string> entries;
@@ -89,12 +86,15 @@ class Button final : public Control {
 public:
     Button(DialogForm& owner, int at) : Control(owner, at) {}
     std::function<void()> onClick;
+
+private:
+    void userPressed() override;
 };
 
 // A dialog window built from a layout. It comes into being, hidden, at the first touch of one
 // of its controls and runs onLoad before that touch completes; its close box runs onUnload and
 // destroys it, and the next touch brings it back and loads it again.
-class DialogForm {
+class DialogForm final : private DialogInput {
 public:
     DialogForm(Forms& owner, DialogLayout layout);
     ~DialogForm();
@@ -112,24 +112,25 @@ public:
     // Shows it modeless, owned by the clock window; a shown dialog comes to the front.
     void show();
     void hide();
-    // The backend's window, for dialogs it owns (the colour dialog).
+    // The backend's window, brought into being first.
     DialogId window();
+    const DialogLayout& layout() const { return design; }
+    HostLink& link() { return host; }
 
     std::function<void()> onLoad;
     std::function<void()> onUnload;
 
 private:
-    friend class Forms;
-    friend class TextBox;
-    friend class CheckBox;
-    friend class ListBox;
     template <class T>
     T& find(std::string_view name, int index);
-    void close();
-    void pressEscape();
+
+    DialogId liveWindow() const override { return id; }
+    ControlInput* controlAt(int index) override;
+    void userEscaped() override;
+    void userClosed() override;
 
     Forms& forms;
-    Backend& backend;
+    HostLink& host;
     DialogLayout design;
     std::vector<std::unique_ptr<Control>> controls; // one per layout entry that holds a value
     DialogId id = 0;

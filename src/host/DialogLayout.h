@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -16,13 +17,18 @@ struct CaptionFont {
     bool japaneseCharset = false;
 };
 
-// Options of a control, or-ed together.
-enum ControlOption : unsigned {
+// Options of a control; several are or-ed together.
+enum class ControlOption : unsigned {
+    none = 0,
     multiLine = 1,  // text box: Enter inserts a line break
-    sorted = 2,     // list box: keeps its entries sorted
+    sorted = 2,     // list box: the forms layer keeps its entries sorted
     escPresses = 4, // button: the Esc key presses it
     autoSize = 8,   // label: sizes itself to its caption
 };
+
+constexpr ControlOption operator|(ControlOption a, ControlOption b) {
+    return static_cast<ControlOption>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
 
 // One control of a dialog. Places and sizes are twips relative to the container: the
 // dialog's client area, or the frame named by container.
@@ -36,11 +42,17 @@ struct ControlLayout {
     int top = 0;
     int width = 0;
     int height = 0;
-    unsigned options = 0;
+    ControlOption options = ControlOption::none;
     std::optional<CaptionFont> captionFont;
 
-    bool has(ControlOption option) const { return (options & option) != 0; }
+    bool has(ControlOption option) const {
+        return (static_cast<unsigned>(options) & static_cast<unsigned>(option)) != 0;
+    }
 };
+
+// A dialog's twips in logical pixels, to the nearest pixel, a half to the even neighbour. Every
+// backend places and sizes dialog controls through this one function.
+int32_t twipsToPixels(int twips);
 
 // A place and size in twips.
 struct Box {
@@ -52,7 +64,7 @@ struct Box {
 
 inline ControlLayout control(ControlKind kind, std::string_view name, int index,
                              std::string_view caption, int container, Box box,
-                             unsigned options = 0) {
+                             ControlOption options = ControlOption::none) {
     ControlLayout entry;
     entry.kind = kind;
     entry.name = name;

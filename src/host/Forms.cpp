@@ -30,14 +30,21 @@ std::vector<MenuEntry> entriesOf(std::vector<MenuItem>& children, std::vector<Me
 
 } // namespace
 
-Forms::Forms(Backend& backend) : host(backend), clockWindow(backend) {
-    host.connect(*this);
+Forms::Forms(Backend& backend) : host(backend), clockWindow(host) {
+    backend.connect(*this);
+    clockWindow.takeDesignSize();
+}
+
+void Forms::run(const std::function<void()>& work) {
+    HostLink::EventScope scope(host);
+    work();
 }
 
 void Forms::popupMenu(MenuItem& menu, bool rightButtonToo) {
     std::vector<MenuItem*> items;
     std::vector<MenuEntry> entries = entriesOf(menu.children, items);
-    std::optional<int> chosen = host.popupMenu(entries, rightButtonToo);
+    std::optional<int> chosen =
+        host.modal([&](Backend& b) { return b.popupMenu(entries, rightButtonToo); });
     if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(items.size())) {
         return;
     }
@@ -51,123 +58,182 @@ void Forms::popupMenu(MenuItem& menu, bool rightButtonToo) {
     }
 }
 
-TimerId Forms::add(Timer& timer) {
+void Forms::messageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
+    host.modal([&](Backend& b) { b.messageBox(text, title, options); });
+}
+
+std::optional<Colour> Forms::chooseColour(DialogForm& owner, Colour initial,
+                                          CustomColours& custom) {
+    DialogId window = owner.window();
+    return host.modal([&](Backend& b) { return b.chooseColour(window, initial, custom); });
+}
+
+void Forms::setClipboardText(std::string_view text) {
+    host.write([&](Backend& b) { b.setClipboardText(text); });
+}
+
+void Forms::addTrayIcon(std::string_view tip) {
+    host.write([&](Backend& b) { b.addTrayIcon(tip); });
+}
+
+void Forms::deleteTrayIcon() {
+    host.write([](Backend& b) { b.deleteTrayIcon(); });
+}
+
+void Forms::endProgram() {
+    host.ended();
+    host.backend.endProgram();
+}
+
+void Forms::attach(DialogInput& dialog) {
+    dialogs.push_back(&dialog);
+}
+
+void Forms::detach(DialogInput& dialog) {
+    std::erase(dialogs, &dialog);
+}
+
+TimerId Forms::attach(TimerInput& timer) {
     timers.push_back(&timer);
     return static_cast<TimerId>(timers.size() - 1);
 }
 
-void Forms::remove(const Timer& timer) {
-    timers[static_cast<size_t>(timer.id)] = nullptr;
+void Forms::detach(TimerId timer) {
+    timers[static_cast<size_t>(timer)] = nullptr;
 }
 
-void Forms::add(DialogForm& dialog) {
-    dialogs.push_back(&dialog);
+template <class Handler>
+void Forms::userEvent(Handler&& handler) {
+    if (host.writing()) {
+        return;
+    }
+    HostLink::EventScope scope(host);
+    std::forward<Handler>(handler)();
 }
 
-void Forms::remove(const DialogForm& dialog) {
-    std::erase(dialogs, &dialog);
-}
-
-DialogForm* Forms::dialogOf(DialogId id) {
-    for (DialogForm* d : dialogs) {
-        if (d->id == id && d->inBeing()) {
+DialogInput* Forms::dialogOf(DialogId id) {
+    for (DialogInput* d : dialogs) {
+        if (id != 0 && d->liveWindow() == id) {
             return d;
         }
     }
     return nullptr;
 }
 
+// Dialog events come from windows the user sees; one for a dialog that has been destroyed in
+// the meantime, or for a control of another kind, is dropped.
+ControlInput* Forms::controlOf(DialogId dialog, int control) {
+    DialogInput* d = dialogOf(dialog);
+    return d ? d->controlAt(control) : nullptr;
+}
+
 void Forms::timerFired(TimerId timer) {
     if (timer < 0 || timer >= static_cast<TimerId>(timers.size())) {
         return;
     }
-    Timer* t = timers[static_cast<size_t>(timer)];
-    if (t && t->enabled() && t->interval() > 0 && t->onTimer) {
-        t->onTimer();
+    if (TimerInput* t = timers[static_cast<size_t>(timer)]) {
+        HostLink::EventScope scope(host);
+        t->fired();
     }
 }
 
 void Forms::clockPressed(MouseButton button) {
-    if (clockWindow.onPress) {
-        clockWindow.onPress(button);
-    }
+    userEvent([&] {
+        if (clockWindow.onPress) {
+            clockWindow.onPress(button);
+        }
+    });
 }
 
 void Forms::clockResizedByUser() {
-    if (clockWindow.onResize) {
-        clockWindow.onResize();
-    }
+    userEvent([&] {
+        if (clockWindow.onResize) {
+            clockWindow.onResize();
+        }
+    });
+}
+
+void Forms::clockMovedBySystem() {
+    userEvent([&] {
+        if (clockWindow.onSystemMove) {
+            clockWindow.onSystemMove();
+        }
+    });
 }
 
 void Forms::clockCloseRequested() {
-    if (clockWindow.onUnload) {
-        clockWindow.onUnload();
-    }
+    userEvent([&] {
+        if (clockWindow.onUnload) {
+            clockWindow.onUnload();
+        }
+    });
 }
 
 void Forms::trayPressed(MouseButton button) {
-    if (clockWindow.onTrayPress) {
-        clockWindow.onTrayPress(button);
-    }
-}
-
-// The dialog events below come from windows the user sees; an event for a dialog that has been
-// destroyed in the meantime, or for a control of another kind, is dropped.
-
-template <class T>
-T* Forms::controlOf(DialogId dialog, int control) {
-    DialogForm* d = dialogOf(dialog);
-    if (!d || control < 0 || control >= static_cast<int>(d->controls.size())) {
-        return nullptr;
-    }
-    return dynamic_cast<T*>(d->controls[static_cast<size_t>(control)].get());
+    userEvent([&] {
+        if (clockWindow.onTrayPress) {
+            clockWindow.onTrayPress(button);
+        }
+    });
 }
 
 void Forms::textEdited(DialogId dialog, int control, std::string text) {
-    if (auto* box = controlOf<TextBox>(dialog, control)) {
-        box->edited(std::move(text));
-    }
+    userEvent([&] {
+        if (ControlInput* c = controlOf(dialog, control)) {
+            c->userEdited(std::move(text));
+        }
+    });
 }
 
 void Forms::checkClicked(DialogId dialog, int control, int16_t value) {
-    if (auto* box = controlOf<CheckBox>(dialog, control)) {
-        box->clicked(value);
-    }
+    userEvent([&] {
+        if (ControlInput* c = controlOf(dialog, control)) {
+            c->userClicked(value);
+        }
+    });
 }
 
 void Forms::listPicked(DialogId dialog, int control, int item) {
-    if (auto* list = controlOf<ListBox>(dialog, control)) {
-        list->picked(item);
-    }
+    userEvent([&] {
+        if (ControlInput* c = controlOf(dialog, control)) {
+            c->userPicked(item);
+        }
+    });
 }
 
 void Forms::buttonPressed(DialogId dialog, int control) {
-    auto* b = controlOf<Button>(dialog, control);
-    if (b && b->onClick) {
-        b->onClick();
-    }
+    userEvent([&] {
+        if (ControlInput* c = controlOf(dialog, control)) {
+            c->userPressed();
+        }
+    });
 }
 
 void Forms::escapePressed(DialogId dialog) {
-    if (DialogForm* d = dialogOf(dialog)) {
-        d->pressEscape();
-    }
+    userEvent([&] {
+        if (DialogInput* d = dialogOf(dialog)) {
+            d->userEscaped();
+        }
+    });
 }
 
 void Forms::closePressed(DialogId dialog) {
-    if (DialogForm* d = dialogOf(dialog)) {
-        d->close();
-    }
+    userEvent([&] {
+        if (DialogInput* d = dialogOf(dialog)) {
+            d->userClosed();
+        }
+    });
 }
 
 Timer::Timer(Forms& owner, int32_t ms, bool enabled, std::function<void()> handler)
-    : forms(owner), id(owner.add(*this)), intervalMs(ms), on(enabled), onTimer(std::move(handler)) {
+    : forms(owner), id(owner.attach(*this)), intervalMs(ms), on(enabled),
+      onTimer(std::move(handler)) {
     apply();
 }
 
 Timer::~Timer() {
-    forms.backend().stopTimer(id);
-    forms.remove(*this);
+    forms.link().write([&](Backend& b) { b.stopTimer(id); });
+    forms.detach(id);
 }
 
 void Timer::setInterval(int32_t ms) {
@@ -186,12 +252,20 @@ void Timer::setEnabled(bool enabled) {
     apply();
 }
 
-void Timer::apply() {
-    if (on && intervalMs > 0) {
-        forms.backend().startTimer(id, intervalMs);
-    } else {
-        forms.backend().stopTimer(id);
+void Timer::fired() {
+    if (on && intervalMs > 0 && onTimer) {
+        onTimer();
     }
+}
+
+void Timer::apply() {
+    forms.link().write([&](Backend& b) {
+        if (on && intervalMs > 0) {
+            b.startTimer(id, intervalMs);
+        } else {
+            b.stopTimer(id);
+        }
+    });
 }
 
 } // namespace dorvinex

@@ -2,9 +2,12 @@
 
 #include "host/Backend.h"
 #include "host/ClockWindow.h"
+#include "host/HostLink.h"
 #include "host/Menu.h"
 
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace dorvinex {
@@ -13,38 +16,52 @@ class DialogForm;
 class Timer;
 
 // The forms layer: owns the clock window, routes the backend's events to the handlers of the
-// clock, its dialogs and its timers, and adds the guarantees the handlers rely on.
+// clock, its dialogs and its timers, and adds the guarantees the handlers rely on. Writes, the
+// modal services and the tray go through here; plain queries may go to backend() directly.
 class Forms final : private BackendEvents {
 public:
     explicit Forms(Backend& backend);
     Forms(const Forms&) = delete;
     Forms& operator=(const Forms&) = delete;
 
-    Backend& backend() { return host; }
+    Backend& backend() { return host.backend; }
+    HostLink& link() { return host; }
     ClockWindow& clock() { return clockWindow; }
 
-    // Opens the children of menu as a popup menu at the pointer (modal) and runs the chosen
-    // item's Click before returning. With rightButtonToo the right button can choose as well.
-    void popupMenu(MenuItem& menu, bool rightButtonToo);
+    // Runs the program's own work outside any event (start-up) as an event of its own.
+    void run(const std::function<void()>& work);
 
+    // --- modal services: they return when they close, and events go on inside them
+    // Opens the children of menu as a popup menu at the pointer and runs the chosen item's
+    // Click before returning. With rightButtonToo the right button can choose as well.
+    void popupMenu(MenuItem& menu, bool rightButtonToo);
+    void messageBox(std::string_view text, std::string_view title, MessageBoxOptions options);
+    std::optional<Colour> chooseColour(DialogForm& owner, Colour initial, CustomColours& custom);
+
+    // --- the rest of the desktop
+    void setClipboardText(std::string_view text);
+    void addTrayIcon(std::string_view tip);
+    void deleteTrayIcon();
     // Ends the program at once; no further handler runs and the call does not come back.
-    void endProgram() { host.endProgram(); }
+    [[noreturn]] void endProgram();
+
+    // The dialogs and timers of the program make themselves known here.
+    void attach(DialogInput& dialog);
+    void detach(DialogInput& dialog);
+    TimerId attach(TimerInput& timer);
+    void detach(TimerId timer);
 
 private:
-    friend class DialogForm;
-    friend class Timer;
-
-    TimerId add(Timer& timer);
-    void remove(const Timer& timer);
-    void add(DialogForm& dialog);
-    void remove(const DialogForm& dialog);
-    DialogForm* dialogOf(DialogId id);
-    template <class T>
-    T* controlOf(DialogId dialog, int control);
+    // Runs a user event unless it is the echo of one of the layer's own writes.
+    template <class Handler>
+    void userEvent(Handler&& handler);
+    DialogInput* dialogOf(DialogId id);
+    ControlInput* controlOf(DialogId dialog, int control);
 
     void timerFired(TimerId timer) override;
     void clockPressed(MouseButton button) override;
     void clockResizedByUser() override;
+    void clockMovedBySystem() override;
     void clockCloseRequested() override;
     void trayPressed(MouseButton button) override;
     void textEdited(DialogId dialog, int control, std::string text) override;
@@ -54,15 +71,15 @@ private:
     void escapePressed(DialogId dialog) override;
     void closePressed(DialogId dialog) override;
 
-    Backend& host;
+    HostLink host;
     ClockWindow clockWindow;
-    std::vector<Timer*> timers; // indexed by TimerId
-    std::vector<DialogForm*> dialogs;
+    std::vector<TimerInput*> timers; // indexed by TimerId
+    std::vector<DialogInput*> dialogs;
 };
 
 // A timer of a window: its handler runs once per interval while it is enabled and the interval
 // is above 0. Enabling it, or changing the interval of an enabled one, starts the period afresh.
-class Timer {
+class Timer final : private TimerInput {
 public:
     Timer(Forms& owner, int32_t ms, bool enabled, std::function<void()> handler);
     ~Timer();
@@ -75,7 +92,7 @@ public:
     void setEnabled(bool enabled);
 
 private:
-    friend class Forms;
+    void fired() override;
     void apply();
 
     Forms& forms;

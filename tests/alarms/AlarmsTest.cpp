@@ -48,7 +48,7 @@ TEST(Alarms, EachTickedAlarmFiresInItsMinute) {
         EXPECT_EQ(rig.messageTexts(), c.messages) << c.entries;
         for (const MessageRecord& m : rig.fake.messages) {
             EXPECT_EQ(m.title, "velmo torrik Timer");
-            EXPECT_EQ(m.flags, 0x1000u | 0x10000u);
+            EXPECT_TRUE(m.options.onTop && m.options.toForeground);
         }
         rig.tick(600); // the rest of the minute and the next: no repeat
         EXPECT_EQ(rig.messageTexts(), c.messages) << c.entries;
@@ -176,7 +176,8 @@ TEST(Countdown, EachPresetGivesItsMessageOnceAfterItsTime) {
         rig.fake.advance(1);
         ASSERT_EQ(rig.messageTexts(), std::vector<std::string>{c.message}) << c.caption;
         EXPECT_EQ(rig.fake.messages[0].title, "velmo torrik Timer");
-        EXPECT_EQ(rig.fake.messages[0].flags, 0x1000u | 0x10000u);
+        EXPECT_TRUE(rig.fake.messages[0].options.onTop &&
+                    rig.fake.messages[0].options.toForeground);
         rig.fake.advance(2 * c.ms);
         EXPECT_EQ(rig.fake.messages.size(), 1u) << c.caption;
     }

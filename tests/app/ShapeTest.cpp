@@ -37,7 +37,7 @@ TEST(Resize, EachLimitsBoundaryPair) {
         EXPECT_EQ(rig.rini("sy", "sy"), c.sy) << c.width << "x" << c.height;
         for (const MessageRecord& m : rig.fake.messages) {
             EXPECT_EQ(m.title, "warning");
-            EXPECT_EQ(m.flags, 0u);
+            EXPECT_FALSE(m.options.onTop || m.options.toForeground);
         }
         // The hide rectangle follows the new body.
         rig.fake.pointer = {50 + c.sx + 3, 50 + c.sy + 3};

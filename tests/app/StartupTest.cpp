@@ -39,15 +39,15 @@ TEST(Startup, WithNoFileEveryDefaultApplies) {
     // Body 126 x 52, tinted 79, 79, 79 around a face in 247, 160, 2.
     EXPECT_EQ(fake.body.width, 127);
     EXPECT_EQ(fake.body.height, 53);
-    EXPECT_EQ(fake.body.at(63, 26), 0xF7A002u);
+    EXPECT_EQ(fake.body.at(63, 26).value, 0xF7A002u);
     EXPECT_TRUE(bodyIs(fake.body, 126, 52, {79, 79, 79}, {247, 160, 2}));
 
     const LineView& upper = fake.lines[0];
     const LineView& lower = fake.lines[1];
     EXPECT_EQ(upper.font, (LineFont{"ms pゴシック", 9, false, false}));
     EXPECT_EQ(lower.font, (LineFont{"times new roman", 16, false, true}));
-    EXPECT_EQ(upper.colour, 0);
-    EXPECT_EQ(lower.colour, 0);
+    EXPECT_EQ(upper.colour.packed(), 0);
+    EXPECT_EQ(lower.colour.packed(), 0);
     // Friday 30 March 2001, 15:07.
     EXPECT_EQ(upper.caption, "01/03/30(金)");
     EXPECT_EQ(lower.caption, " pm 3:07");
@@ -102,11 +102,11 @@ TEST(Startup, WithAFullFileEveryStoredValueApplies) {
     EXPECT_EQ(fake.geometry, (Geometry{-120, 30, 159, 89}));
     // No Frame Mode: kx = 57 * 150 / 412 = 20, ky = 43 * 80 / 236 = 14.
     EXPECT_EQ(fake.regions.back(), (Rect{25, 19, 133, 69}));
-    EXPECT_EQ(fake.body.at(75, 40), 0x0A141Eu); // the face in its stored colour
+    EXPECT_EQ(fake.body.at(75, 40).value, 0x0A141Eu); // the face in its stored colour
     EXPECT_TRUE(bodyIs(fake.body, 150, 80, {200, 100, 0}, {10, 20, 30}));
     EXPECT_EQ(fake.lines[0].font, (LineFont{"Arial", 12, false, true}));
     EXPECT_EQ(fake.lines[1].font, (LineFont{"Courier New", 10, false, false})); // 10.5 reads as 10
-    EXPECT_EQ(fake.lines[0].colour, 1 + 2 * 256 + 3 * 65536);
+    EXPECT_EQ(fake.lines[0].colour.packed(), 1 + 2 * 256 + 3 * 65536);
     EXPECT_EQ(fake.lines[0].caption, "03/30");
     EXPECT_EQ(fake.lines[1].caption, "15:07");
 
@@ -141,7 +141,7 @@ TEST(Startup, AStoredSizeOutsideTheLimitsIsCorrectedWithItsWarning) {
     ASSERT_EQ(rig.fake.messages.size(), 1u);
     EXPECT_EQ(rig.fake.messages[0].text, "minimum size");
     EXPECT_EQ(rig.fake.messages[0].title, "warning");
-    EXPECT_EQ(rig.fake.messages[0].flags, 0u);
+    EXPECT_FALSE(rig.fake.messages[0].options.onTop || rig.fake.messages[0].options.toForeground);
     EXPECT_EQ(rig.fake.geometry.width, 40);
     EXPECT_EQ(rig.rini("sx", "sx"), 31);
 }

@@ -133,13 +133,31 @@ TEST(Tick, TheLinesRefreshWhenTheMinuteChanges) {
     EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:08");
 }
 
-TEST(Tick, AWholeHourBetweenTwoTicksLeavesTheOldTime) {
-    ClockRig rig;
-    rig.start();
-    rig.tick(3); // past the render that follows start-up
-    rig.fake.setLocalTime({2001, 3, 30, 5, 16, 7, 0});
-    rig.tick();
-    EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:07");
+// A resume from sleep or a time-zone change moves the clock by whole hours or days: the same
+// minute of the hour is still a new minute, refreshed and checked for alarms once.
+TEST(Tick, AJumpByWholeHoursOrDaysIsANewMinute) {
+    // Start-up sees 2001-03-30 15:07; an alarm is set for the hour given at minute 7.
+    struct Case {
+        Moment to;
+        const char* alarmHour;
+        const char* upper;
+        const char* lower;
+        size_t alarms; // start-up's own minute included
+    } cases[] = {
+        {{2001, 3, 30, 5, 16, 7, 0}, "16", "01/03/30(金)", " pm 4:07", 1},
+        {{2001, 3, 31, 6, 15, 7, 0}, "15", "01/03/31(土)", " pm 3:07", 2},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.writeFile(std::string("[timer]\ncc2=1\nct2=") + c.alarmHour + "\ncm2=7\n");
+        rig.start();
+        rig.tick(3); // past the render that follows start-up
+        rig.fake.setLocalTime(c.to);
+        rig.tick(5);
+        EXPECT_EQ(rig.fake.lines[0].caption, c.upper);
+        EXPECT_EQ(rig.fake.lines[1].caption, c.lower);
+        EXPECT_EQ(rig.messageTexts().size(), c.alarms) << c.upper;
+    }
 }
 
 } // namespace

@@ -16,7 +16,7 @@ struct FaceState {
 };
 
 FaceState faceOf(const FakeBackend& fake) {
-    return {fake.lines[0], fake.lines[1], fake.body.at(63, 26), fake.body.at(2, 2)};
+    return {fake.lines[0], fake.lines[1], fake.body.at(63, 26).value, fake.body.at(2, 2).value};
 }
 
 void expectSameFace(const FaceState& a, const FaceState& b, const char* how) {
@@ -114,7 +114,7 @@ TEST(FontSetting, OkWritesEveryKey) {
     EXPECT_EQ(next.fake.lines[0].font, (LineFont{"Arial", 20, false, true}));
     EXPECT_EQ(next.fake.lines[1].font, (LineFont{"Courier New", 10, false, false}));
     EXPECT_EQ(next.fake.lines[1].caption, "15:07\n金");
-    EXPECT_EQ(next.fake.lines[0].colour, 0x102031);
+    EXPECT_EQ(next.fake.lines[0].colour.packed(), 0x102031);
 }
 
 TEST(FontSetting, AfterTheCloseBoxTheNextRefreshReloadsTheDialogFromTheFile) {
@@ -286,47 +286,44 @@ TEST(ColourChooser, APickRecoloursAtOnceAndACancelChangesNothing) {
     rig.start();
     rig.choose({"Font Setting ..."});
     FakeBackend& fake = rig.fake;
-    uint32_t face = fake.body.at(63, 26);
+    uint32_t face = fake.body.at(63, 26).value;
 
     fake.answerColourNext(255 + 128 * 256); // the body: red 255, green 128, blue 0
     fake.click(f2, "C1", 0);
     const ColourRequest& first = fake.colourRequests.back();
-    EXPECT_EQ(first.initial, 79 + 79 * 256 + 79 * 65536);
+    EXPECT_EQ(first.initial.packed(), 79 + 79 * 256 + 79 * 65536);
     EXPECT_EQ(first.owner, rig.dialog(f2).id);
-    EXPECT_EQ(fake.body.at(63, 26), face); // the body colour never changes the face
+    EXPECT_EQ(fake.body.at(63, 26).value, face); // the body colour never changes the face
     int shows = fake.bodyShows;
 
+    // Both lines take the text colour in the one repaint after the dialog closes.
     fake.answerColourNext(255 * 65536); // the text: blue
+    int repaints = fake.lineShows;
     fake.click(f2, "C1", 1);
-    EXPECT_EQ(fake.colourRequests.back().initial, 0);
-    EXPECT_EQ(fake.lines[0].colour, 255 * 65536);
-    EXPECT_EQ(fake.lines[1].colour, 255 * 65536);
-    // The lower line is re-coloured first.
-    auto lower = std::find(fake.log.begin(), fake.log.end(), "colour 1");
-    auto upper = std::find(fake.log.begin(), fake.log.end(), "colour 0");
-    EXPECT_LT(lower, upper);
+    EXPECT_EQ(fake.colourRequests.back().initial.packed(), 0);
+    EXPECT_EQ(fake.lines[0].colour.packed(), 255 * 65536);
+    EXPECT_EQ(fake.lines[1].colour.packed(), 255 * 65536);
+    EXPECT_EQ(fake.lineShows, repaints + 1);
 
     // A user who fills a slot and then cancels: nothing changes but the render runs all the
     // same, and the next call starts from 16 white slots again.
     fake.answerColourNext([](CustomColours& slots) -> std::optional<int32_t> {
-        slots[0] = 0x123456;
+        slots[0] = Colour::fromPacked(0x123456);
         return std::nullopt;
     });
     fake.click(f2, "C1", 2);
-    EXPECT_EQ(fake.colourRequests.back().initial, 247 + 160 * 256 + 2 * 65536);
-    EXPECT_EQ(fake.body.at(63, 26), face);
+    EXPECT_EQ(fake.colourRequests.back().initial.packed(), 247 + 160 * 256 + 2 * 65536);
+    EXPECT_EQ(fake.body.at(63, 26).value, face);
     EXPECT_EQ(fake.bodyShows, shows + 2);
     fake.click(f2, "C1", 2);
-    for (int32_t slot : fake.colourRequests.back().custom) {
-        EXPECT_EQ(slot, 0xFFFFFF);
+    for (Colour slot : fake.colourRequests.back().custom) {
+        EXPECT_EQ(slot.value, 0xFFFFFFu);
     }
 
-    // The picks live until cancel, which re-colours the upper line first.
-    fake.log.clear();
+    // The picks live until cancel.
     fake.click(f2, "Command1");
-    EXPECT_EQ(fake.lines[0].colour, 0);
-    EXPECT_LT(std::find(fake.log.begin(), fake.log.end(), "colour 0"),
-              std::find(fake.log.begin(), fake.log.end(), "colour 1"));
+    EXPECT_EQ(fake.lines[0].colour.packed(), 0);
+    EXPECT_EQ(fake.lines[1].colour.packed(), 0);
     EXPECT_EQ(fake.colourRequests.size(), 4u);
 }
 

@@ -25,7 +25,7 @@ TEST(TimerSetting, HasTheDesignedLayout) {
         EXPECT_EQ(hour.left, 1200);
     }
     for (const ControlLayout& c : layout.controls) {
-        EXPECT_FALSE(c.has(escPresses)) << c.name; // neither button is bound to Esc
+        EXPECT_FALSE(c.has(ControlOption::escPresses)) << c.name; // neither button is bound to Esc
     }
 }
 

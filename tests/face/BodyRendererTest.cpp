@@ -51,11 +51,11 @@ BodyImage render(const BodyMap& map, int sx, int sy, Rgb body = neutralBody,
 }
 
 int sampledColumn(const BodyImage& image, int x) {
-    return firstEncodedColumn + static_cast<int>(image.at(x, 0) & 0xFF);
+    return firstEncodedColumn + static_cast<int>(image.at(x, 0).value & 0xFF);
 }
 
 int sampledRow(const BodyImage& image, int y) {
-    return static_cast<int>(image.at(0, y) & 0xFF);
+    return static_cast<int>(image.at(0, y).value & 0xFF);
 }
 
 TEST(RenderBody, LastSampleFallsOneShortForTheListedSizes) {
@@ -99,8 +99,8 @@ TEST(RenderBody, TintsReliefAndPaintsTheFace) {
     };
     for (const Case& c : cases) {
         const BodyImage image = render(mapOf([&](int, int) { return c.value; }), 20, 14, c.body);
-        EXPECT_EQ(image.at(0, 0), c.expected) << "value " << c.value;
-        EXPECT_EQ(image.at(20, 14), c.expected) << "value " << c.value;
+        EXPECT_EQ(image.at(0, 0).value, c.expected) << "value " << c.value;
+        EXPECT_EQ(image.at(20, 14).value, c.expected) << "value " << c.value;
     }
 }
 
@@ -109,7 +109,7 @@ TEST(RenderBody, ChannelsAtNeutralNoneAndFull) {
     const BodyImage image =
         render(mapOf([](int, int c) { return c % 255; }), 411, 236, Rgb{128, 0, 255});
     for (uint32_t v = 0; v <= 254; ++v) {
-        const uint32_t p = image.at(static_cast<int>(v), 0);
+        const uint32_t p = image.at(static_cast<int>(v), 0).value;
         EXPECT_EQ(p >> 16, v) << "channel 128 keeps the relief value";
         if (v <= 128) {
             EXPECT_EQ((p >> 8) & 0xFF, 0u) << "channel 0 paints " << v << " as 0";
@@ -129,10 +129,11 @@ TEST(RenderBody, BodyColourNeverChangesTheFace) {
     int facePixels = 0;
     for (int y = 0; y < grey.height; ++y) {
         for (int x = 0; x < grey.width; ++x) {
-            const bool face = grey.at(x, y) == rgb(1, 2, 3);
+            const bool face = grey.at(x, y).value == rgb(1, 2, 3);
             facePixels += face ? 1 : 0;
-            EXPECT_EQ(tinted.at(x, y) == rgb(1, 2, 3), face) << x << ", " << y;
-            EXPECT_EQ(otherBack.at(x, y), face ? rgb(10, 20, 30) : grey.at(x, y)) << x << ", " << y;
+            EXPECT_EQ(tinted.at(x, y).value == rgb(1, 2, 3), face) << x << ", " << y;
+            EXPECT_EQ(otherBack.at(x, y).value, face ? rgb(10, 20, 30) : grey.at(x, y).value)
+                << x << ", " << y;
         }
     }
     EXPECT_GT(facePixels, 127 * 53 * 2 / 5) << "the face is about 46% of the body";
@@ -157,7 +158,7 @@ TEST(RenderBody, ChannelsBeyondTheirRangeStayInTheirOwnByte) {
     for (const Case& c : cases) {
         const BodyImage image =
             render(mapOf([&](int, int) { return c.value; }), 20, 14, c.body, c.back);
-        EXPECT_EQ(image.at(0, 0), c.expected) << c.what;
+        EXPECT_EQ(image.at(0, 0).value, c.expected) << c.what;
     }
 }
 
@@ -193,11 +194,11 @@ TEST(RenderBody, SmallestBodyPaintsTwentyOneByFifteen) {
         const auto c = static_cast<uint32_t>(std::clamp(v + 79 - 128, 0, 255));
         return rgb(c, c, c);
     };
-    EXPECT_EQ(image.at(0, 0), tinted(skin[0][0]));
-    EXPECT_EQ(image.at(20, 0), tinted(skin[0][411]));
-    EXPECT_EQ(image.at(0, 14), tinted(skin[236][0]));
-    EXPECT_EQ(image.at(20, 14), tinted(skin[236][411]));
-    EXPECT_EQ(image.at(10, 7), rgb(247, 160, 2)) << "the middle is face";
+    EXPECT_EQ(image.at(0, 0).value, tinted(skin[0][0]));
+    EXPECT_EQ(image.at(20, 0).value, tinted(skin[0][411]));
+    EXPECT_EQ(image.at(0, 14).value, tinted(skin[236][0]));
+    EXPECT_EQ(image.at(20, 14).value, tinted(skin[236][411]));
+    EXPECT_EQ(image.at(10, 7).value, rgb(247, 160, 2)) << "the middle is face";
 }
 
 } // namespace

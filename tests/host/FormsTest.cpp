@@ -17,8 +17,10 @@ DialogLayout sampleLayout() {
     layout.controls = {
         control(ControlKind::textBox, "Text1", 0, "design", -1, {0, 0, 900, 300}),
         control(ControlKind::checkBox, "Check1", 0, "ON", -1, {0, 400, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", -1, {0, 800, 900, 900}, sorted),
-        control(ControlKind::button, "Command1", 0, "cancel", -1, {1000, 0, 900, 300}, escPresses),
+        control(ControlKind::listBox, "List1", 0, "", -1, {0, 800, 900, 900},
+                ControlOption::sorted),
+        control(ControlKind::button, "Command1", 0, "cancel", -1, {1000, 0, 900, 300},
+                ControlOption::escPresses),
     };
     return layout;
 }
@@ -159,7 +161,7 @@ TEST(Forms, TimersFireInsideModalCalls) {
     int ticks = 0;
     Timer timer(forms, 100, true, [&] { ++ticks; });
     fake.onMessageBox = [&](const MessageRecord&) { fake.advance(1000); };
-    fake.messageBox("text", "title", 0);
+    forms.messageBox("text", "title", {});
     EXPECT_EQ(ticks, 10);
 
     MenuItem menu{"menu", "menu"};

@@ -88,27 +88,100 @@ void FakeBackend::setLocalTime(const Moment& moment) {
     localBaseMs = msOf(moment) - clockMs;
 }
 
+void FakeBackend::called(std::string_view what) {
+    if (ended) {
+        violations.push_back(std::string(what) + " after the end of the program");
+    }
+}
+
+void FakeBackend::modal(const std::function<void()>& inside) {
+    repaintsInHandler = 0;
+    inside();
+    repaintsInHandler = 0;
+}
+
+bool FakeBackend::multiLine(const FakeDialog& d, int control) const {
+    return d.layout.controls[static_cast<size_t>(control)].has(ControlOption::multiLine);
+}
+
+Geometry FakeBackend::clockGeometry() {
+    called("clockGeometry");
+    return geometry;
+}
+
+bool FakeBackend::clockVisible() {
+    called("clockVisible");
+    return visible;
+}
+
+double FakeBackend::deviceScale() {
+    called("deviceScale");
+    return scale;
+}
+
+Point FakeBackend::pointerPosition() {
+    called("pointerPosition");
+    return pointer;
+}
+
+bool FakeBackend::ctrlDown() {
+    called("ctrlDown");
+    return ctrl;
+}
+
+DateTimeSeparators FakeBackend::dateTimeSeparators() {
+    called("dateTimeSeparators");
+    return separators;
+}
+
+std::vector<std::string> FakeBackend::screenFontNames() {
+    called("screenFontNames");
+    return fonts;
+}
+
+std::vector<Rect> FakeBackend::workAreas() {
+    called("workAreas");
+    return screens;
+}
+
 Moment FakeBackend::localTime() {
+    called("localTime");
     return momentAt(localBaseMs + clockMs);
 }
 
 void FakeBackend::drive(const std::function<void()>& event) {
     if (ended) {
+        violations.push_back("an event of the outside world after the end of the program");
         return;
     }
+    // Each event is a handler of its own; one nested in a modal call counts apart.
+    int savedRepaints = repaintsInHandler;
+    repaintsInHandler = 0;
     ++driveDepth;
     try {
         event();
     } catch (const ProgramEnded&) {
+        repaintsInHandler = savedRepaints;
         if (--driveDepth > 0) {
             throw;
         }
         return;
     }
+    repaintsInHandler = savedRepaints;
     --driveDepth;
 }
 
 void FakeBackend::advance(int64_t ms) {
+    if (ended) {
+        // The process is gone; a timer it left running is an exit that forgot to stop it.
+        for (const auto& [id, timer] : timers) {
+            if (timer.dueMs <= clockMs + ms) {
+                violations.push_back("timer " + std::to_string(id) + " runs after the end");
+            }
+        }
+        clockMs += ms;
+        return;
+    }
     drive([&] {
         int64_t target = clockMs + ms;
         for (;;) {
@@ -124,7 +197,8 @@ void FakeBackend::advance(int64_t ms) {
             }
             clockMs = std::max(clockMs, next->second.dueMs);
             next->second.dueMs += next->second.periodMs;
-            sink->timerFired(next->first);
+            TimerId due = next->first;
+            drive([&] { sink->timerFired(due); });
         }
         clockMs = std::max(clockMs, target);
     });
@@ -156,6 +230,13 @@ void FakeBackend::pressClock(MouseButton button) {
 
 void FakeBackend::pressTray(MouseButton button) {
     drive([&] { sink->trayPressed(button); });
+}
+
+void FakeBackend::moveBySystem(Geometry to) {
+    drive([&] {
+        geometry = to;
+        sink->clockMovedBySystem();
+    });
 }
 
 void FakeBackend::resizeClock(int32_t width, int32_t height) {
@@ -197,6 +278,29 @@ void FakeBackend::type(std::string_view dialog, std::string_view control, int in
         d->texts[static_cast<size_t>(at)] = text;
         sink->textEdited(id, at, std::move(text));
     });
+}
+
+void FakeBackend::typeKeys(std::string_view dialog, std::string_view control, int index,
+                           std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) {
+            ++n;
+        }
+        const FakeDialog* d = this->dialog(dialog);
+        assert(d && "typing into a dialog in being");
+        std::string now = d->text(control, index) + std::string(text.substr(i, n));
+        type(dialog, control, index, std::move(now));
+        i += n;
+    }
+}
+
+void FakeBackend::pressEnter(std::string_view dialog, std::string_view control, int index) {
+    const FakeDialog* d = this->dialog(dialog);
+    assert(d && "a key in a dialog in being");
+    if (multiLine(*d, d->control(control, index))) {
+        type(dialog, control, index, d->text(control, index) + "\r\n");
+    }
 }
 
 void FakeBackend::click(std::string_view dialog, std::string_view control, int index) {
@@ -247,16 +351,25 @@ void FakeBackend::pressClose(std::string_view dialog) {
 }
 
 void FakeBackend::setClockPlace(int32_t left, int32_t top) {
+    called("setClockPlace");
     geometry.left = left;
     geometry.top = top;
+    if (echo) {
+        sink->clockMovedBySystem();
+    }
 }
 
 void FakeBackend::setClockSize(int32_t width, int32_t height) {
+    called("setClockSize");
     geometry.width = width;
     geometry.height = height;
+    if (echo) {
+        sink->clockResizedByUser();
+    }
 }
 
 void FakeBackend::setClockVisible(bool on) {
+    called("setClockVisible");
     if (on != visible) {
         log.push_back(on ? "visible on" : "visible off");
     }
@@ -264,28 +377,41 @@ void FakeBackend::setClockVisible(bool on) {
 }
 
 void FakeBackend::raiseClockTopmost() {
+    called("raiseClockTopmost");
     visible = true;
     ++topmostCalls;
     log.push_back("topmost");
 }
 
 void FakeBackend::setClockRegion(Rect region) {
+    called("setClockRegion");
     regions.push_back(region);
     log.push_back("region");
 }
 
 void FakeBackend::setSurfaceVisible(bool on) {
+    called("setSurfaceVisible");
     surfaceVisible = on;
     log.push_back(on ? "surface on" : "surface off");
 }
 
 void FakeBackend::showBody(const BodyImage& image) {
+    called("showBody");
+    if (image.width != deviceExtent(geometry.width - 2 * clockFrame, scale) ||
+        image.height != deviceExtent(geometry.height - 2 * clockFrame, scale) ||
+        image.scale != scale) {
+        violations.push_back(
+            "a body image of " + std::to_string(image.width) + " x " +
+            std::to_string(image.height) + " in a window of " + std::to_string(geometry.width) +
+            " x " + std::to_string(geometry.height) + " at scale " + std::to_string(scale));
+    }
     body = image;
     ++bodyShows;
     log.push_back("body");
 }
 
 LabelSize FakeBackend::measureLine(const LineFont& font, std::string_view caption) {
+    called("measureLine");
     double advance = std::round(font.size * 2.0 / 3.0);
     double lineHeight = std::round(font.size * 4.0 / 3.0);
     size_t widest = 0;
@@ -307,35 +433,43 @@ LabelSize FakeBackend::measureLine(const LineFont& font, std::string_view captio
     return {static_cast<double>(widest) * advance, static_cast<double>(lineCount) * lineHeight};
 }
 
-void FakeBackend::setLine(int index, const LineView& line) {
-    LineView& shown = lines[static_cast<size_t>(index)];
-    if (line.colour != shown.colour) {
-        log.push_back("colour " + std::to_string(index));
+void FakeBackend::showLines(const std::array<LineView, 2>& shown) {
+    called("showLines");
+    if (++repaintsInHandler > 1) {
+        violations.push_back("the lines repainted more than once in one handler");
     }
-    shown = line;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].colour != lines[i].colour) {
+            log.push_back("colour " + std::to_string(i));
+        }
+    }
+    lines = shown;
+    ++lineShows;
 }
 
 void FakeBackend::moveClockWithPointer() {
+    called("moveClockWithPointer");
     ++drags;
     if (dragAnswers.empty()) {
         return;
     }
     DragAnswer answer = dragAnswers.front();
     dragAnswers.pop_front();
-    advance(answer.holdMs);
+    modal([&] { advance(answer.holdMs); });
     geometry.left = answer.topLeft.x;
     geometry.top = answer.topLeft.y;
 }
 
 std::optional<int> FakeBackend::popupMenu(const std::vector<MenuEntry>& entries,
                                           bool rightButtonToo) {
+    called("popupMenu");
     menus.push_back({entries, rightButtonToo});
     if (menuAnswers.empty()) {
         return std::nullopt;
     }
     MenuAnswer answer = menuAnswers.front();
     menuAnswers.pop_front();
-    advance(answer.holdMs);
+    modal([&] { advance(answer.holdMs); });
     if (answer.path.empty()) {
         return std::nullopt;
     }
@@ -351,40 +485,52 @@ std::optional<int> FakeBackend::popupMenu(const std::vector<MenuEntry>& entries,
 }
 
 void FakeBackend::startTimer(TimerId timer, int32_t periodMs) {
+    called("startTimer");
     timers[timer] = {periodMs, clockMs + periodMs};
 }
 
 void FakeBackend::stopTimer(TimerId timer) {
+    called("stopTimer");
     timers.erase(timer);
 }
 
-void FakeBackend::messageBox(std::string_view text, std::string_view title, uint32_t flags) {
-    messages.push_back({std::string(text), std::string(title), flags, clockMs});
+void FakeBackend::messageBox(std::string_view text, std::string_view title,
+                             MessageBoxOptions options) {
+    called("messageBox");
+    messages.push_back({std::string(text), std::string(title), options, clockMs});
     log.push_back("message " + std::string(text));
     if (onMessageBox) {
         // A copy: the responder may show more boxes, which grows the record.
         MessageRecord shown = messages.back();
-        onMessageBox(shown);
+        modal([&] { onMessageBox(shown); });
     }
 }
 
-std::optional<int32_t> FakeBackend::chooseColour(DialogId owner, int32_t initial,
-                                                 CustomColours& custom) {
+std::optional<Colour> FakeBackend::chooseColour(DialogId owner, Colour initial,
+                                                CustomColours& custom) {
+    called("chooseColour");
     colourRequests.push_back({owner, initial, custom});
     if (colourAnswers.empty()) {
         return std::nullopt;
     }
     auto answer = std::move(colourAnswers.front());
     colourAnswers.pop_front();
-    return answer(custom);
+    std::optional<int32_t> packed;
+    modal([&] { packed = answer(custom); });
+    if (!packed) {
+        return std::nullopt;
+    }
+    return Colour::fromPacked(*packed);
 }
 
 void FakeBackend::setClipboardText(std::string_view text) {
+    called("setClipboardText");
     clipboard = text;
     ++clipboardWrites;
 }
 
 void FakeBackend::addTrayIcon(std::string_view tip) {
+    called("addTrayIcon");
     trayIcon = true;
     trayTip = tip;
     ++trayAdds;
@@ -392,12 +538,14 @@ void FakeBackend::addTrayIcon(std::string_view tip) {
 }
 
 void FakeBackend::deleteTrayIcon() {
+    called("deleteTrayIcon");
     trayIcon = false;
     ++trayDeletes;
     log.push_back("tray delete");
 }
 
 DialogId FakeBackend::createDialog(const DialogLayout& layout) {
+    called("createDialog");
     FakeDialog d;
     d.id = nextDialog++;
     d.layout = layout;
@@ -418,36 +566,61 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
 }
 
 void FakeBackend::destroyDialog(DialogId dialog) {
+    called("destroyDialog");
     log.push_back("destroy " + std::string(dialogs.at(dialog).layout.caption));
     dialogs.erase(dialog);
 }
 
 void FakeBackend::showDialog(DialogId dialog) {
+    called("showDialog");
     FakeDialog& d = dialogs.at(dialog);
     d.visible = true;
     ++d.shownCount;
 }
 
 void FakeBackend::hideDialog(DialogId dialog) {
+    called("hideDialog");
     dialogs.at(dialog).visible = false;
 }
 
 void FakeBackend::setControlText(DialogId dialog, int control, std::string_view text) {
-    dialogs.at(dialog).texts.at(static_cast<size_t>(control)) = text;
+    called("setControlText");
+    FakeDialog& d = dialogs.at(dialog);
+    std::string& shown = d.texts.at(static_cast<size_t>(control));
+    shown.clear();
+    // A multi-line box holds its lines with CRLF, and reports them so.
+    for (char ch : text) {
+        if (ch == '\n' && multiLine(d, control)) {
+            shown += '\r';
+        }
+        shown += ch;
+    }
+    if (echo) {
+        sink->textEdited(dialog, control, shown);
+    }
 }
 
 void FakeBackend::setControlCheck(DialogId dialog, int control, int16_t value) {
+    called("setControlCheck");
     dialogs.at(dialog).checks.at(static_cast<size_t>(control)) = value;
+    if (echo) {
+        sink->checkClicked(dialog, control, value);
+    }
 }
 
 void FakeBackend::insertListItem(DialogId dialog, int control, int position,
                                  std::string_view item) {
+    called("insertListItem");
     FakeDialog& d = dialogs.at(dialog);
     auto& entries = d.lists.at(static_cast<size_t>(control));
     entries.insert(entries.begin() + position, std::string(item));
+    // The selection stays on its entry, which moves down; a real list reports that as a pick.
     int& selection = d.selections[static_cast<size_t>(control)];
     if (selection >= position) {
         ++selection;
+        if (echo) {
+            sink->listPicked(dialog, control, selection);
+        }
     }
 }
 

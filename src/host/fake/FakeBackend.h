@@ -17,7 +17,7 @@ namespace dorvinex {
 struct MessageRecord {
     std::string text;
     std::string title;
-    uint32_t flags = 0;
+    MessageBoxOptions options;
     int64_t atMs = 0; // the fake's time when it came up
 };
 
@@ -30,7 +30,7 @@ struct MenuRecord {
 // A call of the colour dialog.
 struct ColourRequest {
     DialogId owner = 0;
-    int32_t initial = 0;
+    Colour initial;
     CustomColours custom{}; // the user colour slots as they came in
 };
 
@@ -57,6 +57,13 @@ struct FakeDialog {
 //
 // Text metrics: a line of n code points in a font of s points is n * round(s * 2 / 3) pixels
 // wide; a caption of k lines is k * round(s * 4 / 3) pixels high, an empty caption one line.
+//
+// It is as strict as a real host. In echo mode (the default) it reports every write back as an
+// edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
+// moves the selection, a size as a user resize and a place as a system move. And it records as
+// a violation what a real host would not take: any call after the end of the program, a timer
+// still running then, more than one repaint of the lines in one handler, and a body image that
+// does not fill the window less its 4-pixel frame.
 class FakeBackend final : public Backend {
 public:
     FakeBackend();
@@ -64,7 +71,9 @@ public:
     // --- inputs
     Point pointer{-1000, -1000}; // far from the clock
     bool ctrl = false;
-    int twips = 15;
+    bool echo = true;
+    double scale = 1;
+    std::vector<Rect> screens{{0, 0, 1920, 1040}}; // work areas
     std::vector<std::string> fonts{"Times New Roman", "Arial", "ms pゴシック", "Courier New"};
     DateTimeSeparators separators;
     void setLocalTime(const Moment& moment);
@@ -95,7 +104,15 @@ public:
     void closeClock();
     // The live dialog with this caption, or none when it is not in being.
     const FakeDialog* dialog(std::string_view caption) const;
+    // The whole text at once, as a paste does.
     void type(std::string_view dialog, std::string_view control, int index, std::string text);
+    // Appends the text one keystroke (one code point) at a time, each reported as an edit.
+    void typeKeys(std::string_view dialog, std::string_view control, int index,
+                  std::string_view text);
+    // Enter in a text box: a line break in a multi-line box; nothing in a single-line one.
+    void pressEnter(std::string_view dialog, std::string_view control, int index);
+    // A system move of the window, as a window manager or a removed monitor makes it.
+    void moveBySystem(Geometry to);
     // Ticks or clears a check box, or presses a button.
     void click(std::string_view dialog, std::string_view control, int index = 0);
     void pick(std::string_view dialog, std::string_view control, int index, std::string_view item);
@@ -111,6 +128,7 @@ public:
     BodyImage body;
     int bodyShows = 0;
     std::array<LineView, 2> lines;
+    int lineShows = 0;
     std::string clipboard;
     int clipboardWrites = 0;
     bool trayIcon = false;
@@ -122,37 +140,41 @@ public:
     std::vector<ColourRequest> colourRequests;
     int drags = 0;
     bool ended = false;
+    // What a real host would not have taken; a test fails when this holds anything.
+    std::vector<std::string> violations;
     // Calls in order: "topmost", "region", "body", "surface on", "tray add", "colour 1" (a
     // line's colour set anew), "create Font Setting", "message <text>", ...
     std::vector<std::string> log;
 
     // --- Backend
     void connect(BackendEvents& events) override { sink = &events; }
-    int twipsPerPixel() override { return twips; }
-    Geometry clockGeometry() override { return geometry; }
+    Geometry clockGeometry() override;
     void setClockPlace(int32_t left, int32_t top) override;
     void setClockSize(int32_t width, int32_t height) override;
-    bool clockVisible() override { return visible; }
+    bool clockVisible() override;
     void setClockVisible(bool on) override;
     void raiseClockTopmost() override;
     void setClockRegion(Rect region) override;
+    double deviceScale() override;
     void setSurfaceVisible(bool on) override;
     void showBody(const BodyImage& image) override;
     LabelSize measureLine(const LineFont& font, std::string_view caption) override;
-    void setLine(int index, const LineView& line) override;
+    void showLines(const std::array<LineView, 2>& shown) override;
     void moveClockWithPointer() override;
     std::optional<int> popupMenu(const std::vector<MenuEntry>& entries,
                                  bool rightButtonToo) override;
     void startTimer(TimerId timer, int32_t periodMs) override;
     void stopTimer(TimerId timer) override;
-    Point pointerPosition() override { return pointer; }
-    bool ctrlDown() override { return ctrl; }
+    Point pointerPosition() override;
+    bool ctrlDown() override;
     Moment localTime() override;
-    DateTimeSeparators dateTimeSeparators() override { return separators; }
-    std::vector<std::string> screenFontNames() override { return fonts; }
-    void messageBox(std::string_view text, std::string_view title, uint32_t flags) override;
-    std::optional<int32_t> chooseColour(DialogId owner, int32_t initial,
-                                        CustomColours& custom) override;
+    DateTimeSeparators dateTimeSeparators() override;
+    std::vector<std::string> screenFontNames() override;
+    std::vector<Rect> workAreas() override;
+    void messageBox(std::string_view text, std::string_view title,
+                    MessageBoxOptions options) override;
+    std::optional<Colour> chooseColour(DialogId owner, Colour initial,
+                                       CustomColours& custom) override;
     void setClipboardText(std::string_view text) override;
     void addTrayIcon(std::string_view tip) override;
     void deleteTrayIcon() override;
@@ -182,6 +204,11 @@ private:
 
     // Runs an event from the outside world; an end of the program inside it stops here.
     void drive(const std::function<void()>& event);
+    // Every call of the program comes through here: none may come after its end.
+    void called(std::string_view what);
+    // A modal call: what the program repaints before and after it are separate repaints.
+    void modal(const std::function<void()>& inside);
+    bool multiLine(const FakeDialog& d, int control) const;
     std::pair<DialogId, FakeDialog*> find(std::string_view caption);
 
     BackendEvents* sink = nullptr;
@@ -194,6 +221,7 @@ private:
     std::map<DialogId, FakeDialog> dialogs;
     DialogId nextDialog = 1;
     int driveDepth = 0;
+    int repaintsInHandler = 0;
 };
 
 } // namespace dorvinex

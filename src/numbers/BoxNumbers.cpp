@@ -1,6 +1,6 @@
-#include "dialogs/BoxNumbers.h"
+#include "numbers/BoxNumbers.h"
 
-#include "host/Rounding.h"
+#include "numbers/Rounding.h"
 
 #include <array>
 #include <cassert>

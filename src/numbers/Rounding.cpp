@@ -1,4 +1,4 @@
-#include "host/Rounding.h"
+#include "numbers/Rounding.h"
 
 #include <cmath>
 #include <limits>

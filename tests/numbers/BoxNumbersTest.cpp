@@ -1,4 +1,4 @@
-#include "dialogs/BoxNumbers.h"
+#include "numbers/BoxNumbers.h"
 
 #include <gtest/gtest.h>
 

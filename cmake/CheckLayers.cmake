@@ -1,0 +1,32 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a source file of a layer includes a header of a layer above it. Run with
+# -DSOURCE_DIR=<src>. The layers, lowest first: the core (settings, numbers, face, alarms), the
+# forms layer (host), the dialogs, the clock (app). The fake backend sits on the forms layer.
+set(core settings numbers face alarms)
+set(allowed_settings ${core})
+set(allowed_numbers ${core})
+set(allowed_face ${core})
+set(allowed_alarms ${core})
+set(allowed_host ${core} host)
+set(allowed_host/fake ${core} host host/fake)
+set(allowed_dialogs ${core} host dialogs)
+set(allowed_app ${core} host dialogs app)
+
+set(failed "")
+foreach(layer settings numbers face alarms host host/fake dialogs app)
+  file(GLOB sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${source}" includes REGEX "^#include \"[^\"]+\"")
+    foreach(line ${includes})
+      string(REGEX REPLACE "^#include \"([^\"]+)/[^/\"]+\".*" "\\1" folder "${line}")
+      if(NOT folder IN_LIST allowed_${layer})
+        list(APPEND failed "${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(failed)
+  list(JOIN failed "\n  " report)
+  message(FATAL_ERROR "Includes against the layer order:\n  ${report}")
+endif()
