@@ -2,8 +2,9 @@
 
 #include "host/win32/TextDrawing.h"
 
-#include <cstring>
 #include <windowsx.h>
+
+#include <cstring>
 
 namespace dorvinex::win32 {
 

@@ -26,7 +26,7 @@ NativeKind nativeKind(const ControlLayout& control) {
     case ControlKind::label:
         return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
     case ControlKind::textBox:
-        if (control.has(multiLine)) {
+        if (control.has(ControlOption::multiLine)) {
             return {L"EDIT",
                     WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL,
                     WS_EX_CLIENTEDGE};
@@ -64,6 +64,15 @@ OwnedFont captionFont(const CaptionFont& font, UINT dpi) {
     std::wstring name = utf8ToWide(font.name);
     name.copy(description.lfFaceName, LF_FACESIZE - 1);
     return OwnedFont(CreateFontIndirectW(&description));
+}
+
+// An auto-sizing label takes the size of its caption in its font.
+void fitToCaption(HWND label, HFONT font, std::string_view caption) {
+    WindowDc dc(label);
+    SelectGuard select(dc.get(), font);
+    SIZE extent = captionExtent(dc.get(), caption);
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -111,6 +120,9 @@ void NativeDialog::build(const DialogLayout& layout) {
             font = captionFonts.back().get();
         }
         SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (control.kind == ControlKind::label && control.has(ControlOption::autoSize)) {
+            fitToCaption(window, font, control.caption);
+        }
         kinds.push_back(control.kind);
         controls.push_back(window);
     }
