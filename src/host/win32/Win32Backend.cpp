@@ -21,7 +21,7 @@ HICON programIcon() {
 } // namespace
 
 Win32Backend::ServiceWindow::ServiceWindow(Win32Backend& owner) : backend(owner) {
-    create(L"dorvinex.service", 0, nullptr, WS_EX_TOOLWINDOW, L"dorvinex", WS_POPUP, 0, 0, 0, 0,
+    create(L"dorvinex.service", 0, nullptr, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0,
            nullptr);
 }
 

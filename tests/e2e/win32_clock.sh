@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# End-to-end test of the real dorvinex.exe: runs it under Wine on a virtual X display with no
+# window manager and checks what a person sees, driving it from outside with xdotool, reading
+# the screen with xwininfo and import, the clipboard with xclip, and the settings file.
+#
+#   tests/e2e/win32_clock.sh path/to/dorvinex.exe
+#
+# Wants WINEPREFIX set, with a wineserver running for it. Every wait polls for its condition.
+set -uo pipefail
+# xdotool complains on every call that Xvfb reports no focus window; that is expected here.
+exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
+
+exe=$(realpath "$1")
+work=$(mktemp -d)
+failures=0
+clock_pid=""
+xvfb_pid=""
+
+cleanup() {
+    [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAILED: $*"
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+check() {
+    local what=$1
+    shift
+    if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+# Polls a command until it succeeds, for up to $2 seconds (default 10).
+wait_for() {
+    local cmd=$1 limit=${2:-10} start=$SECONDS
+    while ! eval "$cmd"; do
+        ((SECONDS - start >= limit)) && return 1
+        sleep 0.1
+    done
+}
+
+# --- the display
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+export DISPLAY=":$display"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+wait_for "xdpyinfo >/dev/null 2>&1" 20 || {
+    echo "Xvfb did not start"
+    exit 1
+}
+
+# --- what the clock shows
+clock_window() {
+    xwininfo -root -children 2>/dev/null | awk '/"dorvinex": \("dorvinex.exe"/ {print $1; exit}'
+}
+map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}'; }
+# WxH+X+Y, the window's absolute place
+geometry() { xwininfo -id "$1" 2>/dev/null | awk '/-geometry/ {print $2}'; }
+shape() { xwininfo -id "$1" -shape 2>/dev/null | awk '/Window shape extents/ {print $4}'; }
+# r,g,b of one screen pixel
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
+        sed -n 's/^0,0: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
+}
+is_grey() {
+    local r g b
+    IFS=, read -r r g b <<<"$1"
+    [ -n "$r" ] && [ "$r" = "$g" ] && [ "$g" = "$b" ] && [ "$r" -gt 0 ]
+}
+menu_window() {
+    xwininfo -root -children 2>/dev/null |
+        awk '/\(has no name\): \("dorvinex.exe"/ && $5 !~ /^1x1\+/ {print $1; exit}'
+}
+menu_open() {
+    local w
+    w=$(menu_window)
+    [ -n "$w" ] && [ "$(map_state "$w")" = IsViewable ]
+}
+tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
+setting() { sed -n "/^\[$1\]/,/^\[/ s/^$2=//p" "$work/dorvinex.ini" | head -1 | tr -d '\r'; }
+
+# The pointer; Wine reads it from the events of its own windows and from the X server, so it is
+# moved there and nudged, which makes the position reach Wine without waiting.
+point() {
+    xdotool mousemove "$1" "$2"
+    xdotool mousemove_relative 1 0 mousemove_relative -- -1 0
+}
+shown_at() {
+    point "$1" "$2"
+    wait_for "[ \"\$(map_state $clock)\" = $3 ]" 5
+}
+
+start_clock() {
+    point 600 600
+    (cd "$work" && exec wine dorvinex.exe >/dev/null 2>&1) &
+    clock_pid=$!
+    wait_for '[ -n "$(clock_window)" ] && [ "$(map_state "$(clock_window)")" = IsViewable ]' 30 ||
+        return 1
+    clock=$(clock_window)
+}
+
+# Ctrl held as Wine sees it while none of its windows has the X focus: the key goes to a Wine
+# window (the tray's) for the clock's key query, and to the X server too, so that a button press
+# carries it and Wine keeps it down for the press.
+ctrl_down() {
+    xdotool keydown --window "$(tray_window)" ctrl
+    xdotool keydown ctrl
+}
+ctrl_up() {
+    xdotool keyup ctrl
+    xdotool keyup --window "$(tray_window)" ctrl
+}
+
+# Exit from the menu, opened with Ctrl and the right button on the clock.
+exit_by_menu() {
+    local x=$1 y=$2
+    point "$x" "$y"
+    ctrl_down
+    wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+    xdotool click 3
+    ctrl_up
+    wait_for menu_open 5 || return 1
+    xdotool key Up Return
+    wait_for "! kill -0 $clock_pid 2>/dev/null" 10 || return 1
+    clock_pid=""
+}
+
+cp "$exe" "$work/dorvinex.exe"
+
+# === A first run with no settings file
+echo "--- first run, no settings file"
+start_clock || {
+    echo "FAILED: the clock window did not appear"
+    exit 1
+}
+check "window at 50,50 measuring 135 x 61" [ "$(geometry "$clock")" = "135x61+50+50" ]
+check "shape is the body, 127 x 53 at 4,4" [ "$(shape "$clock")" = "127x53+4+4" ]
+wait_for '[ -f "$work/dorvinex.ini" ]' 5
+check "start-up wrote the body size" [ "$(setting sx sx),$(setting sy sy)" = "126,52" ]
+face=$(pixel 75 66)
+check "face pixel in the face colour ($face)" [ "$face" = "247,160,2" ]
+bezel=$(pixel 56 80)
+check "bezel pixel in a grey of the body colour ($bezel)" is_grey "$bezel"
+outside=$(pixel 52 52)
+check "frame pixel left out by the shape ($outside)" [ "$outside" = "0,0,0" ]
+
+# The hide rectangle is open: 50 < x < 180, 50 < y < 106.
+while read -r x y state; do
+    check "pointer at $x,$y: clock $state" shown_at "$x" "$y" "$state"
+done <<'EOF'
+51 51 IsUnMapped
+50 51 IsViewable
+179 105 IsUnMapped
+180 80 IsViewable
+179 106 IsViewable
+100 80 IsUnMapped
+EOF
+
+# Ctrl held brings the clock back under the pointer. Wine sees a key only through one of its
+# windows while no Wine window has the X focus, so the key goes to the tray window.
+tray=$(tray_window)
+xdotool keydown --window "$tray" ctrl
+check "Ctrl held: shown under the pointer" wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+xdotool keyup --window "$tray" ctrl
+check "Ctrl released: hidden again" wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
+
+# Time Stamp: the menu's seventh entry, both lines on the clipboard.
+point 180 80
+wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+xdotool keydown ctrl click 3 keyup ctrl
+check "Ctrl and the right button open the menu" wait_for menu_open 5
+xdotool key Down Down Down Down Down Down Return
+wait_for '! menu_open' 5
+stamp=$(xclip -o -selection clipboard 2>/dev/null)
+upper=$(date +%y/%m/%d)
+check "Time Stamp puts both lines on the clipboard ($(echo "$stamp" | tr '\n' '|'))" \
+    grep -qzE "^${upper//\//\\/}\([^)]*\)"$'\r?\n'" (am|pm) [0-9]{1,2}:[0-9]{2}$" <<<"$stamp"
+
+# A Ctrl drag from the body's last column carries the clock and saves its new place.
+point 180 80
+xdotool keydown ctrl mousedown 1
+for step in 1 2 3 4 5 6; do
+    xdotool mousemove $((180 + step * 20)) $((80 + step * 20))
+    sleep 0.05
+done
+xdotool mouseup 1 keyup ctrl
+check "Ctrl drag moves the clock by 120,120" \
+    wait_for "[ \"\$(geometry $clock)\" = 135x61+170+170 ]" 5
+check "the new place is saved" wait_for '[ "$(setting wx wx),$(setting wy wy)" = "170,170" ]' 5
+
+# The tray icon's left press toggles the clock.
+point 600 600
+tray_place=$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
+read -r tx ty <<<"$tray_place"
+xdotool mousemove $((tx + 8)) $((ty + 10)) click 1
+check "tray left press hides the clock" wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
+xdotool click 1
+check "tray left press shows it again" wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+
+# Exit writes nothing and ends the process.
+before=$(md5sum <"$work/dorvinex.ini")
+check "exit from the menu ends the program" exit_by_menu 300 200
+check "exit wrote nothing" [ "$(md5sum <"$work/dorvinex.ini")" = "$before" ]
+
+# === A second run from a written settings file: place, size and No Frame Mode
+echo "--- second run, written settings"
+printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n[sx]\r\nsx=200\r\n[sy]\r\nsy=80\r\n[no frame]\r\nnf=-1\r\n' \
+    >"$work/dorvinex.ini"
+if start_clock; then
+    check "window at 300,200 measuring 209 x 89" [ "$(geometry "$clock")" = "209x89+300+200" ]
+    # No Frame Mode: kx = 57 * 200 div 412 = 27, ky = 43 * 80 div 236 = 14.
+    check "No Frame Mode shape around the face" [ "$(shape "$clock")" = "144x50+32+19" ]
+    check "exit" exit_by_menu 400 240
+else
+    fail "the clock did not start from a written settings file"
+fi
+
+# === A saved place on no screen comes back on screen
+echo "--- third run, a place on no screen"
+printf '[wx]\r\nwx=5000\r\n[wy]\r\nwy=-3000\r\n' >"$work/dorvinex.ini"
+if start_clock; then
+    on_screen() {
+        local g x y
+        g=$(geometry "$clock")
+        x=${g#*+}
+        y=${x#*+}
+        x=${x%%+*}
+        # The body, 4 pixels inside the window, lies wholly on the 1024 x 768 screen.
+        [ "$x" -ge -4 ] && [ "$x" -le $((1024 - 131)) ] && [ "$y" -ge -4 ] && [ "$y" -le $((768 - 57)) ]
+    }
+    check "the clock comes back on the screen ($(geometry "$clock"))" wait_for on_screen 5
+    kill "$clock_pid" 2>/dev/null
+    wait "$clock_pid" 2>/dev/null
+    clock_pid=""
+else
+    fail "the clock did not start from a place on no screen"
+fi
+
+# === An alarm at its minute, the clock still hiding under the pointer while the box is open
+echo "--- fourth run, an alarm now"
+while [ "$(date +%S)" -ge 55 ]; do sleep 0.2; done
+printf '[timer]\r\ncc1=1\r\nct1=%d\r\ncm1=%d\r\n' "$((10#$(date +%H)))" "$((10#$(date +%M)))" \
+    >"$work/dorvinex.ini"
+if start_clock; then
+    check "the alarm's box comes up" \
+        wait_for 'xdotool search --name "velmo torrik Timer" >/dev/null 2>&1' 10
+    check "the clock hides under the pointer while the box is open" shown_at 100 80 IsUnMapped
+    check "and comes back when the pointer leaves" shown_at 600 600 IsViewable
+    box=$(xdotool search --name "velmo torrik Timer" | head -1)
+    xdotool key --window "$box" Return
+    check "the box closes" wait_for '! xdotool search --name "velmo torrik Timer" >/dev/null 2>&1' 10
+    check "exit" exit_by_menu 180 80
+else
+    fail "the clock did not start with an alarm set"
+fi
+
+echo
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
