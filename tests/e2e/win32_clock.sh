@@ -5,7 +5,8 @@
 #
 #   tests/e2e/win32_clock.sh path/to/dorvinex.exe
 #
-# Wants WINEPREFIX set, with a wineserver running for it. Every wait polls for its condition.
+# Wants WINEPREFIX set to a prefix made by wineboot; the test runs a persistent wineserver for
+# it on its own display and stops it at the end. Every wait polls for its condition.
 set -uo pipefail
 # xdotool complains on every call that Xvfb reports no focus window; that is expected here.
 exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
@@ -18,6 +19,7 @@ xvfb_pid=""
 
 cleanup() {
     [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+    wineserver -k 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -55,6 +57,11 @@ wait_for "xdpyinfo >/dev/null 2>&1" 20 || {
     echo "Xvfb did not start"
     exit 1
 }
+
+# Wine's desktop and tray come up on this display, once, for every run below; programs then
+# start in a fraction of a second. Managed windows off: a dismissed message box returns at once.
+wineserver -p || exit 1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 
 # --- what the clock shows
 clock_window() {
@@ -97,7 +104,24 @@ shown_at() {
     wait_for "[ \"\$(map_state $clock)\" = $3 ]" 5
 }
 
+# A process that has ended stays a zombie until the shell reaps it.
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null)
+    [ -n "$state" ] && [[ $state != Z* ]]
+}
+
+# A clock that an earlier run left running is ended first, so that runs never overlap.
+stop_clock() {
+    [ -z "$clock_pid" ] && return
+    kill "$clock_pid" 2>/dev/null
+    wait "$clock_pid" 2>/dev/null
+    clock_pid=""
+    wait_for '[ -z "$(clock_window)" ]' 10
+}
+
 start_clock() {
+    stop_clock
     point 600 600
     (cd "$work" && exec wine dorvinex.exe >/dev/null 2>&1) &
     clock_pid=$!
@@ -126,9 +150,12 @@ exit_by_menu() {
     wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
     xdotool click 3
     ctrl_up
-    wait_for menu_open 5 || return 1
-    xdotool key Up Return
-    wait_for "! kill -0 $clock_pid 2>/dev/null" 10 || return 1
+    wait_for menu_open 5 || { echo "  (no menu came up)"; return 1; }
+    # Keys go to the menu's own window: the X focus may be on another Wine window, such as the
+    # tray after a press on it. The menu goes at the Return's press, so its release finds no
+    # window, an error that is expected.
+    xdotool key --window "$(menu_window)" Up Return 2>/dev/null
+    wait_for "! running $clock_pid" 10 || { echo "  (the program still runs)"; return 1; }
     clock_pid=""
 }
 
@@ -171,12 +198,13 @@ check "Ctrl held: shown under the pointer" wait_for "[ \"\$(map_state $clock)\" 
 xdotool keyup --window "$tray" ctrl
 check "Ctrl released: hidden again" wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
 
-# Time Stamp: the menu's seventh entry, both lines on the clipboard.
+# Time Stamp: the menu's seventh entry, both lines on the clipboard (the Return's release finds
+# the menu gone, an expected error).
 point 180 80
 wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
 xdotool keydown ctrl click 3 keyup ctrl
 check "Ctrl and the right button open the menu" wait_for menu_open 5
-xdotool key Down Down Down Down Down Down Return
+xdotool key --window "$(menu_window)" Down Down Down Down Down Down Return 2>/dev/null
 wait_for '! menu_open' 5
 stamp=$(xclip -o -selection clipboard 2>/dev/null)
 upper=$(date +%y/%m/%d)
@@ -197,11 +225,17 @@ check "the new place is saved" wait_for '[ "$(setting wx wx),$(setting wy wy)" =
 
 # The tray icon's left press toggles the clock.
 point 600 600
-tray_place=$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}')
-read -r tx ty <<<"$tray_place"
-xdotool mousemove $((tx + 8)) $((ty + 10)) click 1
+# The tray's icons sit in a client area of 160 x 20 at the bottom of its window, inside a
+# border as wide on every side; the first icon is at its left.
+read -r tx ty tw th <<<"$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4}
+    /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')"
+border=$(((tw - 160) / 2))
+icon_x=$((tx + border))
+icon_y=$((ty + th - border - 10))
+xdotool mousemove $((icon_x + 6)) "$icon_y" click 1
 check "tray left press hides the clock" wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
-xdotool click 1
+# A press beside the first, farther off than a double click allows, so that it is a press again.
+xdotool mousemove $((icon_x + 14)) "$icon_y" click 1
 check "tray left press shows it again" wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
 
 # Exit writes nothing and ends the process.
@@ -236,9 +270,6 @@ if start_clock; then
         [ "$x" -ge -4 ] && [ "$x" -le $((1024 - 131)) ] && [ "$y" -ge -4 ] && [ "$y" -le $((768 - 57)) ]
     }
     check "the clock comes back on the screen ($(geometry "$clock"))" wait_for on_screen 5
-    kill "$clock_pid" 2>/dev/null
-    wait "$clock_pid" 2>/dev/null
-    clock_pid=""
 else
     fail "the clock did not start from a place on no screen"
 fi
@@ -253,8 +284,9 @@ if start_clock; then
         wait_for 'xdotool search --name "velmo torrik Timer" >/dev/null 2>&1' 10
     check "the clock hides under the pointer while the box is open" shown_at 100 80 IsUnMapped
     check "and comes back when the pointer leaves" shown_at 600 600 IsViewable
-    box=$(xdotool search --name "velmo torrik Timer" | head -1)
-    xdotool key --window "$box" Return
+    box=$(xdotool search --onlyvisible --name "velmo torrik Timer" | head -1)
+    # The box goes at the key press, so the key release finds no window: that error is expected.
+    xdotool key --window "$box" Return 2>/dev/null
     check "the box closes" wait_for '! xdotool search --name "velmo torrik Timer" >/dev/null 2>&1' 10
     check "exit" exit_by_menu 180 80
 else
