@@ -17,8 +17,18 @@ failures=0
 clock_pid=""
 xvfb_pid=""
 
+# The screen's resolution, in the prefix's registry; Wine reads it when its server starts.
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    wineserver -k
+    wineserver -w
+    wineserver -p
+}
+dpi_changed=0
+
 cleanup() {
     [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+    [ "$dpi_changed" = 1 ] && set_dpi 96
     wineserver -k 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
@@ -292,6 +302,28 @@ if start_clock; then
 else
     fail "the clock did not start with an alarm set"
 fi
+
+# === At 144 dots per inch the clock is 1.5 times as large in device pixels, and the settings
+# keep the logical sizes
+echo "--- fifth run, 144 dots per inch"
+stop_clock
+rm -f "$work/dorvinex.ini"
+dpi_changed=1
+set_dpi 144
+if start_clock; then
+    # 135 x 61 at 50,50 scaled by 144 / 96, halves rounded up as MulDiv rounds them.
+    check "window at 75,75 measuring 203 x 92" [ "$(geometry "$clock")" = "203x92+75+75" ]
+    # The body's region 4,4 to 131,57 scaled likewise.
+    check "shape is the body, 191 x 80 at 6,6" [ "$(shape "$clock")" = "191x80+6+6" ]
+    face=$(pixel 112 99)
+    check "face pixel in the face colour ($face)" [ "$face" = "247,160,2" ]
+    check "the settings keep the logical body size" [ "$(setting sx sx),$(setting sy sy)" = "126,52" ]
+    check "exit" exit_by_menu 270 120
+else
+    fail "the clock did not start at 144 dots per inch"
+fi
+set_dpi 96
+dpi_changed=0
 
 echo
 if [ "$failures" -ne 0 ]; then
