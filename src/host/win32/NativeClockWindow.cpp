@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace dorvinex::win32 {
@@ -211,6 +212,9 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
                                   : reinterpret_cast<RECT*>(lParam);
         int frame = toDevice(clockFrame, currentDpi);
         InflateRect(r, -frame, -frame);
+        // A window smaller than its two frames has an empty client area, not an inverted one.
+        r->right = std::max(r->right, r->left);
+        r->bottom = std::max(r->bottom, r->top);
         return 0;
     }
     case WM_GETMINMAXINFO: {
