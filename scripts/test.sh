@@ -77,13 +77,15 @@ windows() {
   return "$rc"
 }
 
-# The real dorvinex.exe under Wine on a virtual display, driven from outside; the test runs
-# its own wineserver on that display.
+# The backend on real windows and the real dorvinex.exe, under Wine on a virtual display,
+# driven from outside; the test runs its own wineserver on that display.
 windows_end_to_end() {
-  [ -f build/windows/src/host/win32/dorvinex.exe ] || return 1
+  local exe=build/windows/src/host/win32/dorvinex.exe
+  local backend_tests=build/windows/tests/host/win32/win32_backend_tests.exe
+  [ -f "$exe" ] && [ -f "$backend_tests" ] || return 1
   wine_prefix || return 1
   wineserver -w
-  timeout 600 bash tests/e2e/win32_clock.sh build/windows/src/host/win32/dorvinex.exe
+  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$backend_tests"
 }
 
 asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }

@@ -3,7 +3,9 @@
 # window manager and checks what a person sees, driving it from outside with xdotool, reading
 # the screen with xwininfo and import, the clipboard with xclip, and the settings file.
 #
-#   tests/e2e/win32_clock.sh path/to/dorvinex.exe
+#   tests/e2e/win32_clock.sh path/to/dorvinex.exe [path/to/win32_backend_tests.exe]
+#
+# The backend's own tests that need real windows, when given, run first on the same display.
 #
 # Wants WINEPREFIX set to a prefix made by wineboot; the test runs a persistent wineserver for
 # it on its own display and stops it at the end. Every wait polls for its condition.
@@ -12,6 +14,7 @@ set -uo pipefail
 exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
 
 exe=$(realpath "$1")
+backend_tests=${2:-}
 work=$(mktemp -d)
 failures=0
 clock_pid=""
@@ -168,6 +171,11 @@ exit_by_menu() {
     wait_for "! running $clock_pid" 10 || { echo "  (the program still runs)"; return 1; }
     clock_pid=""
 }
+
+if [ -n "$backend_tests" ]; then
+    echo "--- the backend on real windows"
+    check "backend tests" wine "$backend_tests"
+fi
 
 cp "$exe" "$work/dorvinex.exe"
 

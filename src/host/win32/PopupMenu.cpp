@@ -1,13 +1,10 @@
 #include "host/win32/PopupMenu.h"
 
-#include "host/win32/GdiHandles.h"
 #include "host/win32/WideText.h"
 
 namespace dorvinex::win32 {
 namespace {
 
-// Adds the entries to menu; every choosable entry gets the command id 1 + its index in ids,
-// since TrackPopupMenu's 0 means that nothing was chosen.
 void addEntries(HMENU menu, const std::vector<MenuEntry>& entries, std::vector<int>& ids) {
     for (const MenuEntry& entry : entries) {
         if (entry.separator) {
@@ -31,11 +28,16 @@ void addEntries(HMENU menu, const std::vector<MenuEntry>& entries, std::vector<i
 
 } // namespace
 
+OwnedMenu buildPopupMenu(const std::vector<MenuEntry>& entries, std::vector<int>& ids) {
+    OwnedMenu menu(CreatePopupMenu());
+    addEntries(menu.get(), entries, ids);
+    return menu;
+}
+
 std::optional<int> trackPopupMenu(HWND owner, const std::vector<MenuEntry>& entries,
                                   bool rightButtonToo) {
-    OwnedMenu menu(CreatePopupMenu());
     std::vector<int> ids;
-    addEntries(menu.get(), entries, ids);
+    OwnedMenu menu = buildPopupMenu(entries, ids);
     POINT at{};
     GetCursorPos(&at);
     // The owner must be the foreground window, or a click elsewhere would not close the menu.
