@@ -216,12 +216,17 @@ check "Ctrl held: shown under the pointer" wait_for "[ \"\$(map_state $clock)\" 
 xdotool keyup --window "$tray" ctrl
 check "Ctrl released: hidden again" wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
 
-# Time Stamp: the menu's seventh entry, both lines on the clipboard (the Return's release finds
-# the menu gone, an expected error).
-point 180 80
+# A menu opened with Ctrl over the clock stays open when Ctrl is released and the tick hides the
+# clock, and its choice still runs: Time Stamp, the seventh entry, puts both lines on the
+# clipboard (the Return's release finds the menu gone, an expected error).
+point 100 80
+ctrl_down
 wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
-xdotool keydown ctrl click 3 keyup ctrl
+xdotool click 3
+ctrl_up
 check "Ctrl and the right button open the menu" wait_for menu_open 5
+check "Ctrl released: the clock hides, the menu stays" \
+    wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ] && menu_open" 5
 xdotool key --window "$(menu_window)" Down Down Down Down Down Down Return 2>/dev/null
 wait_for '! menu_open' 5
 stamp=$(xclip -o -selection clipboard 2>/dev/null)
@@ -229,14 +234,17 @@ upper=$(date +%y/%m/%d)
 check "Time Stamp puts both lines on the clipboard ($(echo "$stamp" | tr '\n' '|'))" \
     grep -qzE "^${upper//\//\\/}\([^)]*\)"$'\r?\n'" (am|pm) [0-9]{1,2}:[0-9]{2}$" <<<"$stamp"
 
-# A Ctrl drag from the body's last column carries the clock and saves its new place.
+# A Ctrl drag from the body's last column carries the clock to the button's release, Ctrl let
+# go halfway included, and saves its new place.
 point 180 80
+wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
 xdotool keydown ctrl mousedown 1
 for step in 1 2 3 4 5 6; do
     xdotool mousemove $((180 + step * 20)) $((80 + step * 20))
+    [ "$step" = 3 ] && xdotool keyup ctrl
     sleep 0.05
 done
-xdotool mouseup 1 keyup ctrl
+xdotool mouseup 1
 check "Ctrl drag moves the clock by 120,120" \
     wait_for "[ \"\$(geometry $clock)\" = 135x61+170+170 ]" 5
 check "the new place is saved" wait_for '[ "$(setting wx wx),$(setting wy wy)" = "170,170" ]' 5
@@ -259,6 +267,8 @@ check "tray left press shows it again" wait_for "[ \"\$(map_state $clock)\" = Is
 # Exit writes nothing and ends the process.
 before=$(md5sum <"$work/dorvinex.ini")
 check "exit from the menu ends the program" exit_by_menu 300 200
+check "exit removes the tray icon" \
+    wait_for '! xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1' 5
 check "exit wrote nothing" [ "$(md5sum <"$work/dorvinex.ini")" = "$before" ]
 
 # === A second run from a written settings file: place, size and No Frame Mode
