@@ -53,7 +53,7 @@ std::string iconImage(const BodyMap& map, int size) {
     auto inside = [&](int y) { return y >= top && y < top + height; };
     for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x) {
-            uint32_t pixel = inside(y) ? body.at(x, y - top) | 0xFF000000u : 0;
+            uint32_t pixel = inside(y) ? body.at(x, y - top).value | 0xFF000000u : 0;
             put32(out, pixel);
         }
     }
