@@ -59,14 +59,9 @@ wait_for() {
 }
 
 # --- the display
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
-    display=$((display + 1))
-done
-export DISPLAY=":$display"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-wait_for "xdpyinfo >/dev/null 2>&1" 20 || {
+# shellcheck source=virtual-display.sh
+. "$(dirname "$0")/virtual-display.sh"
+start_virtual_display || {
     echo "Xvfb did not start"
     exit 1
 }

@@ -21,8 +21,7 @@ HICON programIcon() {
 } // namespace
 
 Win32Backend::ServiceWindow::ServiceWindow(Win32Backend& owner) : backend(owner) {
-    create(L"dorvinex.service", 0, nullptr, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0,
-           nullptr);
+    create(L"dorvinex.service", 0, nullptr, WS_EX_TOOLWINDOW, L"", WS_POPUP, 0, 0, 0, 0, nullptr);
 }
 
 LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
