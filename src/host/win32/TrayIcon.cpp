@@ -18,22 +18,23 @@ NOTIFYICONDATAW TrayIcon::data() const {
 
 bool TrayIcon::add(std::string_view tip) {
     tipText = utf8ToWide(tip);
+    wanted = true;
     NOTIFYICONDATAW icon = data();
-    added = Shell_NotifyIconW(NIM_ADD, &icon) != FALSE;
-    return added;
+    return Shell_NotifyIconW(NIM_ADD, &icon) != FALSE;
 }
 
 void TrayIcon::remove() {
-    if (!added) {
+    if (!wanted) {
         return;
     }
     NOTIFYICONDATAW icon = data();
     Shell_NotifyIconW(NIM_DELETE, &icon);
-    added = false;
+    wanted = false;
 }
 
 void TrayIcon::addAgain() {
-    if (added) {
+    // Also when the first NIM_ADD failed because the shell was not up yet, as at logon.
+    if (wanted) {
         NOTIFYICONDATAW icon = data();
         Shell_NotifyIconW(NIM_ADD, &icon);
     }

@@ -20,7 +20,7 @@ public:
     // The result of NIM_ADD: false when the shell refused the icon.
     bool add(std::string_view tip);
     void remove();
-    // The shell came back (Explorer restarted) and has forgotten the icon.
+    // The shell came up (Explorer restarted, or started after the program) without the icon.
     void addAgain();
 
 private:
@@ -29,7 +29,7 @@ private:
     HWND owner;
     HICON picture;
     std::wstring tipText;
-    bool added = false;
+    bool wanted = false; // added and not removed since, whether the shell took it or not
 };
 
 } // namespace dorvinex::win32

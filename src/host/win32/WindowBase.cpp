@@ -8,6 +8,8 @@ HINSTANCE programInstance() {
 
 WindowBase::~WindowBase() {
     if (hwnd != nullptr) {
+        // The derived object is gone by now: the window's last messages go to DefWindowProcW.
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         DestroyWindow(hwnd);
     }
 }
