@@ -1,11 +1,15 @@
-// What a settings call costs: each one reads (and a write also rewrites) the whole file.
-// The start-up of the clock makes about fifty reads.
+// What a settings call costs: a read parses the file unless the last parse still stands for it,
+// and a write rewrites it. The start-up of the clock makes about sixty reads; with a large
+// hand-edited file that is where the cost shows.
 
+#include "app/Clock.h"
+#include "host/fake/FakeBackend.h"
 #include "settings/IniDocument.h"
 #include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +74,22 @@ void BM_Wini(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Wini)->Arg(0)->Arg(1000);
+
+// The whole start-up of the clock over the in-memory backend, with a settings file of about
+// 2 MB that was edited by hand an hour ago.
+void BM_StartUpWith2MBFile(benchmark::State& state) {
+    SettingsFile file(41000);
+    std::filesystem::last_write_time(file.settings.path(),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(1));
+    state.counters["MB"] =
+        static_cast<double>(std::filesystem::file_size(file.settings.path())) / 1e6;
+    for (auto _ : state) {
+        FakeBackend fake;
+        Clock clock(fake, file.settings);
+    }
+}
+BENCHMARK(BM_StartUpWith2MBFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

@@ -27,13 +27,20 @@ void check(bool condition) {
     }
 }
 
-// The lines of bytes as they stand between line feeds, carriage returns included.
+// The lines of bytes without their breaks: a line ends at an LF, at CRs before an LF (taken
+// with it), and at a lone CR.
 std::vector<std::string_view> linesOf(std::string_view bytes) {
     std::vector<std::string_view> lines;
     while (!bytes.empty()) {
-        std::size_t end = bytes.find('\n');
+        std::size_t end = bytes.find_first_of("\r\n");
         lines.push_back(bytes.substr(0, end));
-        bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        std::size_t afterReturns = bytes.find_first_not_of('\r', end);
+        bool returnsBeforeFeed = bytes[end] == '\r' && afterReturns != std::string_view::npos &&
+                                 bytes[afterReturns] == '\n';
+        bytes.remove_prefix(returnsBeforeFeed ? afterReturns + 1 : end + 1);
     }
     return lines;
 }
@@ -45,12 +52,8 @@ bool keepsEveryOtherLine(std::string_view before, std::string_view after) {
     if (now.size() < old.size() || now.size() > old.size() + 2) {
         return false;
     }
-    // A last line without a line break gets one, CRLF in a CRLF file.
-    auto same = [&](std::size_t i, std::size_t j) {
-        bool lastUnbroken = i + 1 == old.size() && !before.ends_with('\n');
-        return old[i] == now[j] || (lastUnbroken && now[j].size() == old[i].size() + 1 &&
-                                    now[j].starts_with(old[i]) && now[j].back() == '\r');
-    };
+    // Breaks are not compared: a last line without one gets one.
+    auto same = [&](std::size_t i, std::size_t j) { return old[i] == now[j]; };
     std::size_t replaced = 0;
     std::size_t inserted = 0;
     for (std::size_t i = 0, j = 0; i < old.size(); ++i, ++j) {

@@ -60,7 +60,9 @@ private:
     ClockWindow& f1; // F1: the clock window
     SharedValues values;
     std::unique_ptr<BodyMap> bodyMap; // bodyMap: the parsed skin template
-    BodyImage image;                  // the body as last rendered
+    // Renders from bodyMap, keeping the last size's samples and the last colours' tint.
+    BodyRenderer renderer{*bodyMap};
+    BodyImage image; // the body as last rendered
 
     int32_t wx = 0;      // wx: the window's left edge on the screen, pixels
     int32_t wy = 0;      // wy: its top edge

@@ -28,8 +28,7 @@ void Clock::Pnt() {
 }
 
 void Clock::bodc() {
-    renderBody(*bodyMap, values.sx, values.sy, values.body, values.back, image,
-               backend.deviceScale());
+    renderer.render(values.sx, values.sy, values.body, values.back, image, backend.deviceScale());
     placeLines(47);
     Pnt();
     f1.showBody(image);

@@ -139,14 +139,12 @@ void Clock::keepReachable() {
     const double t = f1.twipsPerPixel;
     Geometry g = f1.geometry();
     Rect shape = regionFor(false, nf.checked, values.sx, values.sy);
-    Rect visible{g.left + shape.left, g.top + shape.top, g.left + shape.right,
-                 g.top + shape.bottom};
-    std::optional<Point> place = reachablePlace(visible, backend.workAreas());
+    std::optional<Point> place = reachablePlace({g.left, g.top}, shape, backend.workAreas());
     if (!place) {
         return;
     }
-    wx = place->x - shape.left;
-    wy = place->y - shape.top;
+    wx = place->x;
+    wy = place->y;
     f1.setLeft(wx * t);
     f1.setTop(wy * t);
     settings.wini("wx", "wx", std::to_string(wx));

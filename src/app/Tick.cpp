@@ -2,9 +2,6 @@
 #include "app/Taa.h"
 #include "numbers/Rounding.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace dorvinex {
 
 namespace {
@@ -18,9 +15,7 @@ int64_t minuteNumber(const Moment& m) {
 
 int32_t Clock::hideEdge(int32_t origin, int32_t body) {
     // A window placed near the end of the number range by a hand-edited file stays harmless.
-    int64_t edge = static_cast<int64_t>(origin) + body + 4;
-    return static_cast<int32_t>(std::clamp<int64_t>(edge, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return saturatedSum(saturatedSum(origin, body), 4);
 }
 
 // The Timer of Timer1, every 100 ms.

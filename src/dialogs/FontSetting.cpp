@@ -61,6 +61,8 @@ void FontSetting::open() {
     // The first touch of the dialog here brings it back if its close box destroyed it.
     fontSnap.sizeUp = sizeSnapshotOf(Text2(0).text());
     fontSnap.sizeDown = sizeSnapshotOf(Text2(1).text());
+    fontSnap.lineSizeUp = clock.L1(0).font().size;
+    fontSnap.lineSizeDown = clock.L1(1).font().size;
     fontSnap.itaUp = Ch1(0).value();
     fontSnap.itaDown = Ch1(1).value();
     form.show();
@@ -83,6 +85,13 @@ void FontSetting::load() {
     Text1(1).setText(v.textDown);
     Ch1(0).setValue(clampedTo16(settings.rini("font ita", readKey[0], 0)));
     Ch1(1).setValue(clampedTo16(settings.rini("font ita", readKey[1], 1)));
+    // A value equal to the new box's 0 raises no click, so a line that the close box left
+    // italic would stay italic; it follows its box as a click would make it.
+    for (int i = 0; i < 2; ++i) {
+        if (clock.L1(i).font().italic != (Ch1(i).value() != 0)) {
+            italicChange(i);
+        }
+    }
     for (const std::string& name : forms.backend().screenFontNames()) {
         List1(0).addItem(name);
         List1(1).addItem(name);
@@ -145,7 +154,7 @@ void FontSetting::ok() {
     settings.wini("font", writeKey[0], v.fontUp);
     settings.wini("font", writeKey[1], v.fontDown);
     for (int i = 0; i < 2; ++i) {
-        settings.wini("font size", writeKey[i], decimalText(leadingNumber(Text2(i).text())));
+        settings.wini("font size", writeKey[i], leadingNumberText(Text2(i).text()));
     }
     for (int i = 0; i < 2; ++i) {
         settings.wini("font ita", writeKey[i], std::to_string(Ch1(i).value()));
@@ -159,13 +168,17 @@ void FontSetting::ok() {
 void FontSetting::cancel() {
     form.hide();
     restoreValues();
+    // OK takes a selected entry as the font, so a pick left standing would come back at the
+    // next OK. The close box needs no such step: the lists are filled anew, without a selection.
+    List1(0).clearSelection();
+    List1(1).clearSelection();
     Text1(0).setText(fontSnap.textUp);
     Text1(1).setText(fontSnap.textDown);
     Text2(0).setText(fontSnap.sizeUp.restored());
     Text2(1).setText(fontSnap.sizeDown.restored());
     Ch1(0).setValue(fontSnap.itaUp);
     Ch1(1).setValue(fontSnap.itaDown);
-    reapplySizes();
+    restoreSizes();
     clock.bodc();
     recolourLines(0);
     clock.L1(0).setFontName(clock.shared().fontUp);
@@ -184,21 +197,32 @@ void FontSetting::close() {
     Ch1(1).setValue(fontSnap.itaDown);
     clock.L1(0).setFontName(clock.shared().fontUp);
     clock.L1(1).setFontName(clock.shared().fontDown);
-    reapplySizes();
+    restoreSizes();
     clock.bodc();
     recolourLines(0);
     clock.Pnt();
 }
 
-void FontSetting::applySize(int line) {
-    if (std::optional<float> size = fontSizeIn(Text2(line).text())) {
+bool FontSetting::applySize(int line) {
+    std::optional<float> size = fontSizeIn(Text2(line).text());
+    if (size) {
         clock.L1(line).setFontSize(*size);
     }
+    return size.has_value();
 }
 
 void FontSetting::reapplySizes() {
     applySize(0);
     applySize(1);
+}
+
+void FontSetting::restoreSizes() {
+    if (!applySize(0)) {
+        clock.L1(0).setFontSize(fontSnap.lineSizeUp);
+    }
+    if (!applySize(1)) {
+        clock.L1(1).setFontSize(fontSnap.lineSizeDown);
+    }
 }
 
 void FontSetting::restoreValues() {

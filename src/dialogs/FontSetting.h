@@ -39,6 +39,9 @@ private:
         std::string textDown;
         BoxSnapshot sizeUp;
         BoxSnapshot sizeDown;
+        // The lines' sizes, for a size box that gives its line none.
+        float lineSizeUp = 0;
+        float lineSizeDown = 0;
         int16_t itaUp = 0;
         int16_t itaDown = 0;
     };
@@ -52,8 +55,12 @@ private:
     void ok();
     void cancel();
     void close();
-    void applySize(int line);
+    // Whether the size box gave the line a size.
+    bool applySize(int line);
     void reapplySizes();
+    // The size re-application of a restore: a box that gives no size puts the line's size at
+    // the opening back instead.
+    void restoreSizes();
     void restoreValues();
     // Both lines in the text colour, the line numbered first before the other.
     void recolourLines(int first);

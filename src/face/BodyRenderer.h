@@ -3,6 +3,7 @@
 #include "face/SkinTemplate.h"
 #include "face/Values.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -14,6 +15,7 @@ struct Rgb {
     int32_t r = 0;
     int32_t g = 0;
     int32_t b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
 // The host's packed colour: red + green * 256 + blue * 65536. A channel outside 0..255 (only a
@@ -37,5 +39,38 @@ constexpr int32_t packColour(Rgb c) {
 // that a host shows it crisp, pixel for pixel.
 void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImage& out,
                 double scale = 1);
+
+// Renders bodies from one template exactly as renderBody does, keeping between calls what the
+// last size and the last colours need: the template value of every body pixel, sampled once per
+// size, and the 256 colours of the template values, tinted once per pair of colours. A render
+// then only looks each pixel's colour up. The map must outlive the renderer and stay unchanged.
+class BodyRenderer {
+public:
+    explicit BodyRenderer(const BodyMap& skin) : map(&skin) {}
+
+    void render(int sx, int sy, Rgb body, Rgb back, BodyImage& out, double scale = 1);
+
+private:
+    // A stretch of the image in pixel order: one colour throughout, or a colour per pixel.
+    struct Span {
+        uint32_t length = 0;
+        bool run = false;
+    };
+
+    void sample(int width, int height);
+    void cutIntoSpans();
+    void tint(Rgb body, Rgb back);
+
+    const BodyMap* map;
+    // The image size in pixels the samples are for; 0 until the first render.
+    int sampledWidth = 0;
+    int sampledHeight = 0;
+    std::vector<uint8_t> values; // the template value of each pixel, row by row
+    std::vector<Span> spans;     // the values cut into spans, covering them in order
+    bool tinted = false;         // whether colours hold the tint of tintBody and tintBack
+    Rgb tintBody;
+    Rgb tintBack;
+    std::array<Colour, 256> colours{}; // the colour of each template value
+};
 
 } // namespace dorvinex

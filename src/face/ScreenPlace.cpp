@@ -7,34 +7,39 @@ namespace dorvinex {
 
 namespace {
 
-bool overlaps(const Rect& a, const Rect& b) {
+// Screen rectangles in 64 bits: a hand-edited place may lie near the end of the 32-bit range.
+struct Span {
+    int64_t left, top, right, bottom;
+};
+
+bool overlaps(const Span& a, const Rect& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-// The gap between two rectangles that do not overlap, squared, in 64 bits: a hand-edited place
-// may lie near the end of the number range.
-int64_t gapSquared(const Rect& a, const Rect& b) {
-    int64_t dx = std::max<int64_t>({0, int64_t{b.left} - a.right, int64_t{a.left} - b.right});
-    int64_t dy = std::max<int64_t>({0, int64_t{b.top} - a.bottom, int64_t{a.top} - b.bottom});
+// Squared as doubles: gaps of up to 2^33 pixels would overflow 64-bit integers.
+double gapSquared(const Span& a, const Rect& b) {
+    auto dx = static_cast<double>(std::max<int64_t>({0, b.left - a.right, a.left - b.right}));
+    auto dy = static_cast<double>(std::max<int64_t>({0, b.top - a.bottom, a.top - b.bottom}));
     return dx * dx + dy * dy;
 }
 
 // The start of an extent moved inside [low, high), the low end winning when it does not fit.
-int32_t fitted(int32_t start, int64_t extent, int32_t low, int32_t high) {
-    int64_t last = std::max<int64_t>(low, int64_t{high} - extent);
-    return static_cast<int32_t>(std::clamp<int64_t>(start, low, last));
+int64_t fitted(int64_t start, int64_t extent, int64_t low, int64_t high) {
+    return std::clamp(start, low, std::max(low, high - extent));
 }
 
 } // namespace
 
-std::optional<Point> reachablePlace(Rect visible, const std::vector<Rect>& workAreas) {
+std::optional<Point> reachablePlace(Point origin, Rect shape, const std::vector<Rect>& workAreas) {
+    const Span visible{int64_t{origin.x} + shape.left, int64_t{origin.y} + shape.top,
+                       int64_t{origin.x} + shape.right, int64_t{origin.y} + shape.bottom};
     const Rect* nearest = nullptr;
-    int64_t nearestGap = std::numeric_limits<int64_t>::max();
+    double nearestGap = std::numeric_limits<double>::infinity();
     for (const Rect& area : workAreas) {
         if (overlaps(visible, area)) {
             return std::nullopt;
         }
-        if (int64_t gap = gapSquared(visible, area); gap < nearestGap) {
+        if (double gap = gapSquared(visible, area); gap < nearestGap) {
             nearest = &area;
             nearestGap = gap;
         }
@@ -42,10 +47,10 @@ std::optional<Point> reachablePlace(Rect visible, const std::vector<Rect>& workA
     if (!nearest) {
         return std::nullopt;
     }
-    int64_t width = int64_t{visible.right} - visible.left;
-    int64_t height = int64_t{visible.bottom} - visible.top;
-    return Point{fitted(visible.left, width, nearest->left, nearest->right),
-                 fitted(visible.top, height, nearest->top, nearest->bottom)};
+    int64_t left =
+        fitted(visible.left, visible.right - visible.left, nearest->left, nearest->right);
+    int64_t top = fitted(visible.top, visible.bottom - visible.top, nearest->top, nearest->bottom);
+    return Point{static_cast<int32_t>(left - shape.left), static_cast<int32_t>(top - shape.top)};
 }
 
 } // namespace dorvinex

@@ -205,6 +205,8 @@ public:
     // Inserts an entry at that position of a list, moving the entries from there on down.
     virtual void insertListItem(DialogId dialog, int control, int position,
                                 std::string_view item) = 0;
+    // Leaves a list with no selected entry.
+    virtual void clearListSelection(DialogId dialog, int control) = 0;
 
     // Ends the program at once: no further handler runs and the call does not come back.
     [[noreturn]] virtual void endProgram() = 0;

@@ -26,6 +26,8 @@ public:
     void setTop(int32_t pixels);
     // The size the present caption takes, in pixels.
     LabelSize size() const;
+    // The font as last set.
+    const LineFont& font() const { return view().font; }
 
 private:
     LineView& view() const { return link.line(index); }

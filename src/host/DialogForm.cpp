@@ -118,6 +118,15 @@ std::string ListBox::text() {
     return selection >= 0 ? entries[static_cast<size_t>(selection)] : std::string();
 }
 
+void ListBox::clearSelection() {
+    form.touch();
+    if (selection < 0) {
+        return;
+    }
+    selection = -1;
+    form.link().write([&](Backend& b) { b.clearListSelection(form.window(), control); });
+}
+
 void ListBox::userPicked(int item) {
     if (item < 0 || item >= static_cast<int>(entries.size()) || item == selection) {
         return;

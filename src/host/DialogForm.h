@@ -72,6 +72,8 @@ public:
     const std::vector<std::string>& items();
     // The selected entry, or empty text when there is none.
     std::string text();
+    // Leaves the list with no selected entry; this raises no onClick.
+    void clearSelection();
     std::function<void()> onClick;
 
 private:

@@ -5,6 +5,7 @@
 #include <array>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -122,12 +123,35 @@ std::string decimalText(double value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+std::string leadingNumberText(std::string_view text) {
+    double value = leadingNumber(text);
+    if (std::isfinite(value)) {
+        return decimalText(value);
+    }
+    text = withoutLeadingBlanks(text);
+    std::string_view digits = text.substr(0, numberLength(text));
+    bool negative = digits.front() == '-';
+    if (digits.front() == '+' || negative) {
+        digits.remove_prefix(1);
+    }
+    // Too large means a digit other than 0 before the point.
+    digits.remove_prefix(digits.find_first_not_of('0'));
+    if (digits.back() == '.') {
+        digits.remove_suffix(1);
+    }
+    return (negative ? "-" : "") + std::string(digits);
+}
+
 BoxSnapshot snapshotOf(std::string_view text) {
     return {wholeNumber(text), std::string(text)};
 }
 
 BoxSnapshot sizeSnapshotOf(std::string_view text) {
-    return {roundedToInt32(leadingNumber(text)), std::string(text)};
+    std::optional<int32_t> whole = fontSizeIn(text) ? wholeNumber(text) : std::nullopt;
+    if (whole && *whole <= 0) {
+        whole.reset();
+    }
+    return {whole, std::string(text)};
 }
 
 } // namespace dorvinex

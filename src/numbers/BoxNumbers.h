@@ -32,6 +32,10 @@ std::optional<float> fontSizeIn(std::string_view text);
 // The decimal text of a number as the settings file keeps it: 12, 10.5, -3, 100000.
 std::string decimalText(double value);
 
+// The decimal text of the leading number: "0" when the text starts with none. A number too
+// large for a double keeps its own digits, without a plus sign, leading zeros or a bare point.
+std::string leadingNumberText(std::string_view text);
+
 // A box as a dialog's snapshot keeps it: a whole number where the box holds one, otherwise
 // the text itself, so that a revert gives such a box back what it held.
 struct BoxSnapshot {
@@ -44,7 +48,10 @@ struct BoxSnapshot {
 
 // A box whose whole text is the number (an hour or minute box).
 BoxSnapshot snapshotOf(std::string_view text);
-// A size box: its leading number, so an empty box or one starting with no number gives 0.
+// A size box: the whole number of a size its line takes, when that number is one too (10.5
+// gives 10, 11.5 gives 12). Any other text (empty, 0, 0.4, 5000, 12pt, 1e999) gave the line no
+// size and is kept as it is, so that a revert gives the box back what it held and no later
+// re-application of the box changes the line's size.
 BoxSnapshot sizeSnapshotOf(std::string_view text);
 
 } // namespace dorvinex

@@ -35,6 +35,17 @@ int32_t roundedClamped(double value) {
     return static_cast<int32_t>(whole);
 }
 
+int32_t saturatedSum(int32_t a, int32_t b) {
+    int64_t sum = int64_t{a} + b;
+    if (sum < std::numeric_limits<int32_t>::min()) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    if (sum > std::numeric_limits<int32_t>::max()) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    return static_cast<int32_t>(sum);
+}
+
 int16_t clampedTo16(int32_t value) {
     if (value < std::numeric_limits<int16_t>::min()) {
         return std::numeric_limits<int16_t>::min();

@@ -13,6 +13,10 @@ std::optional<int32_t> roundedToInt32(double value);
 // that must always have a value.
 int32_t roundedClamped(double value);
 
+// a + b held at the nearest end of the 32-bit range, for screen edges computed from places a
+// hand-edited settings file may put near the end of that range.
+int32_t saturatedSum(int32_t a, int32_t b);
+
 // A settings value narrowed to the 16 bits a check box holds, kept at the nearest end of that
 // range so that a non-zero value stays non-zero.
 int16_t clampedTo16(int32_t value);

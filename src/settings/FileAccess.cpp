@@ -1,10 +1,15 @@
 #include "settings/FileAccess.h"
 
+#include "settings/PlatformFiles.h"
+
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <random>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace dorvinex {
 
@@ -12,7 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A name no other writer picks, so two instances writing at once never share a temporary file.
+constexpr std::size_t tokenDigits = 16;
+
+// The name of a temporary file for target: "<target's name>.<16 hex digits>.tmp". The digits
+// are random, so writers that go on without the lock never share a temporary file.
 fs::path temporaryBeside(const fs::path& target) {
     uint64_t token = 0;
     try {
@@ -24,7 +32,7 @@ fs::path temporaryBeside(const fs::path& target) {
     }
     static constexpr char hex[] = "0123456789abcdef";
     std::string suffix = ".";
-    for (int shift = 60; shift >= 0; shift -= 4) {
+    for (int shift = 4 * (tokenDigits - 1); shift >= 0; shift -= 4) {
         suffix += hex[(token >> shift) & 0xF];
     }
     suffix += ".tmp";
@@ -33,12 +41,74 @@ fs::path temporaryBeside(const fs::path& target) {
     return temporary;
 }
 
-bool writeWhole(const fs::path& file, std::string_view bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+bool isTemporaryOf(const fs::path& candidate, const fs::path& target) {
+    using Text = fs::path::string_type;
+    const Text name = candidate.filename().native();
+    const Text prefix = target.filename().native() + fs::path::value_type('.');
+    const Text suffix = fs::path(".tmp").native();
+    if (name.size() != prefix.size() + tokenDigits + suffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(suffix)) {
+        return false;
+    }
+    for (std::size_t i = prefix.size(); i < prefix.size() + tokenDigits; ++i) {
+        auto c = name[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The regular files beside target that bear a temporary name of target's.
+std::vector<fs::path> temporariesOf(const fs::path& target) {
+    std::vector<fs::path> found;
+    std::error_code error;
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code typeError;
+        if (isTemporaryOf(it->path(), target) && it->is_regular_file(typeError) &&
+            !it->is_symlink(typeError)) {
+            found.push_back(it->path());
+        }
+    }
+    return found;
+}
+
+bool writeTo(std::ostream& out, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    out.close();
     return !out.fail();
+}
+
+// Not atomic: a kill or a full disk on the way leaves the file half written. The new bytes go
+// over the old ones before the file is cut to their length, so it is never found empty.
+bool rewriteInPlace(const fs::path& file, std::string_view bytes) {
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (!out.is_open() || !writeTo(out, bytes)) {
+        return false;
+    }
+    out.close();
+    std::error_code error;
+    fs::resize_file(file, bytes.size(), error);
+    return !error;
+}
+
+// Windows refuses to replace a file that another process holds open without sharing its
+// deletion, as a reader of the settings (another instance starting up) does for a moment; the
+// rename is tried again for a while rather than losing the write.
+bool renameOver(const fs::path& from, const fs::path& to) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (;;) {
+        std::error_code error;
+        fs::rename(from, to, error);
+        if (!error) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 } // namespace
@@ -68,40 +138,81 @@ FileContents readFile(const fs::path& file) {
     return {FileContents::State::read, std::move(bytes)};
 }
 
-bool replaceFile(const fs::path& target, std::string_view bytes) {
-    std::error_code error;
-    fs::path file = target;
-    if (fs::is_symlink(target, error)) {
-        file = fs::weakly_canonical(target, error);
-        if (error) {
-            return false;
+fs::path followLinks(fs::path file) {
+    // As many links in a row as Linux follows before it calls it a loop.
+    constexpr int mostLinks = 40;
+    for (int links = 0; links <= mostLinks; ++links) {
+        std::error_code error;
+        if (!fs::is_symlink(file, error)) {
+            return file;
         }
+        fs::path target = fs::read_symlink(file, error);
+        if (error) {
+            return file;
+        }
+        file = (file.parent_path() / target).lexically_normal();
     }
+    return {};
+}
+
+bool replaceFile(const fs::path& file, std::string_view bytes) {
+    std::error_code error;
     fs::path temporary = temporaryBeside(file);
-    if (!writeWhole(temporary, bytes)) {
+    errno = 0;
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out.is_open()) {
+        // A folder that cannot be written (a program folder where only the file was granted
+        // write access): the file itself is all that can take the change.
+        bool denied = errno == EACCES || errno == EPERM;
+        return denied && fs::is_regular_file(file, error) && rewriteInPlace(file, bytes);
+    }
+    bool written = writeTo(out, bytes);
+    out.close();
+    if (!written || out.fail()) {
         fs::remove(temporary, error);
         return false;
     }
     fs::file_status old = fs::status(file, error);
     if (!error && fs::exists(old)) {
+        // The owner first: a change of owner may clear permission bits.
+        copyOwner(file, temporary);
         fs::permissions(temporary, old.permissions(), error);
     }
-    fs::rename(temporary, file, error);
-    if (error) {
+    if (!renameOver(temporary, file)) {
         fs::remove(temporary, error);
         return false;
     }
     return true;
 }
 
-bool isWritable(const fs::path& file) {
+void removeStaleTemporaries(const fs::path& file) {
+    for (const fs::path& temporary : temporariesOf(file)) {
+        std::error_code error;
+        fs::remove(temporary, error);
+    }
+}
+
+bool hasStaleTemporaries(const fs::path& file) {
+    return !temporariesOf(file).empty();
+}
+
+bool plainlyUnwritable(const fs::path& file) {
+    std::error_code error;
+    fs::file_status status = fs::status(file, error);
+    if (error || status.type() == fs::file_type::not_found) {
+        return false;
+    }
     // A file marked read-only for everyone (on Windows, the read-only attribute) stays as it is
     // even for a user whom the system would let write, such as root, or Wine run by root.
-    std::error_code error;
-    fs::perms permissions = fs::status(file, error).permissions();
     constexpr fs::perms anyWrite =
         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if (error || (permissions & anyWrite) == fs::perms::none) {
+    return status.type() != fs::file_type::regular ||
+           (status.permissions() & anyWrite) == fs::perms::none;
+}
+
+bool isWritable(const fs::path& file) {
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || plainlyUnwritable(file)) {
         return false;
     }
     // Opening for appending writes nothing and leaves the file's time alone.

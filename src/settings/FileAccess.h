@@ -6,7 +6,7 @@
 
 namespace dorvinex {
 
-// Whole-file reads and atomic whole-file replacement, reporting failure as values.
+// Whole-file reads and whole-file replacement, reporting failure as values.
 
 struct FileContents {
     enum class State {
@@ -20,11 +20,30 @@ struct FileContents {
 
 FileContents readFile(const std::filesystem::path& file);
 
-// Writes bytes to a new temporary file beside target, then renames it over target, so target
-// holds either its old bytes or the new ones at every moment. A symbolic link is followed and
-// its target replaced; the old file's permissions carry over. Returns false when nothing was
-// replaced; no temporary file is left behind then.
-bool replaceFile(const std::filesystem::path& target, std::string_view bytes);
+// Where a path leads through its symbolic links, whether the last target exists or not (a link
+// made before the file, by a dotfile manager say). Empty for a loop of links.
+std::filesystem::path followLinks(std::filesystem::path file);
+
+// Writes bytes to a new temporary file beside file, then renames it over file, so file holds
+// either its old bytes or the new ones at every moment. The old file's owner (as far as this
+// process may give it) and permissions carry over. file must not be a symbolic link
+// (followLinks). Where no temporary file can be made beside an existing file (a folder that
+// cannot be written), file is rewritten in place instead, which a kill can leave half written.
+// Returns false when nothing was written; no temporary file is left behind then.
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+
+// Removes the temporary files that replaceFile names for file, and nothing else: left by a
+// writer killed between its temporary write and its rename. Only a holder of the write lock
+// may call it, so that no temporary file of a write under way goes.
+void removeStaleTemporaries(const std::filesystem::path& file);
+
+// Whether there is any such temporary file beside file.
+bool hasStaleTemporaries(const std::filesystem::path& file);
+
+// Whether what the path names can take no write, by its look alone, without opening it: a
+// folder or anything else that is no file, or a file marked read-only for everyone. Nothing at
+// the path, or a path that cannot be looked at just now, does not count.
+bool plainlyUnwritable(const std::filesystem::path& file);
 
 // Whether an existing file may be written: it is not marked read-only for everyone (the
 // read-only attribute on Windows) and this process can open it for writing.

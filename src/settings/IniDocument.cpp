@@ -26,34 +26,63 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// The length of the line break that text starts with. LF and CRLF end a line, and so does a
+// lone CR, as in old-style files. Stray CRs before a CRLF belong to its break, so they are no
+// part of a value, and a line added after it still starts on a line of its own.
+std::size_t lineBreakAt(std::string_view text) {
+    std::size_t returns = text.find_first_not_of('\r');
+    if (returns == 0) {
+        return 1; // LF
+    }
+    return returns != std::string_view::npos && text[returns] == '\n' ? returns + 1 : 1;
+}
+
 } // namespace
 
 IniDocument::IniDocument(std::string_view bytes, TextCodec fileCodec)
     : codec(std::move(fileCodec)) {
     // A UTF-8 byte order mark says how the file is encoded, whatever the codec assumes.
     byteOrderMark = bytes.starts_with(byteOrderMarkBytes);
-    bool inSection = false;
     while (!bytes.empty()) {
-        std::size_t end = bytes.find('\n');
         Line line;
-        if (end == std::string_view::npos) {
+        // Not find_first_of, which looks each byte up in the set of two with a call of its own.
+        auto breakAt =
+            std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
+        std::size_t end = static_cast<std::size_t>(breakAt - bytes.begin());
+        if (breakAt == bytes.end()) {
             line.text = std::string(bytes);
             bytes = {};
         } else {
-            bool crlf = end > 0 && bytes[end - 1] == '\r';
-            line.text = std::string(bytes.substr(0, crlf ? end - 1 : end));
-            line.lineBreak = crlf ? "\r\n" : "\n";
-            bytes.remove_prefix(end + 1);
-        }
-        classify(line, inSection, lines.empty());
-        inSection = inSection || line.kind == Kind::section;
-        if (newLineBreak.empty()) {
-            newLineBreak = line.lineBreak;
+            std::size_t breakSize = lineBreakAt(bytes.substr(end));
+            line.text = std::string(bytes.substr(0, end));
+            line.lineBreak = std::string(bytes.substr(end, breakSize));
+            bytes.remove_prefix(end + breakSize);
         }
         lines.push_back(std::move(line));
     }
+    classifyAll();
+    // Added lines take the file's own break: its first that holds an LF, else its first lone CR.
+    for (const Line& line : lines) {
+        if (line.lineBreak.ends_with('\n')) {
+            newLineBreak = line.lineBreak.ends_with("\r\n") ? "\r\n" : "\n";
+            break;
+        }
+        if (newLineBreak.empty()) {
+            newLineBreak = line.lineBreak;
+        }
+    }
     if (newLineBreak.empty()) {
         newLineBreak = codec.lineBreak;
+    }
+}
+
+void IniDocument::classifyAll() {
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Line& line = lines[i];
+        line.kind = Kind::other;
+        classify(line, inSection, i == 0);
+        inSection = inSection || line.kind == Kind::section;
     }
 }
 
@@ -135,6 +164,9 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     assert(value.find_first_of("\r\n") == std::string_view::npos);
     section = trimBlanks(section);
     key = trimBlanks(key);
+    if (!fitsCodec(section) || !fitsCodec(key) || !fitsCodec(value)) {
+        becomeUtf8();
+    }
     std::optional<std::size_t> lastOfFirstSection;
     bool inNamedSection = false;
     bool inFirstNamedSection = false;
@@ -162,12 +194,33 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
     insertLine(lines.size(), std::move(entry));
 }
 
+bool IniDocument::fitsCodec(std::string_view text) const {
+    return byteOrderMark || !codec.toFile || isAscii(text) ||
+           codec.fromFile(codec.toFile(text)) == text;
+}
+
+void IniDocument::becomeUtf8() {
+    for (Line& line : lines) {
+        line.text = fromFile(line.text);
+    }
+    byteOrderMark = true;
+    if (!lines.empty()) {
+        lines.front().text.insert(0, byteOrderMarkBytes);
+    }
+    // The names and values moved with the change of encoding.
+    classifyAll();
+}
+
 void IniDocument::insertLine(std::size_t at, std::string text) {
     if (at > 0 && lines[at - 1].lineBreak.empty()) {
         lines[at - 1].lineBreak = newLineBreak;
     }
+    bool first = lines.empty();
+    if (first && byteOrderMark) {
+        text.insert(0, byteOrderMarkBytes);
+    }
     Line line{std::move(text), newLineBreak};
-    classify(line, true, false);
+    classify(line, true, first);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 

@@ -11,7 +11,8 @@
 namespace dorvinex {
 
 // An INI file in memory, line by line, each line kept byte for byte with its own line break
-// (LF, CRLF, or none on a last line). Names and values cross the codec; the lines' structure
+// (LF, CRLF, a lone CR as old-style files end lines, or none on a last line). Names and values
+// cross the codec; the lines' structure
 // ("[", "]", "=", ";", blanks, line breaks) is ASCII, which every ANSI code page shares.
 //
 // A section line is "[" name "]" (the last "]" on the line; anything after it is ignored). An
@@ -35,7 +36,9 @@ public:
     // blanks after it go with the old value); else adds the entry after the last non-blank
     // line of the first section so named; else adds the section at the end. Names are written
     // without their surrounding blanks. The names must pass canHold, the value must hold no
-    // line break.
+    // line break. Where the codec cannot carry a name or the value both ways (a character the
+    // ANSI code page lacks), the whole file becomes UTF-8 with a byte order mark first, every
+    // other line keeping its meaning, rather than storing a character it would lose.
     void setValue(std::string_view section, std::string_view key, std::string_view value);
 
     std::string bytes() const;
@@ -52,6 +55,9 @@ private:
     };
 
     void classify(Line& line, bool inSection, bool first) const;
+    void classifyAll();
+    bool fitsCodec(std::string_view text) const;
+    void becomeUtf8();
     bool named(const Line& line, std::string_view name) const;
     std::string toFile(std::string_view text) const;
     std::string fromFile(std::string_view bytes) const;

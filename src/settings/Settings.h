@@ -4,18 +4,32 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace dorvinex {
 
-// The INI settings store. Holds no cache: every read opens the file, every write rewrites it.
+class IniDocument;
+
+// The INI settings store. Every read sees the file as it is now, and every write reaches the
+// file before it returns.
+//
+// A read parses the file again only when it is another file than at the last read: a change of
+// size, modification time or file identity (a file replaced) shows it. A file changed within
+// the last two seconds is parsed at every read, since a second change in that time need not
+// show in its time.
 //
 // Section and key names match without regard to ASCII letter case and surrounding blanks; the
 // first matching entry in the file wins, also across repeated sections. A file that starts with
 // a UTF-8 byte order mark is read and written as UTF-8 whatever the codec says.
 //
+// A symbolic link is followed, dangling or not: the file it leads to is read, written, made. The
+// link stays a link; a hard link does not stay one, since a write replaces the file.
+//
 // An empty path stands for "no settings file": every read gives its default, writes do nothing.
+// Constructing a store for a file removes any temporary file that a killed writer left beside it.
 class Settings {
 public:
     explicit Settings(std::filesystem::path settingsFile, TextCodec fileCodec = {});
@@ -29,10 +43,18 @@ public:
     // wini: stores sSet under section and key: replaces the entry's value in place, else adds the
     // entry at the end of its section, else adds the section at the end of the file, else creates
     // the file (and its folder). Every other line is kept byte for byte. The file is replaced
-    // atomically, so a kill at any moment leaves the old file or the new one.
-    // A value holding a line break is stored escaped and reads back whole (see ValueText.h).
-    // Failures are silent and lose nothing: an unreadable or read-only file, a read-only folder,
-    // a full disk leave the old file as it was and no temporary file behind. Names that a file
+    // atomically, so a kill at any moment leaves the old file or the new one, and the old file's
+    // owner and permissions carry over. Where the folder cannot be written but the file can, the
+    // file is rewritten in place, which is not atomic.
+    // Two writers never lose each other's writes: each write holds an advisory lock on
+    // "<file>.lock" from its read to its replace (waiting up to 2 s for it; without a lock file
+    // it goes on unlocked). It also removes any temporary file a killed writer left behind, so
+    // there is never more than one beside the file.
+    // A value holding a line break is stored escaped and reads back whole (see ValueText.h). A
+    // value the codec cannot carry turns the file into UTF-8 with a byte order mark.
+    // Failures are silent and lose nothing: an unreadable or read-only file, a read-only folder
+    // that does not hold the file yet, a full disk leave the old file as it was and no temporary
+    // file behind. Names that a file
     // cannot hold (empty, a line break, "=" in a key, "]" in a section) store nothing.
     void wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const;
 
@@ -44,8 +66,14 @@ public:
     const std::filesystem::path& path() const { return file; }
 
 private:
+    struct Parse; // the file's identity at a read, and what was read then
+
+    const IniDocument* document() const;
+    std::optional<std::string> storedText(std::string_view section, std::string_view key) const;
+
     std::filesystem::path file;
     TextCodec codec;
+    mutable std::shared_ptr<const Parse> lastParse; // null when the next read must parse
 };
 
 } // namespace dorvinex

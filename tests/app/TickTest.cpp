@@ -133,6 +133,23 @@ TEST(Tick, TheLinesRefreshWhenTheMinuteChanges) {
     EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:08");
 }
 
+// At a minute change the lines are placed by the captions they still hold, then take the new
+// ones: a caption that grows is centred by its old width until the next placement.
+TEST(Tick, TheLinesArePlacedBeforeTheirCaptionsChange) {
+    ClockRig rig;
+    rig.start();
+    rig.tick(3);
+    EXPECT_EQ(rig.fake.lines[1].caption, " pm 3:07");
+    EXPECT_EQ(rig.fake.lines[1].left, 19); // (126 - 8 * 11) / 2
+    rig.fake.setLocalTime({2001, 3, 30, 5, 22, 10, 0});
+    rig.tick();
+    EXPECT_EQ(rig.fake.lines[1].caption, " pm 10:10");
+    EXPECT_EQ(rig.fake.lines[1].left, 19);
+    rig.fake.setLocalTime({2001, 3, 30, 5, 22, 11, 0});
+    rig.tick();
+    EXPECT_EQ(rig.fake.lines[1].left, 14); // (126 - 9 * 11) / 2 = 13.5, to the even neighbour
+}
+
 // A resume from sleep or a time-zone change moves the clock by whole hours or days: the same
 // minute of the hour is still a new minute, refreshed and checked for alarms once.
 TEST(Tick, AJumpByWholeHoursOrDaysIsANewMinute) {

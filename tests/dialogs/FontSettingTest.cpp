@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace dorvinex {
 namespace {
 
@@ -49,8 +52,25 @@ void changeEverything(ClockRig& rig) {
     fake.type(f2, "Text1", 1, "h:mm\naaa");
 }
 
+// The three ways out of the dialog that put the opening's state back.
+constexpr const char* waysOut[] = {"cancel", "Esc", "close box"};
+
+void leaveBy(ClockRig& rig, std::string_view how) {
+    if (how == "cancel") {
+        rig.fake.click(f2, "Command1");
+    } else if (how == "Esc") {
+        rig.fake.pressEscape(f2);
+    } else {
+        rig.fake.pressClose(f2);
+    }
+}
+
+int selectionOf(const FakeDialog& d, int line) {
+    return d.selections[static_cast<size_t>(d.control("List1", line))];
+}
+
 TEST(FontSetting, CancelEscAndTheCloseBoxPutTheClockBackAsItWasAtTheOpening) {
-    for (const char* how : {"cancel", "Esc", "close box"}) {
+    for (const char* how : waysOut) {
         ClockRig rig;
         rig.start();
         rig.choose({"Font Setting ..."});
@@ -62,18 +82,85 @@ TEST(FontSetting, CancelEscAndTheCloseBoxPutTheClockBackAsItWasAtTheOpening) {
         EXPECT_EQ(rig.fake.lines[0].font, (LineFont{"Arial", 20, false, true}));
         EXPECT_EQ(rig.fake.lines[1].caption, "15:07\n金");
 
-        if (std::string(how) == "cancel") {
-            rig.fake.click(f2, "Command1");
-        } else if (std::string(how) == "Esc") {
-            rig.fake.pressEscape(f2);
-        } else {
-            rig.fake.pressClose(f2);
-        }
+        leaveBy(rig, how);
         EXPECT_FALSE(rig.shows(f2)) << how;
         expectSameFace(faceOf(rig.fake), atOpening, how);
         EXPECT_EQ(rig.fileText(), fileAtOpening) << how;
         EXPECT_EQ(rig.fake.dialog(f2) == nullptr, std::string(how) == "close box") << how;
     }
+}
+
+TEST(FontSetting, APickThatWasUndoneIsNotTakenOverByALaterOk) {
+    for (const char* how : waysOut) {
+        ClockRig rig;
+        rig.start();
+        rig.choose({"Font Setting ..."});
+        rig.fake.pick(f2, "List1", 0, "Arial");
+        leaveBy(rig, how);
+
+        // The list shows no pick, and an OK that changed only a size keeps the face's font.
+        rig.choose({"Font Setting ..."});
+        EXPECT_EQ(selectionOf(rig.dialog(f2), 0), -1) << how;
+        rig.fake.type(f2, "Text2", 0, "14");
+        rig.fake.click(f2, "Command2");
+        EXPECT_EQ(rig.fake.lines[0].font.name, "ms pゴシック") << how;
+        EXPECT_EQ(rig.rinis("font", "up"), "ms pゴシック") << how;
+
+        // The same entry picked again is a pick again.
+        rig.choose({"Font Setting ..."});
+        rig.fake.pick(f2, "List1", 0, "Arial");
+        EXPECT_EQ(rig.fake.lines[0].font.name, "Arial") << how;
+        rig.fake.click(f2, "Command2");
+        EXPECT_EQ(rig.rinis("font", "up"), "Arial") << how;
+    }
+}
+
+TEST(FontSetting, ASizeBoxThatGaveTheLineNoSizeComesBackWithTheLinesSizeAtTheOpening) {
+    const std::string tooLargeForADouble(400, '9');
+    const std::string heldAtOpening[] = {
+        "0", "", "abc", "1e999", tooLargeForADouble, "-3", "5000", "12pt", "0.4",
+    };
+    for (const char* how : waysOut) {
+        for (const std::string& held : heldAtOpening) {
+            ClockRig rig;
+            rig.start();
+            rig.choose({"Font Setting ..."});
+            rig.fake.type(f2, "Text2", 0, held);
+            rig.fake.click(f2, "Command2");
+            float sizeAtOpening = rig.fake.lines[0].font.size;
+
+            rig.choose({"Font Setting ..."});
+            rig.fake.type(f2, "Text2", 0, "20");
+            EXPECT_EQ(rig.fake.lines[0].font.size, 20);
+            leaveBy(rig, how);
+            EXPECT_EQ(rig.fake.lines[0].font.size, sizeAtOpening) << how << " '" << held << "'";
+            if (rig.fake.dialog(f2)) {
+                // The box as it was, so that no later re-application gives the line another size.
+                EXPECT_EQ(rig.dialog(f2).text("Text2", 0), held) << how;
+            }
+        }
+    }
+}
+
+TEST(FontSetting, AReloadAfterAReopenAndTheCloseBoxLeavesEachLineAsItsBoxSays) {
+    ClockRig rig;
+    rig.start();
+    rig.choose({"Font Setting ..."});
+    rig.fake.click(f2, "Ch1", 0);
+    rig.fake.click(f2, "Ch1", 1);
+    rig.choose({"Font Setting ..."}); // while shown: the snapshot takes both changes
+    rig.fake.pressClose(f2);
+    EXPECT_TRUE(rig.fake.lines[0].font.italic);
+    EXPECT_FALSE(rig.fake.lines[1].font.italic);
+
+    // The next minute's refresh reloads the boxes from the file, which holds no italic value.
+    rig.fake.setLocalTime({2001, 3, 30, 5, 15, 8, 0});
+    rig.tick();
+    const FakeDialog& reloaded = rig.dialog(f2);
+    EXPECT_EQ(reloaded.check("Ch1", 0), 0);
+    EXPECT_EQ(reloaded.check("Ch1", 1), 1);
+    EXPECT_FALSE(rig.fake.lines[0].font.italic);
+    EXPECT_TRUE(rig.fake.lines[1].font.italic);
 }
 
 TEST(FontSetting, OkWritesEveryKey) {
@@ -140,7 +227,7 @@ TEST(FontSetting, AfterTheCloseBoxTheNextRefreshReloadsTheDialogFromTheFile) {
         EXPECT_EQ(
             reloaded.list("List1", i),
             (std::vector<std::string>{"Arial", "Courier New", "ms pゴシック", "Times New Roman"}));
-        EXPECT_EQ(reloaded.selections[static_cast<size_t>(reloaded.control("List1", i))], -1);
+        EXPECT_EQ(selectionOf(reloaded, i), -1);
     }
     EXPECT_EQ(rig.fake.lines[1].caption, "pm 3:08");
     EXPECT_EQ(rig.fake.lines[0].font.name, "ms pゴシック");
@@ -178,17 +265,31 @@ TEST(FontSetting, SizesALineCannotTakeAreNeverAppliedAndTheBoxKeepsItsText) {
     EXPECT_EQ(rig.rinis("font size", "up"), "0"); // an empty box is written as 0
     EXPECT_EQ(rig.rinis("font size", "down"), "100000");
 
-    // The next opening takes 0 into the snapshot; a restart never applies it.
-    rig.choose({"Font Setting ..."});
-    rig.fake.type(f2, "Text2", 0, "11");
-    rig.fake.click(f2, "Command1");
-    EXPECT_EQ(rig.dialog(f2).text("Text2", 0), "0");
-    EXPECT_EQ(rig.fake.lines[0].font.size, 11);
+    // A restart never applies the 0.
     ClockRig next;
     next.writeFile(rig.fileText());
     next.start();
     EXPECT_EQ(next.fake.lines[0].font.size, 12); // the label's own size
     EXPECT_EQ(next.fake.lines[1].font.size, 12);
+}
+
+TEST(FontSetting, OkWritesASizeTooLargeForADoubleInItsDigits) {
+    const std::string digits(400, '9');
+    ClockRig rig;
+    rig.start();
+    rig.choose({"Font Setting ..."});
+    rig.fake.type(f2, "Text2", 0, digits + "pt");
+    rig.fake.click(f2, "Command2");
+    std::string file = rig.fileText();
+    size_t at = file.find("up=" + digits);
+    ASSERT_NE(at, std::string::npos) << file;
+    EXPECT_EQ(file.find_first_not_of('9', at + 3), at + 3 + digits.size()); // all, and no more
+
+    // Beyond 32 bits, the next start reads the default size.
+    ClockRig next;
+    next.writeFile(rig.fileText());
+    next.start();
+    EXPECT_EQ(next.fake.lines[0].font.size, 9);
 }
 
 TEST(FontSetting, AFractionalSizeShowsIsWrittenAndRoundsInTheSnapshot) {

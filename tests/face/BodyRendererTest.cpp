@@ -201,5 +201,102 @@ TEST(RenderBody, SmallestBodyPaintsTwentyOneByFifteen) {
     EXPECT_EQ(image.at(10, 7).value, rgb(247, 160, 2)) << "the middle is face";
 }
 
+// Every pixel against the rule worked out here pixel by pixel, where a neutral body paints
+// value v as grey v: the real skin at sizes from the smallest to twice the largest, and at one
+// pixel per cell a map of runs of every length from 1 to 20, some going on into the next row.
+TEST(RenderBody, EveryPixelFollowsTheRule) {
+    const BodyMap skin = parseBodyMap();
+    const BodyMap runs = mapOf([](int r, int c) {
+        const int length = r % 20 + 1;
+        return (c / length + r) % 3 == 0 ? faceCell : (c / length + r) % 3 * 100;
+    });
+    struct Case {
+        const BodyMap* map;
+        int sx;
+        int sy;
+    };
+    const Case cases[] = {{&skin, 20, 14},   {&skin, 126, 52},  {&skin, 35, 21},
+                          {&skin, 213, 146}, {&skin, 427, 293}, {&runs, 411, 236}};
+    for (const Case& c : cases) {
+        const BodyImage image = render(*c.map, c.sx, c.sy);
+        ASSERT_EQ(image.width, c.sx + 1);
+        ASSERT_EQ(image.height, c.sy + 1);
+        int wrong = 0;
+        for (int y = 0; y <= c.sy; ++y) {
+            for (int x = 0; x <= c.sx; ++x) {
+                const int32_t v = (*c.map)[static_cast<int>((236.0 / c.sy) * y)]
+                                          [static_cast<int>((411.0 / c.sx) * x)];
+                const auto grey = static_cast<uint32_t>(v);
+                const uint32_t expected = v == faceCell ? rgb(247, 160, 2) : rgb(grey, grey, grey);
+                wrong += image.at(x, y).value == expected ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.sx << " x " << c.sy;
+    }
+}
+
+TEST(RenderBody, ScaledBodyIsTheUnscaledRenderOfItsDeviceSize) {
+    const BodyMap skin = parseBodyMap();
+    struct Case {
+        int sx;
+        int sy;
+        double scale;
+        int width; // deviceExtent(sx + 1, scale)
+        int height;
+    };
+    const Case cases[] = {
+        {126, 52, 1.25, 159, 66}, // 158.75 and 66.25 rounded
+        {126, 52, 1.5, 191, 80},  // 190.5 and 79.5, halves rounded up
+        {213, 146, 2, 428, 294},
+        {20, 14, 1.75, 37, 26},
+    };
+    for (const Case& c : cases) {
+        BodyImage scaled;
+        renderBody(skin, c.sx, c.sy, defaultBody, defaultBack, scaled, c.scale);
+        EXPECT_EQ(scaled.scale, c.scale);
+        ASSERT_EQ(scaled.width, c.width) << c.sx << " at " << c.scale;
+        ASSERT_EQ(scaled.height, c.height) << c.sy << " at " << c.scale;
+        BodyImage device;
+        renderBody(skin, c.width - 1, c.height - 1, defaultBody, defaultBack, device);
+        EXPECT_TRUE(scaled.pixels == device.pixels) << c.sx << " x " << c.sy << " at " << c.scale;
+    }
+}
+
+// One renderer through a run of renders, each changing one thing the kept tables depend on:
+// every image must be the one a fresh render gives.
+TEST(BodyRenderer, RendersAsAFreshRenderWhateverCameBefore) {
+    const BodyMap skin = parseBodyMap();
+    struct Step {
+        const char* what;
+        int sx;
+        int sy;
+        Rgb body;
+        Rgb back;
+        double scale;
+    };
+    const Step steps[] = {
+        {"first render", 126, 52, defaultBody, defaultBack, 1},
+        {"height only", 126, 53, defaultBody, defaultBack, 1},
+        {"width only", 127, 53, defaultBody, defaultBack, 1},
+        {"body colour only", 127, 53, {200, 50, 120}, defaultBack, 1},
+        {"back colour only", 127, 53, {200, 50, 120}, {1, 2, 3}, 1},
+        {"scale only", 127, 53, {200, 50, 120}, {1, 2, 3}, 2},
+        {"same device size, other scale", 255, 107, {200, 50, 120}, {1, 2, 3}, 1},
+        {"nothing", 255, 107, {200, 50, 120}, {1, 2, 3}, 1},
+        {"back to the first", 126, 52, defaultBody, defaultBack, 1},
+    };
+    BodyRenderer renderer(skin);
+    BodyImage image;
+    for (const Step& s : steps) {
+        renderer.render(s.sx, s.sy, s.body, s.back, image, s.scale);
+        BodyImage fresh;
+        renderBody(skin, s.sx, s.sy, s.body, s.back, fresh, s.scale);
+        EXPECT_EQ(image.width, fresh.width) << s.what;
+        EXPECT_EQ(image.height, fresh.height) << s.what;
+        EXPECT_EQ(image.scale, fresh.scale) << s.what;
+        EXPECT_TRUE(image.pixels == fresh.pixels) << s.what;
+    }
+}
+
 } // namespace
 } // namespace dorvinex

@@ -21,6 +21,8 @@ DialogLayout sampleLayout() {
                 ControlOption::sorted),
         control(ControlKind::button, "Command1", 0, "cancel", -1, {1000, 0, 900, 300},
                 ControlOption::escPresses),
+        control(ControlKind::textBox, "Text2", 0, "", -1, {1000, 400, 900, 900},
+                ControlOption::multiLine),
     };
     return layout;
 }
@@ -47,6 +49,9 @@ struct Sample {
             events.push_back("pick " + form.listBox("List1", 0).text());
         };
         form.button("Command1").onClick = [this] { events.push_back("cancel"); };
+        form.textBox("Text2", 0).onChange = [this] {
+            events.push_back("lines " + form.textBox("Text2", 0).text());
+        };
     }
 };
 
@@ -115,6 +120,85 @@ TEST(DialogForm, SortedListAndEscPressTheCancelButton) {
     s.fake.pick("Sample", "List1", 0, "courier");
     s.fake.pressEscape("Sample");
     EXPECT_EQ(s.events, (std::vector<std::string>{"pick courier", "cancel"}));
+}
+
+// The fake echoes every write as a real control does (see FakeBackend); none comes back.
+TEST(DialogForm, OwnWritesNeverComeBackAndLineBreaksArriveAsLF) {
+    Sample s;
+    s.form.show();
+    s.events.clear();
+    s.form.textBox("Text2", 0).setText("a\nb");
+    EXPECT_EQ(s.fake.dialog("Sample")->text("Text2", 0), "a\r\nb"); // as the box holds it
+    EXPECT_EQ(s.events, std::vector<std::string>{"lines a\nb"});
+
+    s.events.clear();
+    const char* typed[] = {"a\r\nb", "x\r\ny\rz\n", "x\ny\nz\n"};
+    for (const char* text : typed) {
+        s.fake.type("Sample", "Text2", 0, text);
+    }
+    EXPECT_EQ(s.events, (std::vector<std::string>{"lines x\ny\nz\n"}));
+    EXPECT_EQ(s.form.textBox("Text2", 0).text(), "x\ny\nz\n");
+}
+
+TEST(DialogForm, AListPicksOnlyANewEntryAndAnInsertMovesNoPick) {
+    Sample s;
+    ListBox& list = s.form.listBox("List1", 0);
+    list.addItem("b");
+    list.addItem("d");
+    s.form.show();
+    s.events.clear();
+    s.fake.pick("Sample", "List1", 0, "d");
+    s.fake.pick("Sample", "List1", 0, "d");
+    list.addItem("a"); // the fake reports the selection moving down, as a list does
+    EXPECT_EQ(list.text(), "d");
+    EXPECT_EQ(s.fake.dialog("Sample")->list("List1", 0), (std::vector<std::string>{"a", "b", "d"}));
+    s.fake.pick("Sample", "List1", 0, "d");
+    s.fake.pick("Sample", "List1", 0, "a");
+    EXPECT_EQ(s.events, (std::vector<std::string>{"pick d", "pick a"}));
+}
+
+TEST(DialogForm, TwipsBecomePixelsByOneRule) {
+    const std::pair<int, int32_t> cases[] = {
+        {0, 0}, {7, 0}, {8, 1}, {15, 1}, {400, 27}, {1935, 129}, {-15, -1}, {-8, -1},
+    };
+    for (const auto& [twips, pixels] : cases) {
+        EXPECT_EQ(twipsToPixels(twips), pixels) << twips;
+    }
+}
+
+TEST(Label, AHandlersChangesBecomeOneRepaintAndAHalfPixelGoesToTheEvenNeighbour) {
+    FakeBackend fake;
+    Forms forms(fake);
+    ClockWindow& clock = forms.clock();
+    Timer timer(forms, 100, true, [&] {
+        for (int i = 0; i < 2; ++i) {
+            clock.line(i).setCaption("12:00");
+            clock.line(i).setFontName("Arial");
+            clock.line(i).setItalic(true);
+        }
+        clock.line(0).setLeft(62.5);
+        clock.line(1).setLeft(63.5);
+        EXPECT_EQ(clock.line(0).size().width, 5 * 8); // measured as changed, before the repaint
+    });
+    const int shows = fake.lineShows;
+    fake.advance(100);
+    EXPECT_EQ(fake.lineShows, shows + 1);
+    EXPECT_EQ(fake.lines[0].left, 62);
+    EXPECT_EQ(fake.lines[1].left, 64);
+    EXPECT_EQ(fake.lines[1].font, (LineFont{"Arial", 12, false, true}));
+
+    // A modal call shows what came before it; what comes after is the next repaint.
+    timer.setEnabled(false);
+    forms.clock().onPress = [&](MouseButton) {
+        clock.line(0).setCaption("before");
+        forms.messageBox("text", "title", {});
+        EXPECT_EQ(fake.lines[0].caption, "before");
+        clock.line(0).setCaption("after");
+    };
+    fake.pressClock(MouseButton::middle);
+    EXPECT_EQ(fake.lines[0].caption, "after");
+    EXPECT_EQ(fake.lineShows, shows + 3);
+    EXPECT_TRUE(fake.violations.empty());
 }
 
 TEST(ClockWindow, SettingTheSizeRaisesResizeBeforeTheSetterReturns) {
@@ -246,6 +330,10 @@ TEST(Forms, EndingTheProgramRunsNoFurtherHandler) {
     fake.pressClock(MouseButton::right);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(fake.menus.size(), 1u);
+    // The timer was left running and an event came after the end: a real host has neither.
+    EXPECT_EQ(fake.violations, (std::vector<std::string>{
+                                   "timer 0 runs after the end",
+                                   "an event of the outside world after the end of the program"}));
 }
 
 } // namespace

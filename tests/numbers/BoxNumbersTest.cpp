@@ -53,7 +53,7 @@ TEST(BoxNumbers, HundredsOfDigitsAreTooLargeNotZero) {
     std::string tiny = "0." + std::string(400, '0') + "1";
     EXPECT_EQ(leadingNumber(tiny), 0);
     EXPECT_EQ(wholeNumber(tiny), 0);
-    EXPECT_EQ(sizeSnapshotOf(tiny).restored(), "0");
+    EXPECT_EQ(leadingNumberText(tiny), "0");
 }
 
 TEST(BoxNumbers, OnlySizesALineCanTakeAreApplied) {
@@ -82,10 +82,19 @@ TEST(BoxNumbers, SnapshotsKeepTheTextOfABoxWithoutAWholeNumber) {
         {snapshotOf(""), ""},
         {snapshotOf("seven"), "seven"},
         {snapshotOf("99999999999"), "99999999999"},
+        // A size box: the whole number only of a size its line takes.
         {sizeSnapshotOf("10.5"), "10"},
         {sizeSnapshotOf("11.5"), "12"},
-        {sizeSnapshotOf(""), "0"}, // a size box's leading number: 0 when it starts with none
-        {sizeSnapshotOf("12pt"), "12"},
+        {sizeSnapshotOf(" 16 "), "16"},
+        {sizeSnapshotOf("999.6"), "1000"},
+        {sizeSnapshotOf(""), ""},
+        {sizeSnapshotOf("0"), "0"},
+        {sizeSnapshotOf("abc"), "abc"},
+        {sizeSnapshotOf("0.4"), "0.4"}, // rounds to 0, which no line takes
+        {sizeSnapshotOf("-3"), "-3"},
+        {sizeSnapshotOf("5000"), "5000"},
+        {sizeSnapshotOf("12pt"), "12pt"},
+        {sizeSnapshotOf("1e999"), "1e999"},
         {sizeSnapshotOf("99999999999"), "99999999999"},
     };
     for (const Case& c : cases) {
@@ -108,6 +117,32 @@ TEST(BoxNumbers, DecimalTextIsTheShortestThatReadsBack) {
         EXPECT_EQ(decimalText(c.value), c.text) << c.value;
     }
     EXPECT_EQ(decimalText(5e-324), "0." + std::string(323, '0') + "5");
+}
+
+TEST(BoxNumbers, TheLeadingNumberIsWrittenInDigits) {
+    const std::string nines(400, '9');
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"12", "12"},
+        {"10.5pt", "10.5"},
+        {" 0012", "12"},
+        {"", "0"},
+        {"abc", "0"},
+        {"1e999", "1"},
+        {"-0", "0"},
+        // Too large for a double: the digits themselves, never "inf".
+        {nines, nines},
+        {nines + "pt", nines},
+        {"+00" + nines + ".50", nines + ".50"},
+        {nines + ".", nines},
+        {"-" + nines, "-" + nines},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(leadingNumberText(c.text), c.written) << '"' << c.text << '"';
+    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@ TEST(IniDocument, FindsTheFirstEntryByNameIgnoringCaseAndBlanks) {
         {"[ Body color ]\n  red  =  79  \n", "Body color", "red", "79"},
         {"[Body color]\r\nred=79\r\n", "body color", "red", "79"}, // CRLF
         {"[Body color]\nred=79", "Body color", "red", "79"},       // no final line break
+        {"[a]\rk=1\r[b]\rx=2\r", "b", "x", "2"},                   // old-style lone CRs
+        {"[a]\r\nk=v\r\r\n", "a", "k", "v"}, // a stray CR before CRLF is no part of the value
         {"[Body color]\nred=\n", "Body color", "red", ""},
         {"[Body color]\nred = a = b\n", "Body color", "red", "a = b"}, // the first "=" divides
         {"[Body color]\ngreen=1\n", "Body color", "red", std::nullopt},
@@ -72,8 +74,13 @@ TEST(IniDocument, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
         {"k=1\n", "b", "k", "2", "k=1\n[b]\nk=2\n"}, // an entry before any section stays
         {"\xEF\xBB\xBF", "b", "k", "2", "\xEF\xBB\xBF\n[b]\nk=2\n"},
         {"\xEF\xBB\xBF[b]\nk=1\n", "b", "k", "2", "\xEF\xBB\xBF[b]\nk=2\n"},
-        // A lone carriage return is no line break: "\rk=1" follows the section's "]".
-        {"[a]\rk=1\n", "a", "k", "2", "[a]\rk=1\nk=2\n"},
+        // A lone CR ends a line, as in old-style files, and added lines take it as their break
+        // when the file has no other; stray CRs before a CRLF belong to its break.
+        {"[a]\rk=1\r[b]\rx=1", "a", "k", "2", "[a]\rk=2\r[b]\rx=1"},
+        {"[a]\rk=1\r[b]\rx=1", "b", "y", "2", "[a]\rk=1\r[b]\rx=1\ry=2\r"},
+        {"[a]\rk=1\n", "a", "k", "2", "[a]\rk=2\n"},
+        {"[a]\rx=1\n", "a", "k", "2", "[a]\rx=1\nk=2\n"},
+        {"[a]\r\r\nx=1\r\r\n[b]\r\n", "a", "k", "2", "[a]\r\r\nx=1\r\r\nk=2\r\n[b]\r\n"},
     };
     for (const Case& c : cases) {
         IniDocument document(c.before, {});
@@ -117,6 +124,55 @@ TEST(IniDocument, NamesAndValuesCrossTheCodec) {
     EXPECT_EQ(marked.value("café", "né"), "été");
     marked.setValue("café", "clé", "thé");
     EXPECT_EQ(marked.bytes(), "\xEF\xBB\xBF[café]\nné=été\nclé=thé\n");
+}
+
+TEST(IniDocument, AValueTheCodecCannotCarryTurnsTheFileIntoUtf8) {
+    // A stand-in code page that has "é" (one byte, 0xE9) and writes any other character it
+    // lacks as "?", as an ANSI code page does.
+    TextCodec latin{[](std::string_view text) {
+                        std::string out;
+                        for (std::size_t i = 0; i < text.size(); ++i) {
+                            auto c = static_cast<unsigned char>(text[i]);
+                            if (text.substr(i).starts_with("\xC3\xA9")) {
+                                out += '\xE9';
+                                ++i;
+                            } else if (c >= 0xC0 || c < 0x80) {
+                                out += c < 0x80 ? text[i] : '?';
+                            }
+                        }
+                        return out;
+                    },
+                    [](std::string_view bytes) {
+                        std::string out;
+                        for (char c : bytes) {
+                            out += c == '\xE9' ? std::string("\xC3\xA9") : std::string(1, c);
+                        }
+                        return out;
+                    },
+                    "\r\n"};
+    const std::string gothic = "ms p\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF";
+    const std::string bom = "\xEF\xBB\xBF";
+
+    IniDocument carried("[font]\r\nup=caf\xE9\r\n", latin);
+    carried.setValue("font", "down", "th\xC3\xA9");
+    EXPECT_EQ(carried.bytes(), "[font]\r\nup=caf\xE9\r\ndown=th\xE9\r\n");
+
+    IniDocument upgraded("[font]\r\nup=caf\xE9\r\n[n\xE9]\r\nk\xE9=1\r\n", latin);
+    upgraded.setValue("font", "down", gothic);
+    const std::string utf8 =
+        bom + "[font]\r\nup=caf\xC3\xA9\r\ndown=" + gothic + "\r\n[n\xC3\xA9]\r\nk\xC3\xA9=1\r\n";
+    EXPECT_EQ(upgraded.bytes(), utf8);
+    EXPECT_EQ(upgraded.value("font", "up"), "caf\xC3\xA9"); // every other value keeps its meaning
+    EXPECT_EQ(upgraded.value("n\xC3\xA9", "k\xC3\xA9"), "1");
+    EXPECT_EQ(upgraded.value("font", "down"), gothic);
+    upgraded.setValue("font", "up", "th\xC3\xA9"); // UTF-8 from now on
+    EXPECT_EQ(upgraded.bytes(), bom + "[font]\r\nup=th\xC3\xA9\r\ndown=" + gothic +
+                                    "\r\n[n\xC3\xA9]\r\nk\xC3\xA9=1\r\n");
+
+    IniDocument fresh("", latin);
+    fresh.setValue("font", "up", gothic);
+    EXPECT_EQ(fresh.bytes(), bom + "[font]\r\nup=" + gothic + "\r\n");
+    EXPECT_EQ(fresh.value("font", "up"), gothic);
 }
 
 } // namespace

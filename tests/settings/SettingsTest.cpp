@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -269,7 +271,91 @@ TEST(Settings, AWriteReplacesTheOldFileAndLeavesNothingElse) {
         settings.wini("a", "k", value);
         EXPECT_EQ(readBytes(settings.path()), std::string("[a]\nk=") + value + "\n");
     }
-    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"dorvinex.ini"});
+    EXPECT_EQ(namesIn(temp.path()), test::fileAndLock);
+}
+
+// Names a killed writer's temporary file may have, and look-alikes that are not of its naming.
+TEST(Settings, AStartAndAWriteRemoveStaleTemporaryFilesAndNothingElse) {
+    const std::vector<std::string> stale{"dorvinex.ini.0123456789abcdef.tmp",
+                                         "dorvinex.ini.fedcba9876543210.tmp"};
+    const std::vector<std::string> lookAlikes{
+        "dorvinex.ini.tmp",
+        "dorvinex.ini.0123456789abcde.tmp",
+        "dorvinex.ini.0123456789abcdef0.tmp",
+        "dorvinex.ini.0123456789abcdeg.tmp",
+        "dorvinex.ini.0123456789abcdef.tmp.bak",
+        "dorvinex.ini.0123456789abcdef",
+        "other.ini.0123456789abcdef.tmp",
+    };
+    for (bool byWrite : {false, true}) {
+        TempFolder temp;
+        std::filesystem::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[a]\nk=1\n");
+        for (const std::string& name : lookAlikes) {
+            writeBytes(temp / name, "kept");
+        }
+        std::filesystem::create_directory(temp / "dorvinex.ini.00000000000000aa.tmp");
+        auto leaveStale = [&] {
+            for (const std::string& name : stale) {
+                writeBytes(temp / name, "[a]\nk=");
+            }
+        };
+        if (!byWrite) {
+            leaveStale();
+        }
+        Settings settings(file);
+        if (byWrite) {
+            leaveStale();
+            settings.wini("a", "k", "2");
+        }
+        std::vector<std::string> expected = lookAlikes;
+        expected.push_back("dorvinex.ini");
+        expected.push_back("dorvinex.ini.00000000000000aa.tmp");
+        expected.push_back("dorvinex.ini.lock"); // the removal holds the write lock
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(namesIn(temp.path()), expected) << (byWrite ? "by a write" : "by a start");
+        EXPECT_EQ(readBytes(temp / lookAlikes.front()), "kept");
+    }
+}
+
+// The parse of a read stands for the file while its size, modification time and identity
+// stay the same; a change of any of them shows at the next read.
+TEST(Settings, AReadReusesTheLastParseUntilTheFileIsAnotherOne) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        int minutesAgo;    // how old the file is before the change (less than 0: ahead)
+        const char* bytes; // what the file holds after the change
+        int secondsLater;  // how much later its modification time is
+        bool anotherFile;  // the change comes as a new file renamed over the old one
+        int32_t read;      // rini("a", "k", -1) after the change
+    };
+    const Case cases[] = {
+        {"nothing tells the change: the parse stands", 60, "[a]\nk=2\n", 0, false, 1},
+        {"another size", 60, "[a]\nk=22\n", 0, false, 22},
+        {"another time", 60, "[a]\nk=2\n", 1, false, 2},
+        {"another file", 60, "[a]\nk=2\n", 0, true, 2},
+        // Not two seconds past (here a clock ahead, which no delay of the test can make old):
+        // a second change might not show in the time, so every read parses.
+        {"a file changed just now", -1, "[a]\nk=2\n", 0, false, 2},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[a]\nk=1\n");
+        fs::file_time_type time = fs::last_write_time(file) - std::chrono::minutes(c.minutesAgo);
+        fs::last_write_time(file, time);
+        Settings settings(file);
+        EXPECT_EQ(settings.rini("a", "k", -1), 1) << c.name;
+
+        fs::path changed = c.anotherFile ? temp / "other.ini" : file;
+        writeBytes(changed, c.bytes);
+        fs::last_write_time(changed, time + std::chrono::seconds(c.secondsLater));
+        if (c.anotherFile) {
+            fs::rename(changed, file);
+        }
+        EXPECT_EQ(settings.rini("a", "k", -1), c.read) << c.name;
+    }
 }
 
 TEST(Settings, NamesAFileCannotHoldStoreNothing) {

@@ -450,11 +450,11 @@ void FakeBackend::showLines(const std::array<LineView, 2>& shown) {
 void FakeBackend::moveClockWithPointer() {
     called("moveClockWithPointer");
     ++drags;
-    if (dragAnswers.empty()) {
-        return;
+    DragAnswer answer{{geometry.left, geometry.top}, 0};
+    if (!dragAnswers.empty()) {
+        answer = dragAnswers.front();
+        dragAnswers.pop_front();
     }
-    DragAnswer answer = dragAnswers.front();
-    dragAnswers.pop_front();
     modal([&] { advance(answer.holdMs); });
     geometry.left = answer.topLeft.x;
     geometry.top = answer.topLeft.y;
@@ -464,11 +464,11 @@ std::optional<int> FakeBackend::popupMenu(const std::vector<MenuEntry>& entries,
                                           bool rightButtonToo) {
     called("popupMenu");
     menus.push_back({entries, rightButtonToo});
-    if (menuAnswers.empty()) {
-        return std::nullopt;
+    MenuAnswer answer{{}, MouseButton::left, 0};
+    if (!menuAnswers.empty()) {
+        answer = menuAnswers.front();
+        menuAnswers.pop_front();
     }
-    MenuAnswer answer = menuAnswers.front();
-    menuAnswers.pop_front();
     modal([&] { advance(answer.holdMs); });
     if (answer.path.empty()) {
         return std::nullopt;
@@ -499,22 +499,26 @@ void FakeBackend::messageBox(std::string_view text, std::string_view title,
     called("messageBox");
     messages.push_back({std::string(text), std::string(title), options, clockMs});
     log.push_back("message " + std::string(text));
-    if (onMessageBox) {
-        // A copy: the responder may show more boxes, which grows the record.
-        MessageRecord shown = messages.back();
-        modal([&] { onMessageBox(shown); });
-    }
+    // A copy: the responder may show more boxes, which grows the record.
+    MessageRecord shown = messages.back();
+    modal([&] {
+        if (onMessageBox) {
+            onMessageBox(shown);
+        }
+    });
 }
 
 std::optional<Colour> FakeBackend::chooseColour(DialogId owner, Colour initial,
                                                 CustomColours& custom) {
     called("chooseColour");
     colourRequests.push_back({owner, initial, custom});
-    if (colourAnswers.empty()) {
-        return std::nullopt;
+    std::function<std::optional<int32_t>(CustomColours&)> answer = [](CustomColours&) {
+        return std::optional<int32_t>();
+    };
+    if (!colourAnswers.empty()) {
+        answer = std::move(colourAnswers.front());
+        colourAnswers.pop_front();
     }
-    auto answer = std::move(colourAnswers.front());
-    colourAnswers.pop_front();
     std::optional<int32_t> packed;
     modal([&] { packed = answer(custom); });
     if (!packed) {
@@ -621,6 +625,14 @@ void FakeBackend::insertListItem(DialogId dialog, int control, int position,
         if (echo) {
             sink->listPicked(dialog, control, selection);
         }
+    }
+}
+
+void FakeBackend::clearListSelection(DialogId dialog, int control) {
+    called("clearListSelection");
+    dialogs.at(dialog).selections.at(static_cast<size_t>(control)) = -1;
+    if (echo) {
+        sink->listPicked(dialog, control, -1);
     }
 }
 

@@ -185,6 +185,7 @@ public:
     void setControlText(DialogId dialog, int control, std::string_view text) override;
     void setControlCheck(DialogId dialog, int control, int16_t value) override;
     void insertListItem(DialogId dialog, int control, int position, std::string_view item) override;
+    void clearListSelection(DialogId dialog, int control) override;
     [[noreturn]] void endProgram() override;
 
 private:

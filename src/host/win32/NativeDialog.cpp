@@ -165,6 +165,12 @@ void NativeDialog::insertItem(int control, int position, std::string_view item) 
     }
 }
 
+void NativeDialog::clearSelection(int control) {
+    if (HWND window = controlWindow(control); window != nullptr) {
+        SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    }
+}
+
 bool NativeDialog::translate(MSG& message) {
     if (message.hwnd != handle() && GetAncestor(message.hwnd, GA_ROOT) != handle()) {
         return false;

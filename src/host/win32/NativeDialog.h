@@ -21,6 +21,7 @@ public:
     void setText(int control, std::string_view text);
     void setCheck(int control, int16_t value);
     void insertItem(int control, int position, std::string_view item);
+    void clearSelection(int control);
 
     // Gives a keyboard message for this dialog or one of its controls its dialog meaning:
     // Esc reports escapePressed, Tab moves the focus. True when the message was used.

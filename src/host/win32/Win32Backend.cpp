@@ -216,6 +216,12 @@ void Win32Backend::insertListItem(DialogId dialog, int control, int position,
     }
 }
 
+void Win32Backend::clearListSelection(DialogId dialog, int control) {
+    if (NativeDialog* d = find(dialog)) {
+        d->clearSelection(control);
+    }
+}
+
 void Win32Backend::endProgram() {
     tray.remove();
     ExitProcess(0);

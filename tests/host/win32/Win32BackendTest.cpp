@@ -215,6 +215,9 @@ TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
     wchar_t text[32]{};
     SendMessageW(item(3), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Zapf");
+    SendMessageW(item(3), LB_SETCURSEL, 2, 0);
+    dialog.clearSelection(3);
+    EXPECT_EQ(SendMessageW(item(3), LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
 TEST(Win32Dialog, EscAnywhereIsEscapeAndEnterInAPatternBoxIsALineBreak) {

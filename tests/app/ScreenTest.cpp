@@ -1,0 +1,95 @@
+#include "ClockRig.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvinex {
+namespace {
+
+TEST(Screens, AClockNoScreenShowsMovesWhollyOntoTheNearestWorkArea) {
+    const std::vector<Rect> one{{0, 0, 1920, 1040}};
+    const std::vector<Rect> two{{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};
+    // The visible body of the default clock starts 4 pixels into the window and is 127 x 53.
+    struct Case {
+        const char* what;
+        std::vector<Rect> screens;
+        Point saved;
+        Point placed;
+        bool written;
+    } cases[] = {
+        {"on the screen", one, {50, 50}, {50, 50}, false},
+        {"partly on the screen", one, {1900, 1000}, {1900, 1000}, false},
+        {"one pixel on the screen", one, {-126, -52}, {-126, -52}, false},
+        {"right of the only screen", one, {3000, 50}, {1789, 50}, true},
+        {"above and left of it", one, {-500, -300}, {-4, -4}, true},
+        {"below it", one, {100, 2000}, {100, 983}, true},
+        {"right of the second screen", two, {5000, 900}, {3069, 900}, true},
+        {"where the second screen was", one, {2500, 100}, {1789, 100}, true},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.fake.screens = c.screens;
+        rig.writeFile("[wx]\nwx=" + std::to_string(c.saved.x) +
+                      "\n[wy]\nwy=" + std::to_string(c.saved.y) + "\n");
+        rig.start();
+        EXPECT_EQ(rig.fake.geometry.left, c.placed.x) << c.what;
+        EXPECT_EQ(rig.fake.geometry.top, c.placed.y) << c.what;
+        EXPECT_EQ(rig.rini("wx", "wx"), c.placed.x) << c.what;
+        const std::string file = rig.fileText();
+        const bool kept = file.find("wx=" + std::to_string(c.saved.x) + "\n") != file.npos &&
+                          file.find("wy=" + std::to_string(c.saved.y) + "\n") != file.npos;
+        EXPECT_EQ(!kept, c.written) << c.what;
+
+        // The hide rectangle follows the new place.
+        rig.fake.pointer = {c.placed.x + 60, c.placed.y + 25};
+        rig.tick();
+        EXPECT_FALSE(rig.fake.visible) << c.what;
+    }
+}
+
+TEST(Screens, ASystemMoveKeepsPlaceHideRectangleAndShapeTrueAndWritesNoPlace) {
+    ClockRig rig;
+    rig.start();
+    rig.tick(3);
+    const std::string before = rig.fileText();
+    const size_t regions = rig.fake.regions.size();
+
+    rig.fake.moveBySystem({700, 300, 135, 61});
+    EXPECT_EQ(rig.fileText(), before);
+    EXPECT_EQ(rig.fake.regions.size(), regions); // same size: no resize handling
+    rig.fake.pointer = {760, 330};
+    rig.tick();
+    EXPECT_FALSE(rig.fake.visible);
+    rig.fake.pointer = {60, 60}; // where it was
+    rig.tick();
+    EXPECT_TRUE(rig.fake.visible);
+
+    // A new size runs the resize handling: the shape, the saved size, a render once settled.
+    rig.fake.moveBySystem({700, 300, 209, 100});
+    EXPECT_EQ(rig.fake.regions.back(), (Rect{4, 4, 205, 96}));
+    EXPECT_EQ(rig.rini("sx", "sx"), 200);
+    EXPECT_EQ(rig.rini("sy", "sy"), 91);
+    EXPECT_EQ(rig.rini("wx", "wx"), -99999); // never written
+    rig.tick(2);
+    EXPECT_EQ(rig.fake.body.width, 201);
+    EXPECT_EQ(rig.fake.body.height, 92);
+}
+
+TEST(Screens, TheBodyIsRenderedAtTheDeviceScaleAndAgainWhenTheScaleChanges) {
+    ClockRig rig;
+    rig.fake.scale = 1.5;
+    rig.start();
+    // 127 x 53 logical pixels are 190.5 x 79.5 device pixels, rounded up from the halves.
+    EXPECT_EQ(rig.fake.body.width, 191);
+    EXPECT_EQ(rig.fake.body.height, 80);
+    EXPECT_EQ(rig.fake.body.scale, 1.5);
+
+    const int shows = rig.fake.bodyShows;
+    rig.fake.scale = 2;
+    rig.fake.moveBySystem({1950, 50, 135, 61}); // onto a monitor of twice the density
+    EXPECT_EQ(rig.fake.bodyShows, shows + 1);
+    EXPECT_EQ(rig.fake.body.width, 254);
+    EXPECT_EQ(rig.fake.body.height, 106);
+}
+
+} // namespace
+} // namespace dorvinex
