@@ -1,7 +1,7 @@
 // The Windows program: builds the backend and the settings store, hands both to the clock,
 // whose construction runs its start-up, and runs the event loop until exit ends the process.
 #include "app/Clock.h"
-#include "host/win32/ProgramSettings.h"
+#include "host/win32/SettingsLocation.h"
 #include "host/win32/Win32Backend.h"
 
 #include <windows.h>
@@ -23,6 +23,6 @@ void becomeDpiAware() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     becomeDpiAware();
     dorvinex::win32::Win32Backend backend;
-    dorvinex::Clock clock(backend, dorvinex::programSettings());
+    dorvinex::Clock clock(backend, dorvinex::writableProgramSettings());
     return backend.run();
 }
