@@ -105,6 +105,39 @@ TEST(Win32ClockWindow, TheRegionIsTheRectangleAndOffersSizingOnlyOverTheFrame) {
     }
 }
 
+TEST(Win32ClockWindow, ScreenChangesAreSystemMovesAndANewScaleRescalesTheWindow) {
+    NativeClockWindow clock;
+    Recorder events;
+    clock.connect(events);
+    clock.setSize(135, 61);
+    clock.setPlace(50, 50);
+    clock.setRegion({4, 4, 131, 57});
+
+    SendMessageW(clock.handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    SendMessageW(clock.handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    SendMessageW(clock.handle(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"system move", "system move"}));
+
+    // Moved to a monitor at 144 dots per inch: the system's suggested place and size are taken,
+    // the region and frame follow the new scale, and the logical geometry stays.
+    events.log.clear();
+    RECT suggested{75, 75, 75 + 203, 75 + 92};
+    SendMessageW(clock.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"system move"}));
+    EXPECT_EQ(clock.dpi(), 144u);
+    EXPECT_EQ(clock.geometry(), (Geometry{50, 50, 135, 61}));
+    RECT box{};
+    GetWindowRgnBox(clock.handle(), &box);
+    EXPECT_EQ(box.left, 6);
+    EXPECT_EQ(box.top, 6);
+    EXPECT_EQ(box.right, 197);
+    EXPECT_EQ(box.bottom, 86);
+    RECT client = clientOf(clock.handle());
+    EXPECT_EQ(client.right, 203 - 12); // a frame of 6 device pixels on each side
+    EXPECT_EQ(client.bottom, 92 - 12);
+}
+
 TEST(Win32ClockWindow, LabelsMeasureAsAnAutoSizingLabel) {
     NativeClockWindow clock;
     LineFont font{"Arial", 12, false, false};
