@@ -13,9 +13,9 @@ namespace dorvinex {
 namespace fs = std::filesystem;
 
 std::filesystem::path settingsFileFor(const fs::path& programFolder, const fs::path& userFolder,
-                                      bool programFolderWritable) {
+                                      bool writableThere) {
     fs::path beside = programFolder / "dorvinex.ini";
-    if (programFolderWritable || userFolder.empty()) {
+    if (writableThere || userFolder.empty()) {
         return beside;
     }
     std::error_code error;
@@ -40,6 +40,22 @@ bool folderWritable(const fs::path& folder) {
     return true;
 }
 
+bool fileWritable(const fs::path& file) {
+    DWORD attributes = GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        return false;
+    }
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    CloseHandle(handle);
+    return true;
+}
+
 namespace {
 
 fs::path userSettingsFolder() {
@@ -60,7 +76,7 @@ Settings writableProgramSettings() {
         return programSettings();
     }
     fs::path programFolder = pathFromUtf8(folder);
-    if (folderWritable(programFolder)) {
+    if (folderWritable(programFolder) || fileWritable(programFolder / "dorvinex.ini")) {
         return programSettings();
     }
     return Settings(settingsFileFor(programFolder, userSettingsFolder(), false),

@@ -33,6 +33,16 @@ TEST(SettingsLocation, AWritableProgramFolderHoldsTheFile) {
     EXPECT_FALSE(folderWritable(temp / "missing"));
 }
 
+TEST(SettingsLocation, AFileIsWritableUnlessMissingOrMarkedReadOnly) {
+    TempFolder temp;
+    write(temp / "dorvinex.ini", "[wx]\r\nwx=1\r\n");
+    EXPECT_TRUE(fileWritable(temp / "dorvinex.ini"));
+    EXPECT_FALSE(fileWritable(temp / "missing.ini"));
+    EXPECT_FALSE(fileWritable(temp.path()));
+    fs::permissions(temp / "dorvinex.ini", fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_FALSE(fileWritable(temp / "dorvinex.ini"));
+}
+
 TEST(SettingsLocation, AnUnwritableProgramFolderSendsTheFileToTheUsersFolderSeededOnce) {
     TempFolder temp;
     fs::create_directory(temp / "program");
