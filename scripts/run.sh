@@ -1,10 +1,26 @@
 #!/usr/bin/env bash
 # Builds the clock if needed and starts it: on the user's X display, or, with no display at
 # all, on a private virtual one, of which it saves a screenshot.
+#
+#   bash scripts/run.sh --windows   builds dorvinex.exe and runs it under Wine on this display
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+
+if [ "${1:-}" = "--windows" ]; then
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --target dorvinex
+  # The program keeps its settings beside itself: it runs from a folder of its own.
+  folder=build/windows/run
+  mkdir -p "$folder"
+  cp build/windows/src/host/win32/dorvinex.exe "$folder/"
+  export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}" WINEDEBUG=-all WINEARCH=win64
+  export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
+  cd "$folder"
+  exec wine dorvinex.exe
+fi
+
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
 cmake --build --preset native --target dorvinex
 program=$PWD/build/native/src/host/qt/dorvinex

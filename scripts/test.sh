@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds natively, for Windows and with sanitizers, and runs every
-# test: natively, the Windows build under Wine, and the sanitizer build. Every stage runs even
-# when an earlier one fails; the summary of each comes last and any failure gives a non-zero exit.
+# test: natively, the Windows build under Wine, the real dorvinex.exe end to end under Wine on a
+# virtual display, and the sanitizer build. Every stage runs even when an earlier one fails; the
+# summary of each comes last and any failure gives a non-zero exit.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -49,15 +50,20 @@ core_alone() {
 
 native() { cmake --build --preset native -j "$jobs" && run_ctest native; }
 
-windows() {
-  cmake --preset windows >/dev/null || return 1
-  cmake --build --preset windows -j "$jobs" || return 1
+# Wine for the Windows build: a private prefix under the build folder, made once.
+wine_prefix() {
   export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
   export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
   unset DISPLAY
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || return 1
   fi
+}
+
+windows() {
+  cmake --preset windows >/dev/null || return 1
+  cmake --build --preset windows -j "$jobs" || return 1
+  wine_prefix || return 1
   # A persistent wineserver spares every test Wine's start-up; wait out any server still
   # running for this prefix, which would refuse the persistent one.
   wineserver -w
@@ -78,6 +84,17 @@ linux_e2e() {
       build/native/tests/e2e/clipboard_keeper
 }
 
+# The backend on real windows and the real dorvinex.exe, under Wine on a virtual display,
+# driven from outside; the test runs its own wineserver on that display.
+windows_end_to_end() {
+  local exe=build/windows/src/host/win32/dorvinex.exe
+  local backend_tests=build/windows/tests/host/win32/win32_backend_tests.exe
+  [ -f "$exe" ] && [ -f "$backend_tests" ] || return 1
+  wine_prefix || return 1
+  wineserver -w
+  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$backend_tests"
+}
+
 asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
 
 stage "install packages" bash scripts/install-deps.sh || exit 1
@@ -87,6 +104,7 @@ stage "core builds alone" core_alone
 stage "native build and tests" native
 stage "linux end-to-end" linux_e2e
 stage "windows build and tests" windows
+stage "windows end to end" windows_end_to_end
 stage "asan build and tests" asan
 
 echo

@@ -4,15 +4,14 @@
 //   make_skin src/face/BodyHex.cpp [preview.png]
 //   make_skin --check src/face/BodyHex.cpp
 
+#include "FileBytes.h"
 #include "PngWriter.h"
 #include "SkinZones.h"
 #include "face/BodyRenderer.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -78,27 +77,6 @@ std::string previewPng(const BodyMap& map) {
     return encodePng(sheet.width, sheet.height, raw);
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-bool writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    out.close();
-    if (!out) {
-        std::cerr << "make_skin: cannot write " << path << "\n";
-        return false;
-    }
-    return true;
-}
-
 int run(int argc, char** argv) {
     const BodyMap map = buildSkinTemplate();
     if (argc == 3 && std::string_view(argv[1]) == "--check") {
@@ -115,10 +93,10 @@ int run(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 || (argc == 3 && argv[1][0] != '-')) {
-        if (!writeFile(argv[1], hexSource(map))) {
+        if (!writeFile("make_skin", argv[1], hexSource(map))) {
             return 1;
         }
-        return argc == 3 && !writeFile(argv[2], previewPng(map)) ? 1 : 0;
+        return argc == 3 && !writeFile("make_skin", argv[2], previewPng(map)) ? 1 : 0;
     }
     std::cerr << "usage: make_skin BodyHex.cpp [preview.png]\n"
                  "       make_skin --check BodyHex.cpp\n";

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# Measures what the idle clock costs under Wine on a virtual display, against two bare Win32
+# programs with a 100 ms timer: one whose timer does nothing and one whose timer asks for the
+# pointer and the Ctrl key as the clock's tick must. Each program runs alone for the same time
+# (60 s by default, or the first argument); its cost is its own CPU time plus what Wine's
+# server and services spend beyond a baseline with no program running. Reports CPU ms per
+# second, the ratios, and each program's peak working set. A measurement, not a test.
+#
+#   bash scripts/measure-idle.sh [seconds]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+seconds=${1:-60}
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows --target dorvinex idle_probe >/dev/null
+
+export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
+# winebus.sys off: its device thread alone burns about 15 ms a second and would drown the rest.
+export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
+[ -f "$WINEPREFIX/system.reg" ] || DISPLAY= wineboot -i >/dev/null 2>&1
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=../tests/e2e/virtual-display.sh
+. tests/e2e/virtual-display.sh
+start_virtual_display
+wineserver -w
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1
+# The pointer far from the clock, so that it stays shown and idle.
+xdotool mousemove 900 700
+
+hz=$(getconf CLK_TCK)
+# CPU ticks (user + system) of one process.
+ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# "pid ticks" for every process of this Wine session, that is every process started with
+# this prefix.
+snapshot() {
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" &&
+      echo "${p#/proc/} $(ticks "${p#/proc/}")"
+  done
+}
+# The ticks spent between two snapshots by the processes in both, all but one of them.
+spent() {
+  awk -v except="$3" 'NR == FNR {before[$1] = $2; next}
+    ($1 in before) && $1 != except {sum += $2 - before[$1]} END {print sum + 0}' "$1" "$2"
+}
+
+# Runs for $seconds and prints: program ticks, Wine ticks, peak working set in kB.
+measure() {
+  local pid=$1 p0 p1 peak=0
+  p0=$([ "$pid" = 0 ] && echo 0 || ticks "$pid")
+  snapshot >"$work/before"
+  sleep "$seconds"
+  snapshot >"$work/after"
+  p1=$([ "$pid" = 0 ] && echo 0 || ticks "$pid")
+  [ "$pid" = 0 ] || peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+  echo $((p1 - p0)) "$(spent "$work/before" "$work/after" "$pid")" "$peak"
+}
+
+start() {
+  (cd "$work" && exec wine "$@" >/dev/null 2>&1) &
+  program_pid=$!
+  # Settled: the program is up and its start-up is behind it.
+  sleep 5
+}
+stop() {
+  kill "$program_pid" 2>/dev/null
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+  sleep 2
+}
+
+cp build/windows/src/host/win32/dorvinex.exe build/windows/bench/win32/idle_probe.exe "$work/"
+
+echo "measuring ${seconds} s each ..."
+# Wine's desktop and services settle after their start before the baseline is taken.
+sleep 10
+read -r _ base_wine _ <<<"$(measure 0)"
+results=()
+for run in "idle_probe.exe timer" "idle_probe.exe poll" "dorvinex.exe"; do
+  # shellcheck disable=SC2086
+  start $run
+  read -r own wine peak <<<"$(measure "$program_pid")"
+  stop
+  results+=("$run|$own|$wine|$peak")
+done
+
+cost() { awk -v own="$1" -v wine="$2" -v base="$base_wine" -v s="$seconds" -v hz="$hz" \
+  'BEGIN {printf "%.2f", (own + wine - base) * 1000 / hz / s}'; }
+printf '\nbaseline, Wine with no program: %.2f CPU ms/s\n\n' \
+  "$(awk -v b="$base_wine" -v s="$seconds" -v hz="$hz" 'BEGIN {print b * 1000 / hz / s}')"
+printf '%-22s %12s %14s %12s %10s\n' program "own ms/s" "Wine's ms/s" "total ms/s" "peak MB"
+declare -A total
+for r in "${results[@]}"; do
+  IFS='|' read -r name own wine peak <<<"$r"
+  t=$(cost "$own" "$wine")
+  total[$name]=$t
+  printf '%-22s %12.2f %14.2f %12s %10.1f\n' "$name" \
+    "$(awk -v v="$own" -v s="$seconds" -v hz="$hz" 'BEGIN {print v * 1000 / hz / s}')" \
+    "$(awk -v v="$wine" -v b="$base_wine" -v s="$seconds" -v hz="$hz" 'BEGIN {print (v - b) * 1000 / hz / s}')" \
+    "$t" "$(awk -v p="$peak" 'BEGIN {print p / 1024}')"
+done
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
+echo
+echo "bare poll / bare timer: $(ratio "${total[idle_probe.exe poll]}" "${total[idle_probe.exe timer]}")"
+echo "clock / bare poll:      $(ratio "${total[dorvinex.exe]}" "${total[idle_probe.exe poll]}")"
