@@ -6,7 +6,7 @@
 # server and services spend beyond a baseline with no program running. Reports CPU ms per
 # second, the ratios, and each program's peak working set. A measurement, not a test.
 #
-#   bash scripts/measure-idle.sh [seconds]
+#   bash scripts/idle-cost-windows.sh [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
