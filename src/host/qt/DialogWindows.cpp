@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace dorvinex {
@@ -221,24 +223,52 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 DialogWindows::~DialogWindows() {
     for (auto& [id, dialog] : dialogs) {
-        delete dialog;
+        delete dialog.window;
     }
 }
 
-DialogWindow* DialogWindows::find(DialogId dialog) const {
+DialogWindow* DialogWindows::made(DialogId dialog) {
     auto found = dialogs.find(dialog);
-    return found != dialogs.end() ? found->second : nullptr;
+    if (found == dialogs.end()) {
+        return nullptr;
+    }
+    Dialog& entry = found->second;
+    if (entry.window == nullptr) {
+        entry.window = new DialogWindow(sink, dialog, entry.layout, owner);
+        for (const Write& write : entry.pending) {
+            write(*entry.window);
+        }
+        entry.pending = {};
+    }
+    return entry.window;
+}
+
+void DialogWindows::write(DialogId dialog, Write write) {
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        return;
+    }
+    if (found->second.window != nullptr) {
+        write(*found->second.window);
+    } else {
+        found->second.pending.push_back(std::move(write));
+    }
 }
 
 DialogId DialogWindows::create(const DialogLayout& layout) {
     DialogId id = ++lastId;
-    dialogs[id] = new DialogWindow(sink, id, layout, owner);
+    dialogs[id].layout = layout;
     return id;
 }
 
 void DialogWindows::destroy(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
-        dialogs.erase(dialog);
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        return;
+    }
+    DialogWindow* window = found->second.window;
+    dialogs.erase(found);
+    if (window != nullptr) {
         window->hide();
         // Its close event may still be on the stack.
         window->deleteLater();
@@ -246,7 +276,7 @@ void DialogWindows::destroy(DialogId dialog) {
 }
 
 void DialogWindows::show(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
+    if (DialogWindow* window = made(dialog)) {
         window->show();
         window->raise();
         window->activateWindow();
@@ -254,37 +284,34 @@ void DialogWindows::show(DialogId dialog) {
 }
 
 void DialogWindows::hide(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
-        window->hide();
+    // A dialog never shown has nothing to hide.
+    if (auto found = dialogs.find(dialog); found != dialogs.end() && found->second.window) {
+        found->second.window->hide();
     }
 }
 
 void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {
-    if (DialogWindow* window = find(dialog)) {
-        window->setText(control, text);
-    }
+    write(dialog, [control, text = std::string(text)](DialogWindow& window) {
+        window.setText(control, text);
+    });
 }
 
 void DialogWindows::setCheck(DialogId dialog, int control, int16_t value) {
-    if (DialogWindow* window = find(dialog)) {
-        window->setCheck(control, value);
-    }
+    write(dialog, [control, value](DialogWindow& window) { window.setCheck(control, value); });
 }
 
 void DialogWindows::insertItem(DialogId dialog, int control, int position, std::string_view item) {
-    if (DialogWindow* window = find(dialog)) {
-        window->insertItem(control, position, item);
-    }
+    write(dialog, [control, position, item = std::string(item)](DialogWindow& window) {
+        window.insertItem(control, position, item);
+    });
 }
 
 void DialogWindows::clearSelection(DialogId dialog, int control) {
-    if (DialogWindow* window = find(dialog)) {
-        window->clearSelection(control);
-    }
+    write(dialog, [control](DialogWindow& window) { window.clearSelection(control); });
 }
 
-QWidget* DialogWindows::window(DialogId dialog) const {
-    return find(dialog);
+QWidget* DialogWindows::window(DialogId dialog) {
+    return made(dialog);
 }
 
 } // namespace dorvinex
