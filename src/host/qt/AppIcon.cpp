@@ -34,15 +34,21 @@ QImage iconImage(const BodyMap& map, int side) {
     return icon;
 }
 
+// The parsed skin is made in place on the heap: through make_unique its 390 KB would pass
+// through the stack, whose pages then stay resident for the program's life.
+std::unique_ptr<BodyMap> parsedSkin() {
+    return std::unique_ptr<BodyMap>(new BodyMap(parseBodyMap()));
+}
+
 } // namespace
 
 QImage clockIconImage(int side) {
-    return iconImage(*std::make_unique<BodyMap>(parseBodyMap()), side);
+    return iconImage(*parsedSkin(), side);
 }
 
 // The skin is parsed for these pictures only and let go: the clock keeps a map of its own.
 QIcon clockIcon() {
-    auto map = std::make_unique<BodyMap>(parseBodyMap());
+    std::unique_ptr<BodyMap> map = parsedSkin();
     QIcon icon;
     for (int side : {16, 22, 24, 32, 48, 64, 128}) {
         icon.addPixmap(QPixmap::fromImage(iconImage(*map, side)));
