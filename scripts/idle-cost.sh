@@ -13,12 +13,10 @@ seconds=${1:-60}
 
 bash scripts/install-deps.sh
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
-cmake --build --preset native --target dorvinex pointer_poll bare_qt_window bare_qt_text_window \
-  >/dev/null
+cmake --build --preset native --target dorvinex pointer_poll bare_qt_window >/dev/null
 clock=build/native/src/host/qt/dorvinex
 poll=build/native/bench/qt/pointer_poll
 bare=build/native/bench/qt/bare_qt_window
-bare_text=build/native/bench/qt/bare_qt_text_window
 
 work=$(mktemp -d)
 pids=()
@@ -69,7 +67,7 @@ pids+=("$poll_pid")
 "$bare" >/dev/null 2>&1 &
 bare_pid=$!
 pids+=("$bare_pid")
-"$bare_text" >/dev/null 2>&1 &
+"$bare" --text >/dev/null 2>&1 &
 bare_text_pid=$!
 pids+=("$bare_text_pid")
 sleep 2
