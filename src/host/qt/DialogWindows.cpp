@@ -235,24 +235,33 @@ DialogWindow* DialogWindows::made(DialogId dialog) {
     Dialog& entry = found->second;
     if (entry.window == nullptr) {
         entry.window = new DialogWindow(sink, dialog, entry.layout, owner);
-        for (const Write& write : entry.pending) {
-            write(*entry.window);
+        for (const PendingWrite& pending : entry.pending) {
+            pending.write(*entry.window);
         }
         entry.pending = {};
     }
     return entry.window;
 }
 
-void DialogWindows::write(DialogId dialog, Write write) {
+void DialogWindows::write(DialogId dialog, PendingWrite write) {
     auto found = dialogs.find(dialog);
     if (found == dialogs.end()) {
         return;
     }
-    if (found->second.window != nullptr) {
-        write(*found->second.window);
-    } else {
-        found->second.pending.push_back(std::move(write));
+    Dialog& entry = found->second;
+    if (entry.window != nullptr) {
+        write.write(*entry.window);
+        return;
     }
+    if (write.lastWins) {
+        for (PendingWrite& earlier : entry.pending) {
+            if (earlier.lastWins && earlier.control == write.control) {
+                earlier = std::move(write);
+                return;
+            }
+        }
+    }
+    entry.pending.push_back(std::move(write));
 }
 
 DialogId DialogWindows::create(const DialogLayout& layout) {
@@ -283,31 +292,41 @@ void DialogWindows::show(DialogId dialog) {
     }
 }
 
+DialogWindow* DialogWindows::existing(DialogId dialog) const {
+    auto found = dialogs.find(dialog);
+    return found != dialogs.end() ? found->second.window : nullptr;
+}
+
 void DialogWindows::hide(DialogId dialog) {
     // A dialog never shown has nothing to hide.
-    if (auto found = dialogs.find(dialog); found != dialogs.end() && found->second.window) {
-        found->second.window->hide();
+    if (DialogWindow* window = existing(dialog)) {
+        window->hide();
     }
 }
 
 void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {
-    write(dialog, [control, text = std::string(text)](DialogWindow& window) {
-        window.setText(control, text);
-    });
+    write(dialog, {control, true, [control, text = std::string(text)](DialogWindow& window) {
+                       window.setText(control, text);
+                   }});
 }
 
 void DialogWindows::setCheck(DialogId dialog, int control, int16_t value) {
-    write(dialog, [control, value](DialogWindow& window) { window.setCheck(control, value); });
+    write(dialog, {control, true,
+                   [control, value](DialogWindow& window) { window.setCheck(control, value); }});
 }
 
 void DialogWindows::insertItem(DialogId dialog, int control, int position, std::string_view item) {
-    write(dialog, [control, position, item = std::string(item)](DialogWindow& window) {
-        window.insertItem(control, position, item);
-    });
+    write(dialog,
+          {control, false, [control, position, item = std::string(item)](DialogWindow& window) {
+               window.insertItem(control, position, item);
+           }});
 }
 
 void DialogWindows::clearSelection(DialogId dialog, int control) {
-    write(dialog, [control](DialogWindow& window) { window.clearSelection(control); });
+    // A list never shown has no selection to clear.
+    if (DialogWindow* window = existing(dialog)) {
+        window->clearSelection(control);
+    }
 }
 
 QWidget* DialogWindows::window(DialogId dialog) {

@@ -38,15 +38,25 @@ public:
 
 private:
     using Write = std::function<void(DialogWindow&)>;
+    // A write kept for the window to come. A control's text or check is a value, and the last
+    // write of it stands for all before: a dialog written to often and never shown keeps one
+    // write a control.
+    struct PendingWrite {
+        int control = 0;
+        bool lastWins = false;
+        Write write;
+    };
     struct Dialog {
         DialogLayout layout;
-        std::vector<Write> pending; // the writes made before the window was
+        std::vector<PendingWrite> pending; // the writes made before the window was
         DialogWindow* window = nullptr;
     };
 
     // The dialog's window, made now if it is not yet; null for a dialog not in being.
     DialogWindow* made(DialogId dialog);
-    void write(DialogId dialog, Write write);
+    // The dialog's window if it is made already.
+    DialogWindow* existing(DialogId dialog) const;
+    void write(DialogId dialog, PendingWrite write);
 
     EventSink& sink;
     QWidget* owner;
