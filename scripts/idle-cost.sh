@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures what the Linux program costs while idle, on a private virtual display, in one run
 # with its yardsticks: `xclock -update 1`, a bare Xlib program that polls the pointer every
-# 100 ms, and a bare Qt 6 window of the clock's size doing the same. Reports CPU milliseconds
-# per second, context switches per second and resident memory over the idle time, and the time
-# from start to the first frame for the clock and for xclock. Not a test: it only reports.
+# 100 ms, and a bare Qt 6 window of the clock's size doing the same, once empty and once with
+# the clock's two default lines of text on it. Reports CPU milliseconds per second, context
+# switches per second and resident memory over the idle time, and the time from start to the
+# first frame for the clock and for xclock. Not a test: it only reports.
 #
 # usage: scripts/idle-cost.sh [SECONDS]   (default 60)
 set -euo pipefail
@@ -66,6 +67,9 @@ pids+=("$poll_pid")
 "$bare" >/dev/null 2>&1 &
 bare_pid=$!
 pids+=("$bare_pid")
+"$bare" --text >/dev/null 2>&1 &
+bare_text_pid=$!
+pids+=("$bare_text_pid")
 sleep 2
 
 # CPU time in milliseconds and context switches, all threads: perf's software counters where
@@ -80,8 +84,8 @@ proc_sample() { # pid: "cpu-ms switches"
       END { print t * 1000 / hz, n }'
 }
 
-names=(dorvinex "xclock -update 1" "Xlib pointer poll" "bare Qt 6 window")
-watched=("$clock_pid" "$xclock_pid" "$poll_pid" "$bare_pid")
+names=(dorvinex "xclock -update 1" "Xlib pointer poll" "bare Qt 6 window" "bare Qt 6 + text")
+watched=("$clock_pid" "$xclock_pid" "$poll_pid" "$bare_pid" "$bare_text_pid")
 echo "idle for $seconds s on $DISPLAY ..."
 if perf_works; then
   source="perf stat task-clock, context-switches"

@@ -269,6 +269,16 @@ check "a Ctrl drag moves the window" wait_for is_placed 135x61+250+170
 stored_place_is() { has_setting wx wx "$1" && has_setting wy wy "$2"; }
 check "the drag stores the new place" wait_for stored_place_is 250 170
 
+# Another client moving the window is a move by the system: the hide rectangle goes with it.
+xdotool mousemove 600 600
+wait_for mapped
+xdotool windowmove "$clock" 400 300
+check "a window moved by another client is where it put it" wait_for is_placed 135x61+400+300
+check "it hides under the pointer at its new place" pointer_hides 450 330
+check "and no longer at its old one" pointer_shows 300 200
+xdotool windowmove "$clock" 250 170
+check "moved back, it hides at the old place again" wait_for pointer_hides 300 200
+
 # Resize mode, the menu's first entry: the whole window shows, its frame drawn by the program,
 # and the right frame edge, outside the hide rectangle, sizes the window without Ctrl.
 xdotool mousemove 600 600
@@ -359,6 +369,27 @@ menu_pick "$(($(left_now) + 30))" 320 3
 check "Font Setting opens from the menu" wait_for font_setting
 xdotool windowactivate --sync "$(font_setting)" key Escape
 check "Esc in Font Setting closes it" wait_for sh -c '! xdotool search --onlyvisible --name "^Font Setting\$"'
+
+# Resize mode under a window manager: the window manager's own sizing follows the frame.
+xdotool mousemove 600 600
+read -r wm_w wm_h wm_x wm_y < <(placed | tr 'x+' '  ')
+menu_pick $((wm_x + 30)) $((wm_y + 30)) 1
+check "Resize mode under a window manager shows the whole window" \
+  wait_for shape_is "$((wm_w - 1))x$((wm_h - 1))+0+0"
+edge_x=$((wm_x + wm_w - 2)) edge_y=$((wm_y + wm_h / 2))
+xdotool mousemove "$edge_x" "$edge_y"
+wait_for mapped
+xdotool mousedown 1
+for step in 1 2 3 4; do
+  xdotool mousemove $((edge_x + step * 10)) "$edge_y"
+  sleep 0.05
+done
+widened() { [ "$(placed | cut -dx -f1)" -gt "$wm_w" ]; }
+wait_for widened
+xdotool mouseup 1
+check "the window manager's sizing widens the window" wait_for widened
+size_stored() { ! has_setting sx sx 150; }
+check "and the new body size is stored" wait_for size_stored
 stop_display
 
 # --- two device pixels to the logical pixel: the same clock, rendered at device resolution

@@ -20,13 +20,10 @@ constexpr Rgb defaultBack{247, 160, 2};
 constexpr int defaultBodyWidth = 127;
 constexpr int defaultBodyHeight = 53;
 
-} // namespace
-
-QImage clockIconImage(int side) {
-    static const auto map = std::make_unique<BodyMap>(parseBodyMap());
+QImage iconImage(const BodyMap& map, int side) {
     int height = std::max(1, side * defaultBodyHeight / defaultBodyWidth);
     BodyImage body;
-    renderBody(*map, side - 1, height - 1, defaultBody, defaultBack, body);
+    renderBody(map, side - 1, height - 1, defaultBody, defaultBack, body);
     QImage picture = bodyPicture(body);
     QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::transparent);
@@ -37,10 +34,24 @@ QImage clockIconImage(int side) {
     return icon;
 }
 
+// The parsed skin is made in place on the heap: through make_unique its 390 KB would pass
+// through the stack, whose pages then stay resident for the program's life.
+std::unique_ptr<BodyMap> parsedSkin() {
+    return std::unique_ptr<BodyMap>(new BodyMap(parseBodyMap()));
+}
+
+} // namespace
+
+QImage clockIconImage(int side) {
+    return iconImage(*parsedSkin(), side);
+}
+
+// The skin is parsed for these pictures only and let go: the clock keeps a map of its own.
 QIcon clockIcon() {
+    std::unique_ptr<BodyMap> map = parsedSkin();
     QIcon icon;
     for (int side : {16, 22, 24, 32, 48, 64, 128}) {
-        icon.addPixmap(QPixmap::fromImage(clockIconImage(side)));
+        icon.addPixmap(QPixmap::fromImage(iconImage(*map, side)));
     }
     return icon;
 }

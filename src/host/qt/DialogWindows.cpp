@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace dorvinex {
@@ -221,24 +223,61 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 
 DialogWindows::~DialogWindows() {
     for (auto& [id, dialog] : dialogs) {
-        delete dialog;
+        delete dialog.window;
     }
 }
 
-DialogWindow* DialogWindows::find(DialogId dialog) const {
+DialogWindow* DialogWindows::made(DialogId dialog) {
     auto found = dialogs.find(dialog);
-    return found != dialogs.end() ? found->second : nullptr;
+    if (found == dialogs.end()) {
+        return nullptr;
+    }
+    Dialog& entry = found->second;
+    if (entry.window == nullptr) {
+        entry.window = new DialogWindow(sink, dialog, entry.layout, owner);
+        for (const PendingWrite& pending : entry.pending) {
+            pending.write(*entry.window);
+        }
+        entry.pending = {};
+    }
+    return entry.window;
+}
+
+void DialogWindows::write(DialogId dialog, PendingWrite write) {
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        return;
+    }
+    Dialog& entry = found->second;
+    if (entry.window != nullptr) {
+        write.write(*entry.window);
+        return;
+    }
+    if (write.lastWins) {
+        for (PendingWrite& earlier : entry.pending) {
+            if (earlier.lastWins && earlier.control == write.control) {
+                earlier = std::move(write);
+                return;
+            }
+        }
+    }
+    entry.pending.push_back(std::move(write));
 }
 
 DialogId DialogWindows::create(const DialogLayout& layout) {
     DialogId id = ++lastId;
-    dialogs[id] = new DialogWindow(sink, id, layout, owner);
+    dialogs[id].layout = layout;
     return id;
 }
 
 void DialogWindows::destroy(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
-        dialogs.erase(dialog);
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        return;
+    }
+    DialogWindow* window = found->second.window;
+    dialogs.erase(found);
+    if (window != nullptr) {
         window->hide();
         // Its close event may still be on the stack.
         window->deleteLater();
@@ -246,45 +285,52 @@ void DialogWindows::destroy(DialogId dialog) {
 }
 
 void DialogWindows::show(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
+    if (DialogWindow* window = made(dialog)) {
         window->show();
         window->raise();
         window->activateWindow();
     }
 }
 
+DialogWindow* DialogWindows::existing(DialogId dialog) const {
+    auto found = dialogs.find(dialog);
+    return found != dialogs.end() ? found->second.window : nullptr;
+}
+
 void DialogWindows::hide(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
+    // A dialog never shown has nothing to hide.
+    if (DialogWindow* window = existing(dialog)) {
         window->hide();
     }
 }
 
 void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {
-    if (DialogWindow* window = find(dialog)) {
-        window->setText(control, text);
-    }
+    write(dialog, {control, true, [control, text = std::string(text)](DialogWindow& window) {
+                       window.setText(control, text);
+                   }});
 }
 
 void DialogWindows::setCheck(DialogId dialog, int control, int16_t value) {
-    if (DialogWindow* window = find(dialog)) {
-        window->setCheck(control, value);
-    }
+    write(dialog, {control, true,
+                   [control, value](DialogWindow& window) { window.setCheck(control, value); }});
 }
 
 void DialogWindows::insertItem(DialogId dialog, int control, int position, std::string_view item) {
-    if (DialogWindow* window = find(dialog)) {
-        window->insertItem(control, position, item);
-    }
+    write(dialog,
+          {control, false, [control, position, item = std::string(item)](DialogWindow& window) {
+               window.insertItem(control, position, item);
+           }});
 }
 
 void DialogWindows::clearSelection(DialogId dialog, int control) {
-    if (DialogWindow* window = find(dialog)) {
+    // A list never shown has no selection to clear.
+    if (DialogWindow* window = existing(dialog)) {
         window->clearSelection(control);
     }
 }
 
-QWidget* DialogWindows::window(DialogId dialog) const {
-    return find(dialog);
+QWidget* DialogWindows::window(DialogId dialog) {
+    return made(dialog);
 }
 
 } // namespace dorvinex

@@ -5,6 +5,7 @@
 #include "host/qt/DialogWindows.h"
 #include "host/qt/EventSink.h"
 #include "host/qt/LineFonts.h"
+#include "host/qt/LocalClock.h"
 #include "host/qt/ModalBoxes.h"
 #include "host/qt/PointerQuery.h"
 #include "host/qt/PopupMenu.h"
@@ -14,7 +15,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDateTime>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QScreen>
@@ -47,6 +47,7 @@ struct QtBackend::Parts {
     ClockView clock{sink};
     DialogWindows dialogs{sink, clock.window()};
     Tray tray{sink, clockIcon()};
+    LocalClock localClock;
     Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
@@ -154,11 +155,7 @@ bool QtBackend::ctrlDown() {
 }
 
 Moment QtBackend::localTime() {
-    QDateTime now = QDateTime::currentDateTime();
-    QDate date = now.date();
-    QTime time = now.time();
-    return {date.year(), date.month(),  date.day(),   date.dayOfWeek() % 7,
-            time.hour(), time.minute(), time.second()};
+    return parts->localClock.now();
 }
 
 DateTimeSeparators QtBackend::dateTimeSeparators() {

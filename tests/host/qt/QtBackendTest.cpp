@@ -290,6 +290,32 @@ TEST_F(QtBackendTest, DialogKeysListsAndTheCloseBox) {
     QTRY_VERIFY(watched.isNull());
 }
 
+// The forms layer fills a dialog long before the user opens it; all of it shows when it opens.
+TEST_F(QtBackendTest, WritesBeforeTheFirstShowAreThereWhenItOpens) {
+    DialogId id = backend.createDialog(sampleDialog());
+    backend.setControlText(id, 1, "yy\nmm");
+    backend.setControlText(id, 2, "12");
+    backend.setControlCheck(id, 3, 1);
+    backend.insertListItem(id, 4, 0, "c");
+    backend.insertListItem(id, 4, 0, "a");
+    backend.insertListItem(id, 4, 1, "b");
+    backend.setControlText(id, 2, "16");
+    backend.hideDialog(id);
+    backend.showDialog(id);
+    QWidget* dialog = windowTitled("Font Setting");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->findChild<QPlainTextEdit*>()->toPlainText(), QString("yy\nmm"));
+    EXPECT_EQ(dialog->findChild<QLineEdit*>()->text(), QString("16"));
+    EXPECT_TRUE(dialog->findChild<QCheckBox*>()->isChecked());
+    auto* list = dialog->findChild<QListWidget*>();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text() + list->item(1)->text() + list->item(2)->text(),
+              QString("abc"));
+    EXPECT_TRUE(events.log.empty());
+    backend.destroyDialog(id);
+}
+
 TEST_F(QtBackendTest, ColourDialogIsModalToItsOwnerAndKeepsTheUserColours) {
     DialogId owner = backend.createDialog(sampleDialog());
     backend.showDialog(owner);
