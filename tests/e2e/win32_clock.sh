@@ -150,9 +150,11 @@ ctrl_up() {
     xdotool keyup --window "$(tray_window)" ctrl
 }
 
-# Exit from the menu, opened with Ctrl and the right button on the clock.
-exit_by_menu() {
+# Picks an entry of the menu, opened with Ctrl and the right button on the clock at x,y: the
+# keys that follow lead to it, and Return picks it.
+pick_from_menu() {
     local x=$1 y=$2
+    shift 2
     point "$x" "$y"
     ctrl_down
     wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
@@ -162,7 +164,12 @@ exit_by_menu() {
     # Keys go to the menu's own window: the X focus may be on another Wine window, such as the
     # tray after a press on it. The menu goes at the Return's press, so its release finds no
     # window, an error that is expected.
-    xdotool key --window "$(menu_window)" Up Return 2>/dev/null
+    xdotool key --window "$(menu_window)" "$@" Return 2>/dev/null || true
+}
+
+# Exit from the menu.
+exit_by_menu() {
+    pick_from_menu "$1" "$2" Up || return 1
     wait_for "! running $clock_pid" 10 || { echo "  (the program still runs)"; return 1; }
     clock_pid=""
 }
@@ -297,8 +304,172 @@ else
     fail "the clock did not start from a place on no screen"
 fi
 
+# === The two dialogs, from the clock's menu. They come up at the screen's corner, the clock
+# stands clear of them, and its lines show fixed text, so that a change on its face is theirs.
+# This run comes before the alarm's: after that run's system-modal box Wine was seen to leave
+# the X focus on the root window, and Ctrl sent through the tray window then no longer reached
+# the clock until Wine's server was restarted.
+echo "--- fourth run, the dialogs"
+printf '[wx]\r\nwx=600\r\n[wy]\r\nwy=500\r\n[text]\r\nup=ZX\r\ndown=ZZ\r\n' >"$work/dorvinex.ini"
+# A window of the program by its title.
+titled_window() {
+    xwininfo -root -children 2>/dev/null |
+        awk -v title="\"$1\": (\"dorvinex.exe\"" 'index($0, title) {print $1; exit}'
+}
+dialog_shown() {
+    local w
+    w=$(titled_window "$1")
+    [ -n "$w" ] && [ "$(map_state "$w")" = IsViewable ]
+}
+# Where a dialog's parts are on the screen, from its window and its client area's size: the
+# frame is as wide on every side, the caption lies between the frame and the client area, and
+# the close box is the caption's last button, as high as the caption.
+dialog_frame() {
+    local ww wh wx wy border caption
+    read -r ww wh wx wy <<<"$(geometry "$1" | tr 'x+' '  ')"
+    border=$(((ww - $2) / 2))
+    caption=$((wh - $3 - 2 * border))
+    client_x=$((wx + border))
+    client_y=$((wy + wh - border - $3))
+    close_x=$((wx + ww - border - caption / 2))
+    close_y=$((wy + border + caption / 2))
+}
+click_client() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; }
+# Typing reaches a Wine window once it has the X focus.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
+picture() { import -window root -crop "$(geometry "$clock")" -depth 8 rgb:- 2>/dev/null | md5sum; }
+saved() { md5sum <"$work/dorvinex.ini"; }
+
+# Opens Font Setting, the third entry, and notes the clock's face and the settings file as they
+# are with the dialog open, the pointer away from both.
+open_font_setting() {
+    pick_from_menu 660 530 Down Down Down || return 1
+    wait_for 'dialog_shown "Font Setting"' 5 || return 1
+    dialog=$(titled_window "Font Setting")
+    # Its client area is 258 x 409 pixels.
+    dialog_frame "$dialog" 258 409
+    point 400 300
+    wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+    # shellcheck disable=SC2034 # read by the conditions the checks poll
+    face_before=$(picture)
+    file_before=$(saved)
+}
+# Types into the upper line's pattern box, at 120,40 to 241,89 of the client area, after its text.
+type_pattern() {
+    click_client 180 64
+    wait_for "focused $dialog" 5 || return 1
+    xdotool key End type "$1"
+}
+
+# Esc or the close box: the typing undone, nothing written.
+undo_typing() {
+    local way=$1
+    open_font_setting || {
+        fail "Font Setting opens from the menu"
+        return 1
+    }
+    pass "Font Setting opens from the menu"
+    type_pattern Z || {
+        fail "the pattern box takes the typing"
+        return 1
+    }
+    check "typing in a pattern box changes the upper line" \
+        wait_for '[ "$(picture)" != "$face_before" ]' 5
+    if [ "$way" = Esc ]; then
+        xdotool key Escape
+    else
+        xdotool mousemove "$close_x" "$close_y" click 1
+    fi
+    check "$way closes Font Setting" wait_for '! dialog_shown "Font Setting"' 5
+    check "$way puts the clock's face back" wait_for '[ "$(picture)" = "$face_before" ]' 5
+    check "$way writes nothing" [ "$(saved)" = "$file_before" ]
+}
+
+# The Body button, at 16,360, opens the colour dialog owned by Font Setting; cancelled, it
+# changes nothing.
+cancel_colour() {
+    open_font_setting || {
+        fail "Font Setting opens for the colour dialog"
+        return 1
+    }
+    click_client 38 372
+    wait_for 'dialog_shown Color' 5 || {
+        fail "a colour button opens the colour dialog"
+        return 1
+    }
+    pass "a colour button opens the colour dialog"
+    local colour owner
+    colour=$(titled_window Color)
+    owner=$(xprop -id "$colour" WM_TRANSIENT_FOR 2>/dev/null | awk '{print $NF}')
+    check "the colour dialog is owned by Font Setting" [ "$((owner))" = "$((dialog))" ]
+    # Font Setting takes no press while the colour dialog is open: its OK, at 176,344, pressed
+    # before the colour dialog's Esc, would close it.
+    click_client 209 356
+    wait_for "focused $colour" 5
+    xdotool key Escape
+    check "Esc cancels the colour dialog" wait_for '! dialog_shown Color' 5
+    check "Font Setting took no press under the colour dialog" dialog_shown "Font Setting"
+    check "cancelling the colour changes nothing on the face" \
+        wait_for '[ "$(picture)" = "$face_before" ]' 5
+    check "nor in the file" [ "$(saved)" = "$file_before" ]
+    wait_for "focused $dialog" 5
+    xdotool key Escape
+    wait_for '! dialog_shown "Font Setting"' 5
+}
+
+# Enter in a pattern box is a line break and presses no button; OK takes the pattern.
+pattern_by_ok() {
+    open_font_setting && type_pattern Z || {
+        fail "Font Setting opens for OK"
+        return 1
+    }
+    xdotool key Return type X
+    click_client 209 356
+    check "OK closes Font Setting" wait_for '! dialog_shown "Font Setting"' 5
+    check "OK writes the pattern with its line break ($(setting text up | tr '\020' '^'))" \
+        [ "$(setting text up)" = $'\x10ZXZ\\nX' ]
+    check "OK writes the other keys of both lines and the colours" \
+        [ "$(setting text down),$(setting 'font size' up),$(setting 'font size' down),$(setting 'font ita' up),$(setting 'font ita' down),$(setting 'Body color' red)" = "ZZ,9,16,0,1,79" ]
+}
+
+# Timer Setting, the fourth entry: the first alarm on at 7:45. Its client area is 218 x 338
+# pixels; the first alarm's box, hour and minute are at 16,40, 88,40 and 152,40.
+timer_setting_checks() {
+    pick_from_menu 660 530 Down Down Down Down
+    wait_for 'dialog_shown "Timer Setting"' 5 || {
+        fail "Timer Setting opens from the menu"
+        return
+    }
+    pass "Timer Setting opens from the menu"
+    dialog=$(titled_window "Timer Setting")
+    dialog_frame "$dialog" 218 338
+    click_client 40 52
+    wait_for "focused $dialog" 5
+    click_client 108 52
+    xdotool key End BackSpace BackSpace type 7
+    click_client 172 52
+    xdotool key End BackSpace BackSpace type 45
+    # OK, at 56,304.
+    click_client 92 316
+    check "OK closes Timer Setting" wait_for '! dialog_shown "Timer Setting"' 5
+    check "OK writes the alarm ($(setting timer cc1) $(setting timer ct1):$(setting timer cm1))" \
+        [ "$(setting timer cc1),$(setting timer ct1),$(setting timer cm1),$(setting timer cc2),$(setting timer ct2)" = "1,7,45,0,7" ]
+}
+
+# The face each undo must give back is the one the dialog found: the clock places its lines
+# from the sizes they had before each change, so a dialog made anew after its close box, which
+# loads its boxes again, may leave them a pixel from where they were. The close box comes last
+# of the undos for that reason.
+if start_clock; then
+    undo_typing Esc && cancel_colour && undo_typing "the close box" && pattern_by_ok
+    timer_setting_checks
+    check "exit" exit_by_menu 660 530
+else
+    fail "the clock did not start for the dialogs"
+fi
+
 # === An alarm at its minute, the clock still hiding under the pointer while the box is open
-echo "--- fourth run, an alarm now"
+echo "--- fifth run, an alarm now"
 while [ "$(date +%S)" -ge 55 ]; do sleep 0.2; done
 printf '[timer]\r\ncc1=1\r\nct1=%d\r\ncm1=%d\r\n' "$((10#$(date +%H)))" "$((10#$(date +%M)))" \
     >"$work/dorvinex.ini"
@@ -318,7 +489,7 @@ fi
 
 # === At 144 dots per inch the clock is 1.5 times as large in device pixels, and the settings
 # keep the logical sizes
-echo "--- fifth run, 144 dots per inch"
+echo "--- sixth run, 144 dots per inch"
 stop_clock
 rm -f "$work/dorvinex.ini"
 dpi_changed=1

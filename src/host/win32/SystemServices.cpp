@@ -117,7 +117,33 @@ void showMessageBox(std::string_view text, std::string_view title, MessageBoxOpt
     MessageBoxW(nullptr, utf8ToWide(text).c_str(), utf8ToWide(title).c_str(), flags);
 }
 
+namespace {
+
+using ChooseColourCall = BOOL(WINAPI*)(LPCHOOSECOLORW);
+
+// The colour dialog's library is loaded at the first pick rather than at start-up, where it
+// would bring the printing system's libraries into every run for a dialog most runs never
+// open. It comes from the system folder only, never from the program's own folder.
+ChooseColourCall chooseColourCall() {
+    static const ChooseColourCall call = []() -> ChooseColourCall {
+        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (library == nullptr) {
+            return nullptr;
+        }
+        // Through the generic function type, which the compiler accepts between unrelated ones.
+        return reinterpret_cast<ChooseColourCall>(
+            reinterpret_cast<void (*)()>(GetProcAddress(library, "ChooseColorW")));
+    }();
+    return call;
+}
+
+} // namespace
+
 std::optional<Colour> pickColour(HWND owner, Colour initial, CustomColours& custom) {
+    ChooseColourCall chooseColour = chooseColourCall();
+    if (chooseColour == nullptr) {
+        return std::nullopt;
+    }
     auto toColorref = [](Colour c) { return RGB(c.red(), c.green(), c.blue()); };
     COLORREF slots[16];
     for (size_t i = 0; i < custom.size(); ++i) {
@@ -129,7 +155,7 @@ std::optional<Colour> pickColour(HWND owner, Colour initial, CustomColours& cust
     request.rgbResult = toColorref(initial);
     request.lpCustColors = slots;
     request.Flags = CC_RGBINIT | CC_FULLOPEN | CC_PREVENTFULLOPEN;
-    BOOL picked = ChooseColorW(&request);
+    BOOL picked = chooseColour(&request);
     for (size_t i = 0; i < custom.size(); ++i) {
         custom[i] = Colour::rgb(GetRValue(slots[i]), GetGValue(slots[i]), GetBValue(slots[i]));
     }
