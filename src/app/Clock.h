@@ -42,7 +42,8 @@ private:
     void applyRegion();
     void readPlaceBack();
     void systemMove();
-    void keepReachable();
+    // Moves the window onto a work area when no part of its visible shape lies on one.
+    void keepReachable(Rect shape);
     MenuItem makeMenu();
     // The hide rectangle's far edge for a window at origin with a body extent of sx or sy.
     static int32_t hideEdge(int32_t origin, int32_t body);

@@ -100,8 +100,9 @@ void Clock::load() {
     f1.setHeight((static_cast<double>(requestedHeight) + 9) * t);
     surfaceWidth = f1.width() - 9 * t;
     surfaceHeight = f1.height() - 9 * t;
-    f1.setRegion(regionFor(false, nf.checked, values.sx, values.sy));
-    keepReachable();
+    const Rect shape = regionFor(false, nf.checked, values.sx, values.sy);
+    f1.setRegion(shape);
+    keepReachable(shape);
 
     // The first write brings F2 into being, unless a tick has touched it already.
     f2.Text2(0).setText(std::to_string(settings.rini("font size", "up", 9)));
@@ -135,10 +136,9 @@ void Clock::load() {
 
 // A clock that no screen shows (a monitor unplugged, a resolution changed) goes wholly onto the
 // nearest work area, and the new place is saved; one partly on a screen stays where it was.
-void Clock::keepReachable() {
+void Clock::keepReachable(Rect shape) {
     const double t = f1.twipsPerPixel;
     Geometry g = f1.geometry();
-    Rect shape = regionFor(false, nf.checked, values.sx, values.sy);
     std::optional<Point> place = reachablePlace({g.left, g.top}, shape, backend.workAreas());
     if (!place) {
         return;
