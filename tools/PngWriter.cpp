@@ -79,7 +79,7 @@ std::string storedZlib(const std::string& raw) {
 
 } // namespace
 
-std::string encodePng(int width, int height, const std::vector<uint32_t>& pixels) {
+std::string encodePng(int width, int height, const std::vector<Colour>& pixels) {
     assert(width > 0 && height > 0 && pixels.size() == static_cast<size_t>(width) * height);
     std::string header;
     appendBigEndian(header, static_cast<uint32_t>(width));
@@ -92,7 +92,7 @@ std::string encodePng(int width, int height, const std::vector<uint32_t>& pixels
     for (int y = 0; y < height; ++y) {
         scanlines.push_back('\x00'); // filter: none
         for (int x = 0; x < width; ++x) {
-            const uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+            const uint32_t p = pixels[static_cast<size_t>(y) * width + x].value;
             scanlines.push_back(static_cast<char>((p >> 16) & 0xFF));
             scanlines.push_back(static_cast<char>((p >> 8) & 0xFF));
             scanlines.push_back(static_cast<char>(p & 0xFF));

@@ -69,12 +69,7 @@ std::string previewPng(const BodyMap& map) {
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, Colour{0xD8D8D8});
     paste(whole, 2, gap, gap, sheet);
     paste(clock, 4, gap, whole.height * 2 + 2 * gap, sheet);
-    std::vector<uint32_t> raw;
-    raw.reserve(sheet.pixels.size());
-    for (Colour c : sheet.pixels) {
-        raw.push_back(c.value);
-    }
-    return encodePng(sheet.width, sheet.height, raw);
+    return encodePng(sheet.width, sheet.height, sheet.pixels);
 }
 
 int run(int argc, char** argv) {

@@ -46,7 +46,9 @@ struct QtBackend::Parts {
     Timers timers{sink};
     ClockView clock{sink};
     DialogWindows dialogs{sink, clock.window()};
-    Tray tray{sink, clockIcon()};
+    // Drawn from the skin once, for the tray and every window.
+    QIcon icon = clockIcon();
+    Tray tray{sink, icon};
     LocalClock localClock;
     Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
@@ -57,7 +59,7 @@ struct QtBackend::Parts {
 QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
     // Dialogs closed while the clock is hidden leave no window shown; the clock goes on.
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(clockIcon());
+    QApplication::setWindowIcon(parts->icon);
 }
 
 QtBackend::~QtBackend() = default;
