@@ -56,15 +56,12 @@ wait_for() {
   return 1
 }
 
+# shellcheck source=virtual-display.sh
+source "$(dirname "$0")/virtual-display.sh"
+
 start_display() {
-  local number=110
-  while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-    number=$((number + 1))
-  done
-  Xvfb ":$number" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
-  display_pid=$!
-  export DISPLAY=":$number"
-  wait_for xdpyinfo >/dev/null
+  start_virtual_display || { echo "FAIL the virtual display did not start" && exit 1; }
+  display_pid=$xvfb_pid
 }
 
 stop_display() {
