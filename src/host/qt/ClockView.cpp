@@ -46,6 +46,28 @@ void followPointerUntilRelease(const std::function<void(Point)>& step) {
     loop.exec();
 }
 
+// A window manager's move or resize loop ends with the button's release, and its last placement
+// reaches the window a moment later. The window's geometry is read back once it has stayed the
+// same for a few polls, or after half a second at most.
+void waitUntilPlaced(const QWidget& window) {
+    constexpr int stillPolls = 4;
+    constexpr int mostPolls = 500 / followPeriodMs;
+    QEventLoop loop;
+    QTimer poll;
+    QRect last = window.geometry();
+    int still = 0;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        still = window.geometry() == last ? still + 1 : 0;
+        last = window.geometry();
+        if (still >= stillPolls || ++polls >= mostPolls) {
+            loop.quit();
+        }
+    });
+    poll.start(followPeriodMs);
+    loop.exec();
+}
+
 struct FrameGrab {
     Qt::Edges edges;
     bool any() const { return edges != Qt::Edges(); }
@@ -300,6 +322,9 @@ void ClockWidget::moveWithPointer() {
             move(origin + QPoint(pointer.x, pointer.y) - start);
         }
     });
+    if (bySystem) {
+        waitUntilPlaced(*this);
+    }
     requestedPlace = pos();
     moving = false;
 }
@@ -331,6 +356,9 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
             setGeometry(next);
         }
     });
+    if (bySystem) {
+        waitUntilPlaced(*this);
+    }
     requestedPlace = pos();
     requestedSize = size();
     sizing = false;
