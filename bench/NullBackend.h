@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/Backend.h"
+#include "forms/Backend.h"
 
 #include <cstdlib>
 #include <map>

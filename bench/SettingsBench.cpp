@@ -2,8 +2,8 @@
 // and a write rewrites it. The start-up of the clock makes about sixty reads; with a large
 // hand-edited file that is where the cost shows.
 
-#include "app/Clock.h"
-#include "host/fake/FakeBackend.h"
+#include "backends/fake/FakeBackend.h"
+#include "clock/Clock.h"
 #include "settings/IniDocument.h"
 #include "settings/Settings.h"
 

@@ -4,7 +4,7 @@
 // clock's share alone (its handlers, the forms layer, the renderer); a real host adds its own.
 
 #include "NullBackend.h"
-#include "app/Clock.h"
+#include "clock/Clock.h"
 #include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>

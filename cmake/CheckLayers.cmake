@@ -1,32 +1,69 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when a source file of a layer includes a header of a layer above it. Run with
-# -DSOURCE_DIR=<src>. The layers, lowest first: the core (settings, numbers, face, alarms), the
-# forms layer (host), the dialogs, the clock (app). The fake backend sits on the forms layer.
+# Fails when a source file includes a header of a folder its layer may not use. Run with
+# -DSOURCE_DIR=<src> -DPROGRAMS_DIR=<programs>. Each folder below lists the folders whose
+# headers it may include; a folder it does not name is against the layer order.
+#
+#   the core            settings (+ posix/, win32/), numbers, face, alarms: each other only
+#   the forms layer     forms: the core
+#   the dialogs         dialogs: forms and the core
+#   the clock           clock: dialogs, forms and the core
+#   the backends        backends/fake, backends/qt, backends/win32: forms and the core
+#   the programs        programs/linux, programs/windows: everything, the only place a backend
+#                       meets the clock
 set(core settings numbers face alarms)
 set(allowed_settings ${core})
+set(allowed_settings/posix ${core})
+set(allowed_settings/win32 ${core} settings/win32)
 set(allowed_numbers ${core})
 set(allowed_face ${core})
 set(allowed_alarms ${core})
-set(allowed_host ${core} host)
-set(allowed_host/fake ${core} host host/fake)
-set(allowed_dialogs ${core} host dialogs)
-set(allowed_app ${core} host dialogs app)
+set(allowed_forms ${core} forms)
+set(allowed_dialogs ${core} forms dialogs)
+set(allowed_clock ${core} forms dialogs clock)
+set(allowed_backends/fake ${core} forms backends/fake)
+set(allowed_backends/qt ${core} forms backends/qt)
+set(allowed_backends/win32 ${core} settings/win32 forms backends/win32)
+set(everything ${core} settings/win32 forms dialogs clock backends/qt backends/win32)
 
 set(failed "")
-foreach(layer settings numbers face alarms host host/fake dialogs app)
-  file(GLOB sources "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+set(checked "")
+function(check_folder root layer allowed)
+  file(GLOB sources "${root}/${layer}/*.h" "${root}/${layer}/*.cpp")
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^#include \"[^\"]+\"")
     foreach(line ${includes})
+      if(NOT line MATCHES "^#include \"[^\"]+/")
+        # A header beside the source, such as a configured one in the build folder.
+        continue()
+      endif()
       string(REGEX REPLACE "^#include \"([^\"]+)/[^/\"]+\".*" "\\1" folder "${line}")
-      if(NOT folder IN_LIST allowed_${layer})
+      if(NOT folder IN_LIST allowed)
         list(APPEND failed "${source}: ${line}")
       endif()
     endforeach()
   endforeach()
+  set(failed "${failed}" PARENT_SCOPE)
+endfunction()
+
+foreach(layer settings settings/posix settings/win32 numbers face alarms forms dialogs clock
+              backends/fake backends/qt backends/win32)
+  check_folder("${SOURCE_DIR}" "${layer}" "${allowed_${layer}}")
+endforeach()
+foreach(program linux windows)
+  check_folder("${PROGRAMS_DIR}" "${program}" "${everything}")
+endforeach()
+
+# A folder of source code that the table above leaves out is a layer nobody checks.
+file(GLOB_RECURSE all_sources RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
+foreach(source ${all_sources})
+  get_filename_component(folder "${source}" DIRECTORY)
+  if(NOT DEFINED allowed_${folder})
+    list(APPEND failed "${SOURCE_DIR}/${source}: in a folder with no row of the layer table")
+  endif()
 endforeach()
 
 if(failed)
+  list(REMOVE_DUPLICATES failed)
   list(JOIN failed "\n  " report)
   message(FATAL_ERROR "Includes against the layer order:\n  ${report}")
 endif()

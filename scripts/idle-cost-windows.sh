@@ -82,7 +82,7 @@ stop() {
   sleep 2
 }
 
-cp build/windows/src/host/win32/dorvinex.exe build/windows/bench/win32/idle_probe.exe "$work/"
+cp build/windows/programs/windows/dorvinex.exe build/windows/bench/win32/idle_probe.exe "$work/"
 
 echo "measuring ${seconds} s each ..."
 # Wine's desktop and services settle after their start before the baseline is taken.

@@ -14,7 +14,7 @@ seconds=${1:-60}
 bash scripts/install-deps.sh
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
 cmake --build --preset native --target dorvinex pointer_poll bare_qt_window >/dev/null
-clock=build/native/src/host/qt/dorvinex
+clock=build/native/programs/linux/dorvinex
 poll=build/native/bench/qt/pointer_poll
 bare=build/native/bench/qt/bare_qt_window
 

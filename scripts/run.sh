@@ -14,7 +14,7 @@ if [ "${1:-}" = "--windows" ]; then
   # The program keeps its settings beside itself: it runs from a folder of its own.
   folder=build/windows/run
   mkdir -p "$folder"
-  cp build/windows/src/host/win32/dorvinex.exe "$folder/"
+  cp build/windows/programs/windows/dorvinex.exe "$folder/"
   export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}" WINEDEBUG=-all WINEARCH=win64
   export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
   cd "$folder"
@@ -23,7 +23,7 @@ fi
 
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
 cmake --build --preset native --target dorvinex
-program=$PWD/build/native/src/host/qt/dorvinex
+program=$PWD/build/native/programs/linux/dorvinex
 
 if [ -n "${DISPLAY:-}" ]; then
   exec "$program"

@@ -44,7 +44,7 @@ format_check() {
 # The core and the portable clock must build alone and never reach for a platform or toolkit
 # header; the forms layer and the fake backend are portable too.
 core_alone() {
-  ! git grep -n -E '#include *<(windows|shellapi|commdlg|Q[A-Za-z]*)' -- src/settings src/numbers src/face src/alarms src/app src/dialogs src/host/*.h src/host/*.cpp src/host/fake &&
+  ! git grep -n -E '#include *<(windows|shellapi|commdlg|Q[A-Za-z]*)' -- src/settings/*.h src/settings/*.cpp src/settings/posix src/numbers src/face src/alarms src/forms src/dialogs src/clock src/backends/fake &&
     cmake --build --preset native --target dorvinex_core dorvinex_forms dorvinex_dialogs dorvinex_clock dorvinex_fake
 }
 
@@ -80,15 +80,15 @@ windows() {
 # The Linux program itself on virtual X displays, driven from outside.
 linux_e2e() {
   cmake --build --preset native --target dorvinex clipboard_keeper &&
-    bash tests/e2e/linux_clock.sh build/native/src/host/qt/dorvinex \
+    bash tests/e2e/linux_clock.sh build/native/programs/linux/dorvinex \
       build/native/tests/e2e/clipboard_keeper
 }
 
 # The backend on real windows and the real dorvinex.exe, under Wine on a virtual display,
 # driven from outside; the test runs its own wineserver on that display.
 windows_end_to_end() {
-  local exe=build/windows/src/host/win32/dorvinex.exe
-  local backend_tests=build/windows/tests/host/win32/win32_backend_tests.exe
+  local exe=build/windows/programs/windows/dorvinex.exe
+  local backend_tests=build/windows/tests/backends/win32/win32_backend_tests.exe
   [ -f "$exe" ] && [ -f "$backend_tests" ] || return 1
   wine_prefix || return 1
   wineserver -w

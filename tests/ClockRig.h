@@ -1,8 +1,8 @@
 #pragma once
 
 #include "TempFolder.h"
-#include "app/Clock.h"
-#include "host/fake/FakeBackend.h"
+#include "backends/fake/FakeBackend.h"
+#include "clock/Clock.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // from the skin template, and writes it as a Windows icon file with every size the shell asks
 // for; with --check it compares instead of writing.
 //
-//   make_icon src/host/win32/dorvinex.ico
-//   make_icon --check src/host/win32/dorvinex.ico
+//   make_icon programs/windows/dorvinex.ico
+//   make_icon --check programs/windows/dorvinex.ico
 
 #include "FileBytes.h"
 #include "face/BodyRenderer.h"

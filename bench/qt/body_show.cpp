@@ -2,8 +2,8 @@
 // store: the whole image drawn once, as the backend does, against one QPainter::drawPoint per
 // pixel, the per-pixel call it replaces.
 
+#include "backends/qt/BodyPicture.h"
 #include "face/BodyRenderer.h"
-#include "host/qt/BodyPicture.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "face/BodyRenderer.h"
-#include "host/ClockWindow.h"
+#include "forms/ClockWindow.h"
 
 #include <cstdint>
 #include <string>

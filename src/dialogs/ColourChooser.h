@@ -1,8 +1,8 @@
 #pragma once
 
 #include "face/BodyRenderer.h"
-#include "host/DialogForm.h"
-#include "host/Forms.h"
+#include "forms/DialogForm.h"
+#include "forms/Forms.h"
 
 #include <cstdint>
 #include <optional>

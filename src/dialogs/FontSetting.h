@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dialogs/ClockFace.h"
-#include "host/DialogForm.h"
-#include "host/Forms.h"
+#include "forms/DialogForm.h"
+#include "forms/Forms.h"
 #include "numbers/BoxNumbers.h"
 #include "settings/Settings.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "host/DialogLayout.h"
+#include "forms/DialogLayout.h"
 
 namespace dorvinex {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "host/DialogForm.h"
-#include "host/Forms.h"
+#include "forms/DialogForm.h"
+#include "forms/Forms.h"
 #include "numbers/BoxNumbers.h"
 #include "settings/Settings.h"
 

@@ -9,7 +9,7 @@ namespace dorvinex {
 
 // What the settings store needs of the file system beyond the standard library: advisory
 // locks, the identity of a file, and its owner. Declared here and defined once for each kind of
-// system; the build links the one for its target (settings/posix, or host/win32 on Windows).
+// system; the build links the one for its target (settings/posix, or settings/win32 on Windows).
 
 // An open lock file. Its lock goes when it is closed (destroyed) and when the process that
 // holds it ends, however it ends, so a dead writer never blocks a live one.

@@ -1,0 +1,31 @@
+// The Linux program: the clock over the Qt 6 backend, on X11.
+
+#include "backends/qt/QtBackend.h"
+#include "clock/Clock.h"
+#include "settings/Settings.h"
+#include "settings/SettingsPath.h"
+
+#include <QApplication>
+#include <QByteArray>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+int main(int argc, char** argv) {
+    // The clock needs the global pointer and stacking above every other window, which only
+    // X11 gives; under a Wayland session it runs through XWayland.
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fputs("dorvinex: there is no X display to show the clock on (DISPLAY is not set).\n",
+                   stderr);
+        return 1;
+    }
+    // On the heap and never deleted here: ending the program deletes it, which hands the
+    // clipboard to a clipboard manager.
+    new QApplication(argc, argv);
+    dorvinex::QtBackend backend;
+    dorvinex::Clock clock(backend, dorvinex::Settings(dorvinex::xdgSettingsPath(
+                                       std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
+    return backend.run();
+}

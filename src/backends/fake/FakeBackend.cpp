@@ -1,0 +1,645 @@
+#include "backends/fake/FakeBackend.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cmath>
+
+namespace dorvinex {
+
+namespace {
+
+// Thrown by endProgram and caught by the outermost event of the test: the program's handlers
+// stop at once, as an ended process does.
+struct ProgramEnded {};
+
+int64_t msOf(const Moment& m) {
+    using namespace std::chrono;
+    sys_days day = year_month_day{year{m.year}, month{static_cast<unsigned>(m.month)},
+                                  std::chrono::day{static_cast<unsigned>(m.day)}};
+    auto since = day.time_since_epoch() + hours{m.hour} + minutes{m.minute} + seconds{m.second};
+    return duration_cast<milliseconds>(since).count();
+}
+
+Moment momentAt(int64_t ms) {
+    using namespace std::chrono;
+    milliseconds since{ms};
+    sys_days day = floor<days>(sys_time<milliseconds>{since});
+    year_month_day ymd{day};
+    auto inDay = duration_cast<seconds>(since - day.time_since_epoch()).count();
+    Moment m;
+    m.year = static_cast<int>(ymd.year());
+    m.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+    m.day = static_cast<int>(static_cast<unsigned>(ymd.day()));
+    m.weekday = static_cast<int>(weekday{day}.c_encoding());
+    m.hour = static_cast<int>(inDay / 3600);
+    m.minute = static_cast<int>(inDay / 60 % 60);
+    m.second = static_cast<int>(inDay % 60);
+    return m;
+}
+
+size_t codePoints(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) {
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }
+    return n;
+}
+
+const MenuEntry* entryAt(const std::vector<MenuEntry>& entries,
+                         const std::vector<std::string>& path, size_t depth = 0) {
+    for (const MenuEntry& e : entries) {
+        if (e.caption != path[depth]) {
+            continue;
+        }
+        if (depth + 1 == path.size()) {
+            return &e;
+        }
+        return entryAt(e.submenu, path, depth + 1);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int FakeDialog::control(std::string_view name, int index) const {
+    int at = layout.find(name, index);
+    assert(at >= 0 && "a control of this dialog");
+    return at;
+}
+
+const std::string& FakeDialog::text(std::string_view name, int index) const {
+    return texts[static_cast<size_t>(control(name, index))];
+}
+
+int16_t FakeDialog::check(std::string_view name, int index) const {
+    return checks[static_cast<size_t>(control(name, index))];
+}
+
+const std::vector<std::string>& FakeDialog::list(std::string_view name, int index) const {
+    return lists[static_cast<size_t>(control(name, index))];
+}
+
+FakeBackend::FakeBackend() {
+    setLocalTime(Moment{2001, 3, 30, 5, 15, 7, 0});
+}
+
+void FakeBackend::setLocalTime(const Moment& moment) {
+    localBaseMs = msOf(moment) - clockMs;
+}
+
+void FakeBackend::called(std::string_view what) {
+    if (ended) {
+        violations.push_back(std::string(what) + " after the end of the program");
+    }
+}
+
+void FakeBackend::modal(const std::function<void()>& inside) {
+    repaintsInHandler = 0;
+    inside();
+    repaintsInHandler = 0;
+}
+
+bool FakeBackend::multiLine(const FakeDialog& d, int control) const {
+    return d.layout.controls[static_cast<size_t>(control)].has(ControlOption::multiLine);
+}
+
+Geometry FakeBackend::clockGeometry() {
+    called("clockGeometry");
+    return geometry;
+}
+
+bool FakeBackend::clockVisible() {
+    called("clockVisible");
+    return visible;
+}
+
+double FakeBackend::deviceScale() {
+    called("deviceScale");
+    return scale;
+}
+
+Point FakeBackend::pointerPosition() {
+    called("pointerPosition");
+    return pointer;
+}
+
+bool FakeBackend::ctrlDown() {
+    called("ctrlDown");
+    return ctrl;
+}
+
+DateTimeSeparators FakeBackend::dateTimeSeparators() {
+    called("dateTimeSeparators");
+    return separators;
+}
+
+std::vector<std::string> FakeBackend::screenFontNames() {
+    called("screenFontNames");
+    return fonts;
+}
+
+std::vector<Rect> FakeBackend::workAreas() {
+    called("workAreas");
+    return screens;
+}
+
+Moment FakeBackend::localTime() {
+    called("localTime");
+    return momentAt(localBaseMs + clockMs);
+}
+
+void FakeBackend::drive(const std::function<void()>& event) {
+    if (ended) {
+        violations.push_back("an event of the outside world after the end of the program");
+        return;
+    }
+    // Each event is a handler of its own; one nested in a modal call counts apart.
+    int savedRepaints = repaintsInHandler;
+    repaintsInHandler = 0;
+    ++driveDepth;
+    try {
+        event();
+    } catch (const ProgramEnded&) {
+        repaintsInHandler = savedRepaints;
+        if (--driveDepth > 0) {
+            throw;
+        }
+        return;
+    }
+    repaintsInHandler = savedRepaints;
+    --driveDepth;
+}
+
+void FakeBackend::advance(int64_t ms) {
+    if (ended) {
+        // The process is gone; a timer it left running is an exit that forgot to stop it.
+        for (const auto& [id, timer] : timers) {
+            if (timer.dueMs <= clockMs + ms) {
+                violations.push_back("timer " + std::to_string(id) + " runs after the end");
+            }
+        }
+        clockMs += ms;
+        return;
+    }
+    drive([&] {
+        int64_t target = clockMs + ms;
+        for (;;) {
+            auto next = timers.end();
+            for (auto it = timers.begin(); it != timers.end(); ++it) {
+                if (it->second.dueMs <= target &&
+                    (next == timers.end() || it->second.dueMs < next->second.dueMs)) {
+                    next = it;
+                }
+            }
+            if (next == timers.end()) {
+                break;
+            }
+            clockMs = std::max(clockMs, next->second.dueMs);
+            next->second.dueMs += next->second.periodMs;
+            TimerId due = next->first;
+            drive([&] { sink->timerFired(due); });
+        }
+        clockMs = std::max(clockMs, target);
+    });
+}
+
+void FakeBackend::chooseNext(std::vector<std::string> path, MouseButton with, int64_t holdMs) {
+    menuAnswers.push_back({std::move(path), with, holdMs});
+}
+
+void FakeBackend::dismissNextMenu(int64_t holdMs) {
+    menuAnswers.push_back({{}, MouseButton::left, holdMs});
+}
+
+void FakeBackend::dragNextTo(Point topLeft, int64_t holdMs) {
+    dragAnswers.push_back({topLeft, holdMs});
+}
+
+void FakeBackend::answerColourNext(std::function<std::optional<int32_t>(CustomColours&)> answer) {
+    colourAnswers.push_back(std::move(answer));
+}
+
+void FakeBackend::answerColourNext(std::optional<int32_t> colour) {
+    answerColourNext([colour](CustomColours&) { return colour; });
+}
+
+void FakeBackend::pressClock(MouseButton button) {
+    drive([&] { sink->clockPressed(button); });
+}
+
+void FakeBackend::pressTray(MouseButton button) {
+    drive([&] { sink->trayPressed(button); });
+}
+
+void FakeBackend::moveBySystem(Geometry to) {
+    drive([&] {
+        geometry = to;
+        sink->clockMovedBySystem();
+    });
+}
+
+void FakeBackend::resizeClock(int32_t width, int32_t height) {
+    drive([&] {
+        geometry.width = width;
+        geometry.height = height;
+        sink->clockResizedByUser();
+    });
+}
+
+void FakeBackend::closeClock() {
+    drive([&] { sink->clockCloseRequested(); });
+}
+
+std::pair<DialogId, FakeDialog*> FakeBackend::find(std::string_view caption) {
+    for (auto& [id, d] : dialogs) {
+        if (d.layout.caption == caption) {
+            return {id, &d};
+        }
+    }
+    return {0, nullptr};
+}
+
+const FakeDialog* FakeBackend::dialog(std::string_view caption) const {
+    for (const auto& [id, d] : dialogs) {
+        if (d.layout.caption == caption) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+void FakeBackend::type(std::string_view dialog, std::string_view control, int index,
+                       std::string text) {
+    drive([&] {
+        auto [id, d] = find(dialog);
+        assert(d && d->visible && "typing into a dialog on the screen");
+        int at = d->control(control, index);
+        d->texts[static_cast<size_t>(at)] = text;
+        sink->textEdited(id, at, std::move(text));
+    });
+}
+
+void FakeBackend::typeKeys(std::string_view dialog, std::string_view control, int index,
+                           std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) {
+            ++n;
+        }
+        const FakeDialog* d = this->dialog(dialog);
+        assert(d && "typing into a dialog in being");
+        std::string now = d->text(control, index) + std::string(text.substr(i, n));
+        type(dialog, control, index, std::move(now));
+        i += n;
+    }
+}
+
+void FakeBackend::pressEnter(std::string_view dialog, std::string_view control, int index) {
+    const FakeDialog* d = this->dialog(dialog);
+    assert(d && "a key in a dialog in being");
+    if (multiLine(*d, d->control(control, index))) {
+        type(dialog, control, index, d->text(control, index) + "\r\n");
+    }
+}
+
+void FakeBackend::click(std::string_view dialog, std::string_view control, int index) {
+    drive([&] {
+        auto [id, d] = find(dialog);
+        assert(d && d->visible && "clicking in a dialog on the screen");
+        int at = d->control(control, index);
+        if (d->layout.controls[static_cast<size_t>(at)].kind == ControlKind::checkBox) {
+            // A click clears a ticked box and ticks any other, a grey one included.
+            int16_t& value = d->checks[static_cast<size_t>(at)];
+            value = value == 1 ? 0 : 1;
+            sink->checkClicked(id, at, value);
+        } else {
+            sink->buttonPressed(id, at);
+        }
+    });
+}
+
+void FakeBackend::pick(std::string_view dialog, std::string_view control, int index,
+                       std::string_view item) {
+    drive([&] {
+        auto [id, d] = find(dialog);
+        assert(d && d->visible && "picking in a dialog on the screen");
+        int at = d->control(control, index);
+        const auto& entries = d->lists[static_cast<size_t>(at)];
+        auto it = std::find(entries.begin(), entries.end(), item);
+        assert(it != entries.end() && "an entry of the list");
+        int position = static_cast<int>(it - entries.begin());
+        d->selections[static_cast<size_t>(at)] = position;
+        sink->listPicked(id, at, position);
+    });
+}
+
+void FakeBackend::pressEscape(std::string_view dialog) {
+    drive([&] {
+        auto [id, d] = find(dialog);
+        assert(d && d->visible);
+        sink->escapePressed(id);
+    });
+}
+
+void FakeBackend::pressClose(std::string_view dialog) {
+    drive([&] {
+        auto [id, d] = find(dialog);
+        assert(d && d->visible);
+        sink->closePressed(id);
+    });
+}
+
+void FakeBackend::setClockPlace(int32_t left, int32_t top) {
+    called("setClockPlace");
+    geometry.left = left;
+    geometry.top = top;
+    if (echo) {
+        sink->clockMovedBySystem();
+    }
+}
+
+void FakeBackend::setClockSize(int32_t width, int32_t height) {
+    called("setClockSize");
+    geometry.width = width;
+    geometry.height = height;
+    if (echo) {
+        sink->clockResizedByUser();
+    }
+}
+
+void FakeBackend::setClockVisible(bool on) {
+    called("setClockVisible");
+    if (on != visible) {
+        log.push_back(on ? "visible on" : "visible off");
+    }
+    visible = on;
+}
+
+void FakeBackend::raiseClockTopmost() {
+    called("raiseClockTopmost");
+    visible = true;
+    ++topmostCalls;
+    log.push_back("topmost");
+}
+
+void FakeBackend::setClockRegion(Rect region) {
+    called("setClockRegion");
+    regions.push_back(region);
+    log.push_back("region");
+}
+
+void FakeBackend::setSurfaceVisible(bool on) {
+    called("setSurfaceVisible");
+    surfaceVisible = on;
+    log.push_back(on ? "surface on" : "surface off");
+}
+
+void FakeBackend::showBody(const BodyImage& image) {
+    called("showBody");
+    if (image.width != deviceExtent(geometry.width - 2 * clockFrame, scale) ||
+        image.height != deviceExtent(geometry.height - 2 * clockFrame, scale) ||
+        image.scale != scale) {
+        violations.push_back(
+            "a body image of " + std::to_string(image.width) + " x " +
+            std::to_string(image.height) + " in a window of " + std::to_string(geometry.width) +
+            " x " + std::to_string(geometry.height) + " at scale " + std::to_string(scale));
+    }
+    body = image;
+    ++bodyShows;
+    log.push_back("body");
+}
+
+LabelSize FakeBackend::measureLine(const LineFont& font, std::string_view caption) {
+    called("measureLine");
+    double advance = std::round(font.size * 2.0 / 3.0);
+    double lineHeight = std::round(font.size * 4.0 / 3.0);
+    size_t widest = 0;
+    size_t lineCount = 1;
+    size_t start = 0;
+    for (;;) {
+        size_t end = caption.find('\n', start);
+        std::string_view one = caption.substr(start, end - start);
+        if (!one.empty() && one.back() == '\r') {
+            one.remove_suffix(1);
+        }
+        widest = std::max(widest, codePoints(one));
+        if (end == std::string_view::npos) {
+            break;
+        }
+        ++lineCount;
+        start = end + 1;
+    }
+    return {static_cast<double>(widest) * advance, static_cast<double>(lineCount) * lineHeight};
+}
+
+void FakeBackend::showLines(const std::array<LineView, 2>& shown) {
+    called("showLines");
+    if (++repaintsInHandler > 1) {
+        violations.push_back("the lines repainted more than once in one handler");
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i].colour != lines[i].colour) {
+            log.push_back("colour " + std::to_string(i));
+        }
+    }
+    lines = shown;
+    ++lineShows;
+}
+
+void FakeBackend::moveClockWithPointer() {
+    called("moveClockWithPointer");
+    ++drags;
+    DragAnswer answer{{geometry.left, geometry.top}, 0};
+    if (!dragAnswers.empty()) {
+        answer = dragAnswers.front();
+        dragAnswers.pop_front();
+    }
+    modal([&] { advance(answer.holdMs); });
+    geometry.left = answer.topLeft.x;
+    geometry.top = answer.topLeft.y;
+}
+
+std::optional<int> FakeBackend::popupMenu(const std::vector<MenuEntry>& entries,
+                                          bool rightButtonToo) {
+    called("popupMenu");
+    menus.push_back({entries, rightButtonToo});
+    MenuAnswer answer{{}, MouseButton::left, 0};
+    if (!menuAnswers.empty()) {
+        answer = menuAnswers.front();
+        menuAnswers.pop_front();
+    }
+    modal([&] { advance(answer.holdMs); });
+    if (answer.path.empty()) {
+        return std::nullopt;
+    }
+    const MenuEntry* e = entryAt(entries, answer.path);
+    assert(e && "a caption path of the menu shown");
+    // As on the screen: separators, disabled entries and submenu openers do not choose, and
+    // without the flag the right button chooses nothing.
+    bool buttonCounts = answer.with == MouseButton::left || rightButtonToo;
+    if (e->separator || !e->enabled || !e->submenu.empty() || !buttonCounts) {
+        return std::nullopt;
+    }
+    return e->id;
+}
+
+void FakeBackend::startTimer(TimerId timer, int32_t periodMs) {
+    called("startTimer");
+    timers[timer] = {periodMs, clockMs + periodMs};
+}
+
+void FakeBackend::stopTimer(TimerId timer) {
+    called("stopTimer");
+    timers.erase(timer);
+}
+
+void FakeBackend::messageBox(std::string_view text, std::string_view title,
+                             MessageBoxOptions options) {
+    called("messageBox");
+    messages.push_back({std::string(text), std::string(title), options, clockMs});
+    log.push_back("message " + std::string(text));
+    // A copy: the responder may show more boxes, which grows the record.
+    MessageRecord shown = messages.back();
+    modal([&] {
+        if (onMessageBox) {
+            onMessageBox(shown);
+        }
+    });
+}
+
+std::optional<Colour> FakeBackend::chooseColour(DialogId owner, Colour initial,
+                                                CustomColours& custom) {
+    called("chooseColour");
+    colourRequests.push_back({owner, initial, custom});
+    std::function<std::optional<int32_t>(CustomColours&)> answer = [](CustomColours&) {
+        return std::optional<int32_t>();
+    };
+    if (!colourAnswers.empty()) {
+        answer = std::move(colourAnswers.front());
+        colourAnswers.pop_front();
+    }
+    std::optional<int32_t> packed;
+    modal([&] { packed = answer(custom); });
+    if (!packed) {
+        return std::nullopt;
+    }
+    return Colour::fromPacked(*packed);
+}
+
+void FakeBackend::setClipboardText(std::string_view text) {
+    called("setClipboardText");
+    clipboard = text;
+    ++clipboardWrites;
+}
+
+void FakeBackend::addTrayIcon(std::string_view tip) {
+    called("addTrayIcon");
+    trayIcon = true;
+    trayTip = tip;
+    ++trayAdds;
+    log.push_back("tray add");
+}
+
+void FakeBackend::deleteTrayIcon() {
+    called("deleteTrayIcon");
+    trayIcon = false;
+    ++trayDeletes;
+    log.push_back("tray delete");
+}
+
+DialogId FakeBackend::createDialog(const DialogLayout& layout) {
+    called("createDialog");
+    FakeDialog d;
+    d.id = nextDialog++;
+    d.layout = layout;
+    size_t n = layout.controls.size();
+    d.texts.resize(n);
+    d.checks.resize(n);
+    d.lists.resize(n);
+    d.selections.assign(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        if (layout.controls[i].kind == ControlKind::textBox) {
+            d.texts[i] = layout.controls[i].caption;
+        }
+    }
+    DialogId id = d.id;
+    dialogs.emplace(id, std::move(d));
+    log.push_back("create " + std::string(layout.caption));
+    return id;
+}
+
+void FakeBackend::destroyDialog(DialogId dialog) {
+    called("destroyDialog");
+    log.push_back("destroy " + std::string(dialogs.at(dialog).layout.caption));
+    dialogs.erase(dialog);
+}
+
+void FakeBackend::showDialog(DialogId dialog) {
+    called("showDialog");
+    FakeDialog& d = dialogs.at(dialog);
+    d.visible = true;
+    ++d.shownCount;
+}
+
+void FakeBackend::hideDialog(DialogId dialog) {
+    called("hideDialog");
+    dialogs.at(dialog).visible = false;
+}
+
+void FakeBackend::setControlText(DialogId dialog, int control, std::string_view text) {
+    called("setControlText");
+    FakeDialog& d = dialogs.at(dialog);
+    std::string& shown = d.texts.at(static_cast<size_t>(control));
+    shown.clear();
+    // A multi-line box holds its lines with CRLF, and reports them so.
+    for (char ch : text) {
+        if (ch == '\n' && multiLine(d, control)) {
+            shown += '\r';
+        }
+        shown += ch;
+    }
+    if (echo) {
+        sink->textEdited(dialog, control, shown);
+    }
+}
+
+void FakeBackend::setControlCheck(DialogId dialog, int control, int16_t value) {
+    called("setControlCheck");
+    dialogs.at(dialog).checks.at(static_cast<size_t>(control)) = value;
+    if (echo) {
+        sink->checkClicked(dialog, control, value);
+    }
+}
+
+void FakeBackend::insertListItem(DialogId dialog, int control, int position,
+                                 std::string_view item) {
+    called("insertListItem");
+    FakeDialog& d = dialogs.at(dialog);
+    auto& entries = d.lists.at(static_cast<size_t>(control));
+    entries.insert(entries.begin() + position, std::string(item));
+    // The selection stays on its entry, which moves down; a real list reports that as a pick.
+    int& selection = d.selections[static_cast<size_t>(control)];
+    if (selection >= position) {
+        ++selection;
+        if (echo) {
+            sink->listPicked(dialog, control, selection);
+        }
+    }
+}
+
+void FakeBackend::clearListSelection(DialogId dialog, int control) {
+    called("clearListSelection");
+    dialogs.at(dialog).selections.at(static_cast<size_t>(control)) = -1;
+    if (echo) {
+        sink->listPicked(dialog, control, -1);
+    }
+}
+
+void FakeBackend::endProgram() {
+    ended = true;
+    log.push_back("end");
+    throw ProgramEnded{};
+}
+
+} // namespace dorvinex

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "forms/Backend.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dorvinex {
+
+// A message box as it was shown.
+struct MessageRecord {
+    std::string text;
+    std::string title;
+    MessageBoxOptions options;
+    int64_t atMs = 0; // the fake's time when it came up
+};
+
+// A popup menu as it was shown.
+struct MenuRecord {
+    std::vector<MenuEntry> entries;
+    bool rightButtonToo = false;
+};
+
+// A call of the colour dialog.
+struct ColourRequest {
+    DialogId owner = 0;
+    Colour initial;
+    CustomColours custom{}; // the user colour slots as they came in
+};
+
+// A dialog window of the fake, mirroring what the user would see in its controls.
+struct FakeDialog {
+    DialogId id = 0;
+    DialogLayout layout;
+    bool visible = false;
+    int shownCount = 0;
+    std::vector<std::string> texts;              // per control: a text box's text
+    std::vector<int16_t> checks;                 // per control: a check box's value
+    std::vector<std::vector<std::string>> lists; // per control: a list's entries
+    std::vector<int> selections;                 // per control: a list's selection, or -1
+
+    int control(std::string_view name, int index) const;
+    const std::string& text(std::string_view name, int index) const;
+    int16_t check(std::string_view name, int index) const;
+    const std::vector<std::string>& list(std::string_view name, int index) const;
+};
+
+// The in-memory backend. Tests set the inputs, act as the user, advance time and read back
+// what the clock did. Time only moves in advance(), and every modal call runs its scripted
+// answer, which may advance time itself so that timers fire inside the box, menu or drag.
+//
+// Text metrics: a line of n code points in a font of s points is n * round(s * 2 / 3) pixels
+// wide; a caption of k lines is k * round(s * 4 / 3) pixels high, an empty caption one line.
+//
+// It is as strict as a real host. In echo mode (the default) it reports every write back as an
+// edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
+// moves the selection, a size as a user resize and a place as a system move. And it records as
+// a violation what a real host would not take: any call after the end of the program, a timer
+// still running then, more than one repaint of the lines in one handler, and a body image that
+// does not fill the window less its 4-pixel frame.
+class FakeBackend final : public Backend {
+public:
+    FakeBackend();
+
+    // --- inputs
+    Point pointer{-1000, -1000}; // far from the clock
+    bool ctrl = false;
+    bool echo = true;
+    double scale = 1;
+    std::vector<Rect> screens{{0, 0, 1920, 1040}}; // work areas
+    std::vector<std::string> fonts{"Times New Roman", "Arial", "ms pゴシック", "Courier New"};
+    DateTimeSeparators separators;
+    void setLocalTime(const Moment& moment);
+    // Moves time on, firing each timer as it falls due, earliest first.
+    void advance(int64_t ms);
+    int64_t now() const { return clockMs; }
+
+    // --- scripted answers of the modal calls, each used once in the order given
+    // The next popup menu chooses the entry at this caption path (one caption, or a submenu's
+    // caption and an entry's), pressed with that button, after holdMs have passed inside it.
+    void chooseNext(std::vector<std::string> path, MouseButton with = MouseButton::left,
+                    int64_t holdMs = 0);
+    // The next popup menu closes without a choice after holdMs.
+    void dismissNextMenu(int64_t holdMs = 0);
+    // The next drag carries the window's top-left corner there, taking holdMs.
+    void dragNextTo(Point topLeft, int64_t holdMs = 0);
+    // The next colour dialog answers with this function's result (none: cancelled); the
+    // function may change the user colour slots as a user would.
+    void answerColourNext(std::function<std::optional<int32_t>(CustomColours&)> answer);
+    void answerColourNext(std::optional<int32_t> colour);
+    // Runs inside every message box while it is open; the box is dismissed when it returns.
+    std::function<void(const MessageRecord&)> onMessageBox;
+
+    // --- acting as the user
+    void pressClock(MouseButton button);
+    void pressTray(MouseButton button);
+    void resizeClock(int32_t width, int32_t height);
+    void closeClock();
+    // The live dialog with this caption, or none when it is not in being.
+    const FakeDialog* dialog(std::string_view caption) const;
+    // The whole text at once, as a paste does.
+    void type(std::string_view dialog, std::string_view control, int index, std::string text);
+    // Appends the text one keystroke (one code point) at a time, each reported as an edit.
+    void typeKeys(std::string_view dialog, std::string_view control, int index,
+                  std::string_view text);
+    // Enter in a text box: a line break in a multi-line box; nothing in a single-line one.
+    void pressEnter(std::string_view dialog, std::string_view control, int index);
+    // A system move of the window, as a window manager or a removed monitor makes it.
+    void moveBySystem(Geometry to);
+    // Ticks or clears a check box, or presses a button.
+    void click(std::string_view dialog, std::string_view control, int index = 0);
+    void pick(std::string_view dialog, std::string_view control, int index, std::string_view item);
+    void pressEscape(std::string_view dialog);
+    void pressClose(std::string_view dialog);
+
+    // --- what the clock did
+    Geometry geometry;
+    bool visible = false;
+    bool surfaceVisible = false;
+    int topmostCalls = 0;
+    std::vector<Rect> regions;
+    BodyImage body;
+    int bodyShows = 0;
+    std::array<LineView, 2> lines;
+    int lineShows = 0;
+    std::string clipboard;
+    int clipboardWrites = 0;
+    bool trayIcon = false;
+    std::string trayTip;
+    int trayAdds = 0;
+    int trayDeletes = 0;
+    std::vector<MessageRecord> messages;
+    std::vector<MenuRecord> menus;
+    std::vector<ColourRequest> colourRequests;
+    int drags = 0;
+    bool ended = false;
+    // What a real host would not have taken; a test fails when this holds anything.
+    std::vector<std::string> violations;
+    // Calls in order: "topmost", "region", "body", "surface on", "tray add", "colour 1" (a
+    // line's colour set anew), "create Font Setting", "message <text>", ...
+    std::vector<std::string> log;
+
+    // --- Backend
+    void connect(BackendEvents& events) override { sink = &events; }
+    Geometry clockGeometry() override;
+    void setClockPlace(int32_t left, int32_t top) override;
+    void setClockSize(int32_t width, int32_t height) override;
+    bool clockVisible() override;
+    void setClockVisible(bool on) override;
+    void raiseClockTopmost() override;
+    void setClockRegion(Rect region) override;
+    double deviceScale() override;
+    void setSurfaceVisible(bool on) override;
+    void showBody(const BodyImage& image) override;
+    LabelSize measureLine(const LineFont& font, std::string_view caption) override;
+    void showLines(const std::array<LineView, 2>& shown) override;
+    void moveClockWithPointer() override;
+    std::optional<int> popupMenu(const std::vector<MenuEntry>& entries,
+                                 bool rightButtonToo) override;
+    void startTimer(TimerId timer, int32_t periodMs) override;
+    void stopTimer(TimerId timer) override;
+    Point pointerPosition() override;
+    bool ctrlDown() override;
+    Moment localTime() override;
+    DateTimeSeparators dateTimeSeparators() override;
+    std::vector<std::string> screenFontNames() override;
+    std::vector<Rect> workAreas() override;
+    void messageBox(std::string_view text, std::string_view title,
+                    MessageBoxOptions options) override;
+    std::optional<Colour> chooseColour(DialogId owner, Colour initial,
+                                       CustomColours& custom) override;
+    void setClipboardText(std::string_view text) override;
+    void addTrayIcon(std::string_view tip) override;
+    void deleteTrayIcon() override;
+    DialogId createDialog(const DialogLayout& layout) override;
+    void destroyDialog(DialogId dialog) override;
+    void showDialog(DialogId dialog) override;
+    void hideDialog(DialogId dialog) override;
+    void setControlText(DialogId dialog, int control, std::string_view text) override;
+    void setControlCheck(DialogId dialog, int control, int16_t value) override;
+    void insertListItem(DialogId dialog, int control, int position, std::string_view item) override;
+    void clearListSelection(DialogId dialog, int control) override;
+    [[noreturn]] void endProgram() override;
+
+private:
+    struct PendingTimer {
+        int32_t periodMs;
+        int64_t dueMs;
+    };
+    struct MenuAnswer {
+        std::vector<std::string> path; // empty: no choice
+        MouseButton with;
+        int64_t holdMs;
+    };
+    struct DragAnswer {
+        Point topLeft;
+        int64_t holdMs;
+    };
+
+    // Runs an event from the outside world; an end of the program inside it stops here.
+    void drive(const std::function<void()>& event);
+    // Every call of the program comes through here: none may come after its end.
+    void called(std::string_view what);
+    // A modal call: what the program repaints before and after it are separate repaints.
+    void modal(const std::function<void()>& inside);
+    bool multiLine(const FakeDialog& d, int control) const;
+    std::pair<DialogId, FakeDialog*> find(std::string_view caption);
+
+    BackendEvents* sink = nullptr;
+    int64_t clockMs = 0;
+    int64_t localBaseMs = 0; // local time at clockMs 0, in ms since 1970-01-01 00:00
+    std::map<TimerId, PendingTimer> timers;
+    std::deque<MenuAnswer> menuAnswers;
+    std::deque<DragAnswer> dragAnswers;
+    std::deque<std::function<std::optional<int32_t>(CustomColours&)>> colourAnswers;
+    std::map<DialogId, FakeDialog> dialogs;
+    DialogId nextDialog = 1;
+    int driveDepth = 0;
+    int repaintsInHandler = 0;
+};
+
+} // namespace dorvinex

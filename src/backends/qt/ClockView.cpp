@@ -1,0 +1,462 @@
+#include "backends/qt/ClockView.h"
+
+#include "backends/qt/BodyPicture.h"
+#include "backends/qt/LineFonts.h"
+#include "backends/qt/PointerQuery.h"
+#include "backends/qt/QtText.h"
+#include "backends/qt/X11Display.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+
+namespace dorvinex {
+
+namespace {
+
+// How often the move loop and the manual sizing follow the pointer: about the display's rate.
+constexpr int followPeriodMs = 16;
+
+// Runs a nested event loop that calls step with the pointer's place until the left button is
+// up. It reads the pointer from the display rather than from this window's events, so it goes
+// on when the window is hidden under the pointer or another client holds the pointer.
+void followPointerUntilRelease(const std::function<void(Point)>& step) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        std::optional<PointerState> state = queryPointer();
+        if (!state || !state->leftButton) {
+            loop.quit();
+            return;
+        }
+        step(state->place);
+    });
+    poll.start(followPeriodMs);
+    loop.exec();
+}
+
+// A window manager's move or resize loop ends with the button's release, and its last placement
+// reaches the window a moment later. The window's geometry is read back once it has stayed the
+// same for a few polls, or after half a second at most.
+void waitUntilPlaced(const QWidget& window) {
+    constexpr int stillPolls = 4;
+    constexpr int mostPolls = 500 / followPeriodMs;
+    QEventLoop loop;
+    QTimer poll;
+    QRect last = window.geometry();
+    int still = 0;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        still = window.geometry() == last ? still + 1 : 0;
+        last = window.geometry();
+        if (still >= stillPolls || ++polls >= mostPolls) {
+            loop.quit();
+        }
+    });
+    poll.start(followPeriodMs);
+    loop.exec();
+}
+
+struct FrameGrab {
+    Qt::Edges edges;
+    bool any() const { return edges != Qt::Edges(); }
+};
+
+} // namespace
+
+class ClockWidget final : public QWidget {
+public:
+    explicit ClockWidget(EventSink& events);
+
+    void setRegion(Rect region);
+    void setSurfaceVisible(bool visible);
+    void showBody(const BodyImage& image);
+    void showLines(const std::array<LineView, 2>& lines);
+    void setPlace(QPoint place);
+    void setSize(QSize size);
+    void moveWithPointer();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct DrawnLine {
+        LineView view;
+        QFont font;
+        QString caption;
+    };
+
+    QRect bodyRect() const;
+    FrameGrab frameAt(QPoint place) const;
+    void paintFrame(QPainter& painter) const;
+    void resizeWithPointer(Qt::Edges edges);
+    void followScreens();
+    void reportSystemMove();
+
+    EventSink& sink;
+    QImage body;
+    std::array<DrawnLine, 2> lines;
+    bool surfaceVisible = false;
+    // The sizing frame shows when the region takes in more than the body surface.
+    bool frameShown = false;
+    // Set while a move or a sizing that the user drives runs: its moves and resizes are not
+    // the system's.
+    bool moving = false;
+    bool sizing = false;
+    QPoint requestedPlace;
+    QSize requestedSize;
+};
+
+ClockWidget::ClockWidget(EventSink& events) : sink(events) {
+    // Flags go on once, before the window exists: changing them later remaps the window.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                   Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Every pixel is painted by paintEvent: no background erase before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+    setWindowTitle(QStringLiteral("dorvinex"));
+    winId();
+    keepOutOfTaskbar(*windowHandle());
+    followScreens();
+}
+
+void ClockWidget::followScreens() {
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, [this] { reportSystemMove(); });
+        connect(screen, &QScreen::availableGeometryChanged, this, [this] { reportSystemMove(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        watch(screen);
+    }
+    connect(qApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        reportSystemMove();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this] { reportSystemMove(); });
+    // A new screen under the window may have another scale: the body is rendered anew.
+    connect(windowHandle(), &QWindow::screenChanged, this, [this] { reportSystemMove(); });
+}
+
+void ClockWidget::reportSystemMove() {
+    sink.send([](BackendEvents& events) { events.clockMovedBySystem(); });
+}
+
+QRect ClockWidget::bodyRect() const {
+    return rect().adjusted(clockFrame, clockFrame, -clockFrame, -clockFrame);
+}
+
+void ClockWidget::setRegion(Rect region) {
+    QRect shape(QPoint(region.left, region.top), QPoint(region.right - 1, region.bottom - 1));
+    bool frame = !bodyRect().contains(shape);
+    if (frame != frameShown) {
+        frameShown = frame;
+        // The pointer's shape over the frame edges needs its moves; otherwise they cost only.
+        setMouseTracking(frame);
+        if (!frame) {
+            unsetCursor();
+        }
+    }
+    setMask(QRegion(shape));
+    update();
+}
+
+void ClockWidget::setSurfaceVisible(bool visible) {
+    if (visible != surfaceVisible) {
+        surfaceVisible = visible;
+        update();
+    }
+}
+
+void ClockWidget::showBody(const BodyImage& image) {
+    // Rendered at device resolution, the image is shown one pixel per device pixel.
+    body = bodyPicture(image);
+    update();
+}
+
+void ClockWidget::showLines(const std::array<LineView, 2>& views) {
+    bool changed = false;
+    for (size_t i = 0; i < views.size(); ++i) {
+        DrawnLine& line = lines[i];
+        if (line.view == views[i] && !line.caption.isNull()) {
+            continue;
+        }
+        if (!(line.view.font == views[i].font) || line.caption.isNull()) {
+            line.font = lineFont(views[i].font);
+        }
+        line.view = views[i];
+        line.caption = qtText(views[i].caption);
+        changed = true;
+    }
+    if (changed) {
+        update();
+    }
+}
+
+void ClockWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor background = palette().color(QPalette::Window);
+    QRect surface = bodyRect();
+    if (frameShown) {
+        paintFrame(painter);
+    }
+    // The window's own background: all of the surface until start-up shows it, and whatever a
+    // new size uncovers until the body is rendered for it.
+    painter.fillRect(surface, background);
+    if (!surfaceVisible) {
+        return;
+    }
+    painter.drawImage(surface.topLeft(), body);
+    // The lines are labels on the surface: clipped by it, transparent over the body.
+    painter.setClipRect(surface);
+    for (const DrawnLine& line : lines) {
+        if (line.caption.isEmpty()) {
+            continue;
+        }
+        painter.setFont(line.font);
+        painter.setPen(qtColour(line.view.colour));
+        QRectF box(surface.left() + line.view.left, surface.top() + line.view.top, width() * 4.0,
+                   height() * 4.0);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, line.caption);
+    }
+}
+
+// A raised sizing border as a resizable window's frame looks: light on the upper and left
+// edges, dark on the lower and right ones.
+void ClockWidget::paintFrame(QPainter& painter) const {
+    const QPalette& colours = palette();
+    painter.fillRect(rect(), colours.color(QPalette::Button));
+    QRect outer = rect().adjusted(0, 0, -1, -1);
+    painter.setPen(colours.color(QPalette::Light));
+    painter.drawLine(outer.topLeft(), outer.topRight());
+    painter.drawLine(outer.topLeft(), outer.bottomLeft());
+    painter.setPen(colours.color(QPalette::Shadow));
+    painter.drawLine(outer.bottomLeft(), outer.bottomRight());
+    painter.drawLine(outer.topRight(), outer.bottomRight());
+}
+
+FrameGrab ClockWidget::frameAt(QPoint place) const {
+    if (!frameShown || bodyRect().contains(place)) {
+        return {};
+    }
+    Qt::Edges edges;
+    if (place.x() < clockFrame) {
+        edges |= Qt::LeftEdge;
+    } else if (place.x() >= width() - clockFrame) {
+        edges |= Qt::RightEdge;
+    }
+    if (place.y() < clockFrame) {
+        edges |= Qt::TopEdge;
+    } else if (place.y() >= height() - clockFrame) {
+        edges |= Qt::BottomEdge;
+    }
+    return {edges};
+}
+
+void ClockWidget::mouseMoveEvent(QMouseEvent* event) {
+    Qt::Edges edges = frameAt(event->position().toPoint()).edges;
+    if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)) {
+        setCursor(Qt::SizeFDiagCursor);
+    } else if (edges == (Qt::RightEdge | Qt::TopEdge) || edges == (Qt::LeftEdge | Qt::BottomEdge)) {
+        setCursor(Qt::SizeBDiagCursor);
+    } else if ((edges & (Qt::LeftEdge | Qt::RightEdge)) != 0) {
+        setCursor(Qt::SizeHorCursor);
+    } else if ((edges & (Qt::TopEdge | Qt::BottomEdge)) != 0) {
+        setCursor(Qt::SizeVerCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+void ClockWidget::mousePressEvent(QMouseEvent* event) {
+    FrameGrab grab = frameAt(event->position().toPoint());
+    if (grab.any()) {
+        if (event->button() == Qt::LeftButton) {
+            resizeWithPointer(grab.edges);
+        }
+        return;
+    }
+    MouseButton button;
+    switch (event->button()) {
+    case Qt::LeftButton:
+        button = MouseButton::left;
+        break;
+    case Qt::RightButton:
+        button = MouseButton::right;
+        break;
+    case Qt::MiddleButton:
+        button = MouseButton::middle;
+        break;
+    default:
+        return;
+    }
+    sink.send([button](BackendEvents& events) { events.clockPressed(button); });
+}
+
+void ClockWidget::moveWithPointer() {
+    moving = true;
+    QPoint start = QCursor::pos();
+    QPoint origin = pos();
+    // A window manager moves the window itself; the loop only waits for the release. With
+    // none, the loop moves the window.
+    bool bySystem = windowHandle()->startSystemMove();
+    followPointerUntilRelease([&](Point pointer) {
+        if (!bySystem) {
+            move(origin + QPoint(pointer.x, pointer.y) - start);
+        }
+    });
+    if (bySystem) {
+        waitUntilPlaced(*this);
+    }
+    requestedPlace = pos();
+    moving = false;
+}
+
+void ClockWidget::resizeWithPointer(Qt::Edges edges) {
+    sizing = true;
+    bool bySystem = windowHandle()->startSystemResize(edges);
+    QPoint start = QCursor::pos();
+    QRect origin = geometry();
+    followPointerUntilRelease([&](Point pointer) {
+        if (bySystem) {
+            return;
+        }
+        QPoint delta = QPoint(pointer.x, pointer.y) - start;
+        QRect next = origin;
+        if ((edges & Qt::LeftEdge) != 0) {
+            next.setLeft(std::min(origin.left() + delta.x(), origin.right()));
+        }
+        if ((edges & Qt::RightEdge) != 0) {
+            next.setRight(std::max(origin.right() + delta.x(), origin.left()));
+        }
+        if ((edges & Qt::TopEdge) != 0) {
+            next.setTop(std::min(origin.top() + delta.y(), origin.bottom()));
+        }
+        if ((edges & Qt::BottomEdge) != 0) {
+            next.setBottom(std::max(origin.bottom() + delta.y(), origin.top()));
+        }
+        if (next != geometry()) {
+            setGeometry(next);
+        }
+    });
+    if (bySystem) {
+        waitUntilPlaced(*this);
+    }
+    requestedPlace = pos();
+    requestedSize = size();
+    sizing = false;
+}
+
+void ClockWidget::setPlace(QPoint place) {
+    requestedPlace = place;
+    move(place);
+}
+
+void ClockWidget::setSize(QSize size) {
+    requestedSize = size;
+    resize(size);
+}
+
+void ClockWidget::moveEvent(QMoveEvent*) {
+    if (!moving && !sizing && pos() != requestedPlace) {
+        requestedPlace = pos();
+        reportSystemMove();
+    }
+}
+
+void ClockWidget::resizeEvent(QResizeEvent*) {
+    if (sizing) {
+        requestedSize = size();
+        sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
+    } else if (size() != requestedSize) {
+        requestedSize = size();
+        reportSystemMove();
+    }
+}
+
+void ClockWidget::closeEvent(QCloseEvent* event) {
+    // The clock decides whether it ends; the window stays until it does.
+    event->ignore();
+    sink.send([](BackendEvents& events) { events.clockCloseRequested(); });
+}
+
+ClockView::ClockView(EventSink& sink) : widget(std::make_unique<ClockWidget>(sink)) {}
+
+ClockView::~ClockView() = default;
+
+QWidget* ClockView::window() {
+    return widget.get();
+}
+
+Geometry ClockView::geometry() const {
+    QRect g = widget->geometry();
+    return {g.x(), g.y(), g.width(), g.height()};
+}
+
+void ClockView::setPlace(int32_t left, int32_t top) {
+    widget->setPlace(QPoint(left, top));
+}
+
+void ClockView::setSize(int32_t width, int32_t height) {
+    widget->setSize(QSize(width, height));
+}
+
+bool ClockView::visible() const {
+    return widget->isVisible();
+}
+
+void ClockView::setVisible(bool visible) {
+    if (visible != widget->isVisible()) {
+        widget->setVisible(visible);
+    }
+}
+
+void ClockView::raiseTopmost() {
+    if (!widget->isVisible()) {
+        widget->show();
+    }
+    widget->raise();
+}
+
+void ClockView::setRegion(Rect region) {
+    widget->setRegion(region);
+}
+
+double ClockView::deviceScale() const {
+    return widget->devicePixelRatioF();
+}
+
+void ClockView::setSurfaceVisible(bool visible) {
+    widget->setSurfaceVisible(visible);
+}
+
+void ClockView::showBody(const BodyImage& image) {
+    widget->showBody(image);
+}
+
+void ClockView::showLines(const std::array<LineView, 2>& lines) {
+    widget->showLines(lines);
+}
+
+void ClockView::moveWithPointer() {
+    widget->moveWithPointer();
+}
+
+} // namespace dorvinex

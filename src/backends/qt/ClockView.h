@@ -1,0 +1,46 @@
+#pragma once
+
+#include "backends/qt/EventSink.h"
+#include "forms/Backend.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QWidget;
+
+namespace dorvinex {
+
+class ClockWidget;
+
+// The clock window: frameless, above other windows, out of the task bar and never focused.
+// It paints the body image and the two lines, reports presses, and runs the move loop and, in
+// Resize mode, the sizing frame it draws itself.
+class ClockView {
+public:
+    explicit ClockView(EventSink& sink);
+    ~ClockView();
+    ClockView(const ClockView&) = delete;
+    ClockView& operator=(const ClockView&) = delete;
+
+    // The window, as the owner of the dialogs.
+    QWidget* window();
+
+    Geometry geometry() const;
+    void setPlace(int32_t left, int32_t top);
+    void setSize(int32_t width, int32_t height);
+    bool visible() const;
+    void setVisible(bool visible);
+    void raiseTopmost();
+    void setRegion(Rect region);
+    double deviceScale() const;
+    void setSurfaceVisible(bool visible);
+    void showBody(const BodyImage& image);
+    void showLines(const std::array<LineView, 2>& lines);
+    void moveWithPointer();
+
+private:
+    std::unique_ptr<ClockWidget> widget;
+};
+
+} // namespace dorvinex

@@ -1,0 +1,336 @@
+#include "backends/qt/DialogWindows.h"
+
+#include "backends/qt/QtText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace dorvinex {
+
+namespace {
+
+// The point size the layouts' places and sizes were made for.
+constexpr int layoutFontPoints = 8;
+
+QRect placeOf(const ControlLayout& control) {
+    return {twipsToPixels(control.left), twipsToPixels(control.top), twipsToPixels(control.width),
+            twipsToPixels(control.height)};
+}
+
+} // namespace
+
+class DialogWindow final : public QWidget {
+public:
+    DialogWindow(EventSink& events, DialogId dialog, const DialogLayout& layout, QWidget* owner);
+
+    void setText(int control, std::string_view text);
+    void setCheck(int control, int16_t value);
+    void insertItem(int control, int position, std::string_view item);
+    void clearSelection(int control);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QWidget* makeControl(int index, const ControlLayout& control, QWidget* container);
+    template <class Call>
+    void report(Call&& call) {
+        sink.send([this, &call](BackendEvents& events) { call(events, id); });
+    }
+
+    EventSink& sink;
+    DialogId id;
+    std::vector<QWidget*> controls; // by layout index
+};
+
+DialogWindow::DialogWindow(EventSink& events, DialogId dialog, const DialogLayout& layout,
+                           QWidget* owner)
+    : QWidget(owner), sink(events), id(dialog) {
+    Qt::WindowFlags kind = layout.keepOutOfTaskbar ? Qt::Tool : Qt::Dialog;
+    setWindowFlags(kind | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowTitle(qtText(layout.caption));
+    QFont designFont = font();
+    designFont.setPointSize(layoutFontPoints);
+    setFont(designFont);
+    setFixedSize(twipsToPixels(layout.clientWidth), twipsToPixels(layout.clientHeight));
+
+    controls.resize(layout.controls.size(), nullptr);
+    // Frames first, so that the controls inside them find their container made.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < layout.controls.size(); ++i) {
+            const ControlLayout& control = layout.controls[i];
+            if ((control.kind == ControlKind::frame) != (pass == 0)) {
+                continue;
+            }
+            QWidget* container = this;
+            if (control.container >= 0 &&
+                static_cast<size_t>(control.container) < controls.size() &&
+                controls[control.container] != nullptr) {
+                container = controls[control.container];
+            }
+            controls[i] = makeControl(static_cast<int>(i), control, container);
+        }
+    }
+}
+
+QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWidget* container) {
+    QWidget* widget = nullptr;
+    QString caption = qtText(control.caption);
+    switch (control.kind) {
+    case ControlKind::frame:
+        widget = new QGroupBox(caption, container);
+        break;
+    case ControlKind::label: {
+        auto* label = new QLabel(caption, container);
+        widget = label;
+        break;
+    }
+    case ControlKind::textBox:
+        if (control.has(ControlOption::multiLine)) {
+            // Enter inserts a line break here and presses no button.
+            auto* box = new QPlainTextEdit(caption, container);
+            box->setTabChangesFocus(true);
+            connect(box, &QPlainTextEdit::textChanged, this, [this, index, box] {
+                std::string text = utf8Text(box->toPlainText());
+                report([&](BackendEvents& e, DialogId d) { e.textEdited(d, index, text); });
+            });
+            widget = box;
+        } else {
+            auto* box = new QLineEdit(caption, container);
+            connect(box, &QLineEdit::textEdited, this, [this, index](const QString& text) {
+                std::string utf8 = utf8Text(text);
+                report([&](BackendEvents& e, DialogId d) { e.textEdited(d, index, utf8); });
+            });
+            widget = box;
+        }
+        break;
+    case ControlKind::checkBox: {
+        auto* box = new QCheckBox(caption, container);
+        connect(box, &QCheckBox::clicked, this, [this, index, box] {
+            auto value = static_cast<int16_t>(box->checkState() == Qt::Checked ? 1 : 0);
+            report([&](BackendEvents& e, DialogId d) { e.checkClicked(d, index, value); });
+        });
+        widget = box;
+        break;
+    }
+    case ControlKind::listBox: {
+        // Never sorted: the entries stay in the order they are inserted.
+        auto* list = new QListWidget(container);
+        connect(list, &QListWidget::currentRowChanged, this, [this, index](int row) {
+            if (row >= 0) {
+                report([&](BackendEvents& e, DialogId d) { e.listPicked(d, index, row); });
+            }
+        });
+        widget = list;
+        break;
+    }
+    case ControlKind::button: {
+        auto* button = new QPushButton(caption, container);
+        // No default button: Enter presses nothing, and Esc is the dialog's own.
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        connect(button, &QPushButton::clicked, this, [this, index] {
+            report([&](BackendEvents& e, DialogId d) { e.buttonPressed(d, index); });
+        });
+        widget = button;
+        break;
+    }
+    }
+    if (control.captionFont) {
+        QFont own(qtText(control.captionFont->name), control.captionFont->points);
+        own.setItalic(control.captionFont->italic);
+        widget->setFont(own);
+    }
+    widget->setGeometry(placeOf(control));
+    if (control.kind == ControlKind::label && control.has(ControlOption::autoSize)) {
+        widget->adjustSize();
+    }
+    return widget;
+}
+
+void DialogWindow::setText(int control, std::string_view text) {
+    QWidget* widget = controls.at(static_cast<size_t>(control));
+    QSignalBlocker quiet(widget);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+        line->setText(qtText(text));
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
+        box->setPlainText(qtText(text));
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(qtText(text));
+    }
+}
+
+void DialogWindow::setCheck(int control, int16_t value) {
+    auto* box = qobject_cast<QCheckBox*>(controls.at(static_cast<size_t>(control)));
+    if (box == nullptr) {
+        return;
+    }
+    QSignalBlocker quiet(box);
+    box->setTristate(value == 2);
+    box->setCheckState(value == 2   ? Qt::PartiallyChecked
+                       : value != 0 ? Qt::Checked
+                                    : Qt::Unchecked);
+}
+
+void DialogWindow::insertItem(int control, int position, std::string_view item) {
+    auto* list = qobject_cast<QListWidget*>(controls.at(static_cast<size_t>(control)));
+    if (list == nullptr) {
+        return;
+    }
+    QSignalBlocker quiet(list);
+    list->insertItem(position, qtText(item));
+}
+
+void DialogWindow::clearSelection(int control) {
+    auto* list = qobject_cast<QListWidget*>(controls.at(static_cast<size_t>(control)));
+    if (list == nullptr) {
+        return;
+    }
+    QSignalBlocker quiet(list);
+    list->setCurrentRow(-1);
+    list->clearSelection();
+}
+
+void DialogWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc reaches the dialog from any control, a multi-line box included, as none takes it.
+    if (event->key() == Qt::Key_Escape) {
+        report([](BackendEvents& e, DialogId d) { e.escapePressed(d); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void DialogWindow::closeEvent(QCloseEvent* event) {
+    // The forms layer destroys the dialog in answer; until then the window stays.
+    event->ignore();
+    report([](BackendEvents& e, DialogId d) { e.closePressed(d); });
+}
+
+DialogWindows::~DialogWindows() {
+    for (auto& [id, dialog] : dialogs) {
+        delete dialog.window;
+    }
+}
+
+DialogWindow* DialogWindows::made(DialogId dialog) {
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        return nullptr;
+    }
+    Dialog& entry = found->second;
+    if (entry.window == nullptr) {
+        entry.window = new DialogWindow(sink, dialog, entry.layout, owner);
+        for (const PendingWrite& pending : entry.pending) {
+            pending.write(*entry.window);
+        }
+        entry.pending = {};
+    }
+    return entry.window;
+}
+
+void DialogWindows::write(DialogId dialog, PendingWrite write) {
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        return;
+    }
+    Dialog& entry = found->second;
+    if (entry.window != nullptr) {
+        write.write(*entry.window);
+        return;
+    }
+    if (write.lastWins) {
+        for (PendingWrite& earlier : entry.pending) {
+            if (earlier.lastWins && earlier.control == write.control) {
+                earlier = std::move(write);
+                return;
+            }
+        }
+    }
+    entry.pending.push_back(std::move(write));
+}
+
+DialogId DialogWindows::create(const DialogLayout& layout) {
+    DialogId id = ++lastId;
+    dialogs[id].layout = layout;
+    return id;
+}
+
+void DialogWindows::destroy(DialogId dialog) {
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        return;
+    }
+    DialogWindow* window = found->second.window;
+    dialogs.erase(found);
+    if (window != nullptr) {
+        window->hide();
+        // Its close event may still be on the stack.
+        window->deleteLater();
+    }
+}
+
+void DialogWindows::show(DialogId dialog) {
+    if (DialogWindow* window = made(dialog)) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+DialogWindow* DialogWindows::existing(DialogId dialog) const {
+    auto found = dialogs.find(dialog);
+    return found != dialogs.end() ? found->second.window : nullptr;
+}
+
+void DialogWindows::hide(DialogId dialog) {
+    // A dialog never shown has nothing to hide.
+    if (DialogWindow* window = existing(dialog)) {
+        window->hide();
+    }
+}
+
+void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {
+    write(dialog, {control, true, [control, text = std::string(text)](DialogWindow& window) {
+                       window.setText(control, text);
+                   }});
+}
+
+void DialogWindows::setCheck(DialogId dialog, int control, int16_t value) {
+    write(dialog, {control, true,
+                   [control, value](DialogWindow& window) { window.setCheck(control, value); }});
+}
+
+void DialogWindows::insertItem(DialogId dialog, int control, int position, std::string_view item) {
+    write(dialog,
+          {control, false, [control, position, item = std::string(item)](DialogWindow& window) {
+               window.insertItem(control, position, item);
+           }});
+}
+
+void DialogWindows::clearSelection(DialogId dialog, int control) {
+    // A list never shown has no selection to clear.
+    if (DialogWindow* window = existing(dialog)) {
+        window->clearSelection(control);
+    }
+}
+
+QWidget* DialogWindows::window(DialogId dialog) {
+    return made(dialog);
+}
+
+} // namespace dorvinex

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "forms/Backend.h"
+
+#include <QFont>
+#include <QString>
+
+namespace dorvinex {
+
+// The font a line is written in. Names go through the system's font matching; a name it does
+// not know falls back to a font that has the caption's glyphs.
+QFont lineFont(const LineFont& font);
+
+// The size a caption takes as an auto-sizing label measures it: the widest of its lines by as
+// many lines as it holds, an empty caption one line high.
+LabelSize captionSize(const QFont& font, const QString& caption);
+
+} // namespace dorvinex

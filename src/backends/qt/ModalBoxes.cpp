@@ -1,0 +1,61 @@
+#include "backends/qt/ModalBoxes.h"
+
+#include "backends/qt/QtText.h"
+
+#include <QColorDialog>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace dorvinex {
+
+void runMessageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
+    // On the heap and watched: the program may end, or the box be closed by the system, while
+    // the loop below runs.
+    QPointer<QMessageBox> box =
+        new QMessageBox(QMessageBox::NoIcon, qtText(title), qtText(text), QMessageBox::Ok);
+    box->setWindowModality(Qt::NonModal);
+    if (options.onTop) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    }
+    if (!options.toForeground) {
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+    }
+    QEventLoop loop;
+    QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
+    box->show();
+    if (options.toForeground) {
+        box->raise();
+        box->activateWindow();
+    }
+    loop.exec();
+    delete box;
+}
+
+std::optional<Colour> runColourDialog(QWidget* owner, Colour initial, CustomColours& custom) {
+    for (size_t i = 0; i < custom.size(); ++i) {
+        QColorDialog::setCustomColor(static_cast<int>(i), qtColour(custom[i]));
+    }
+    QPointer<QColorDialog> dialog = new QColorDialog(qtColour(initial), owner);
+    dialog->setWindowModality(Qt::WindowModal);
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, &QEventLoop::quit);
+    QObject::connect(dialog, &QObject::destroyed, &loop, &QEventLoop::quit);
+    dialog->open();
+    loop.exec();
+    for (size_t i = 0; i < custom.size(); ++i) {
+        custom[i] = colourOf(QColorDialog::customColor(static_cast<int>(i)));
+    }
+    if (dialog == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<Colour> picked;
+    if (dialog->result() == QDialog::Accepted) {
+        picked = colourOf(dialog->selectedColor());
+    }
+    delete dialog;
+    return picked;
+}
+
+} // namespace dorvinex

@@ -1,0 +1,78 @@
+#include "backends/qt/PointerQuery.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+#include <xcb/xcb.h>
+
+namespace dorvinex {
+
+namespace {
+
+struct PointerConnection {
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+};
+
+// A display connection of the query's own. On Qt's connection every reply also wakes Qt's
+// event reader thread; on this one only the asking thread waits, which takes a third of the
+// context switches out of each tick. Qt's connection serves where no other can be opened.
+PointerConnection openConnection() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return {};
+    }
+    int screenNumber = 0;
+    xcb_connection_t* own = xcb_connect(nullptr, &screenNumber);
+    if (xcb_connection_has_error(own) == 0) {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(own));
+        for (int i = 0; i < screenNumber && screens.rem > 0; ++i) {
+            xcb_screen_next(&screens);
+        }
+        return {own, screens.data->root};
+    }
+    xcb_disconnect(own);
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* shared = x11 != nullptr ? x11->connection() : nullptr;
+    if (shared == nullptr) {
+        return {};
+    }
+    return {shared, xcb_setup_roots_iterator(xcb_get_setup(shared)).data->root};
+}
+
+// X reports device pixels; the interface counts logical ones.
+int32_t logical(int device, double ratio) {
+    return static_cast<int32_t>(std::floor(device / ratio));
+}
+
+} // namespace
+
+std::optional<PointerState> queryPointer() {
+    static const PointerConnection x11 = openConnection();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (x11.connection == nullptr || screen == nullptr) {
+        // Other platforms: Qt's own queries, two of them.
+        QPoint place = QCursor::pos();
+        bool ctrl = (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
+        bool left = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
+        return PointerState{{place.x(), place.y()}, ctrl, left};
+    }
+    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(
+        x11.connection, xcb_query_pointer(x11.connection, x11.root), nullptr);
+    if (reply == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<PointerState> state;
+    if (reply->same_screen != 0) {
+        double ratio = screen->devicePixelRatio();
+        state = PointerState{{logical(reply->root_x, ratio), logical(reply->root_y, ratio)},
+                             (reply->mask & XCB_MOD_MASK_CONTROL) != 0,
+                             (reply->mask & XCB_BUTTON_MASK_1) != 0};
+    }
+    std::free(reply);
+    return state;
+}
+
+} // namespace dorvinex

@@ -1,0 +1,257 @@
+#include "backends/qt/QtBackend.h"
+
+#include "backends/qt/AppIcon.h"
+#include "backends/qt/ClockView.h"
+#include "backends/qt/DialogWindows.h"
+#include "backends/qt/EventSink.h"
+#include "backends/qt/LineFonts.h"
+#include "backends/qt/LocalClock.h"
+#include "backends/qt/ModalBoxes.h"
+#include "backends/qt/PointerQuery.h"
+#include "backends/qt/PopupMenu.h"
+#include "backends/qt/QtText.h"
+#include "backends/qt/Timers.h"
+#include "backends/qt/Tray.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QLocale>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace dorvinex {
+
+namespace {
+
+// The first character of a locale format that is not part of a field: the separator between
+// its fields, or the fallback where the format has none.
+std::string separatorIn(const QString& format, const char* fallback) {
+    for (QChar c : format) {
+        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\'')) {
+            return utf8Text(QString(c));
+        }
+    }
+    return fallback;
+}
+
+} // namespace
+
+// Member order is teardown order reversed: the dialogs go before the clock window that owns
+// them.
+struct QtBackend::Parts {
+    EventSink sink;
+    Timers timers{sink};
+    ClockView clock{sink};
+    DialogWindows dialogs{sink, clock.window()};
+    // Drawn from the skin once, for the tray and every window.
+    QIcon icon = clockIcon();
+    Tray tray{sink, icon};
+    LocalClock localClock;
+    Point lastPointer;
+    // The Ctrl state read with the last pointer query, until the tick asks for it.
+    std::optional<bool> pendingCtrl;
+    bool clipboardWritten = false;
+};
+
+QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
+    // Dialogs closed while the clock is hidden leave no window shown; the clock goes on.
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(parts->icon);
+}
+
+QtBackend::~QtBackend() = default;
+
+int QtBackend::run() {
+    return QApplication::exec();
+}
+
+void QtBackend::connect(BackendEvents& events) {
+    parts->sink.connect(events);
+}
+
+Geometry QtBackend::clockGeometry() {
+    return parts->clock.geometry();
+}
+
+void QtBackend::setClockPlace(int32_t left, int32_t top) {
+    parts->clock.setPlace(left, top);
+}
+
+void QtBackend::setClockSize(int32_t width, int32_t height) {
+    parts->clock.setSize(width, height);
+}
+
+bool QtBackend::clockVisible() {
+    return parts->clock.visible();
+}
+
+void QtBackend::setClockVisible(bool visible) {
+    parts->clock.setVisible(visible);
+}
+
+void QtBackend::raiseClockTopmost() {
+    parts->clock.raiseTopmost();
+}
+
+void QtBackend::setClockRegion(Rect region) {
+    parts->clock.setRegion(region);
+}
+
+double QtBackend::deviceScale() {
+    return parts->clock.deviceScale();
+}
+
+void QtBackend::setSurfaceVisible(bool visible) {
+    parts->clock.setSurfaceVisible(visible);
+}
+
+void QtBackend::showBody(const BodyImage& image) {
+    parts->clock.showBody(image);
+}
+
+LabelSize QtBackend::measureLine(const LineFont& font, std::string_view caption) {
+    return captionSize(lineFont(font), qtText(caption));
+}
+
+void QtBackend::showLines(const std::array<LineView, 2>& lines) {
+    parts->clock.showLines(lines);
+}
+
+void QtBackend::moveClockWithPointer() {
+    parts->clock.moveWithPointer();
+}
+
+std::optional<int> QtBackend::popupMenu(const std::vector<MenuEntry>& entries,
+                                        bool rightButtonToo) {
+    return runPopupMenu(entries, rightButtonToo);
+}
+
+void QtBackend::startTimer(TimerId timer, int32_t periodMs) {
+    parts->timers.start(timer, periodMs);
+}
+
+void QtBackend::stopTimer(TimerId timer) {
+    parts->timers.stop(timer);
+}
+
+// The tick asks for the pointer and then for Ctrl: one query answers both.
+Point QtBackend::pointerPosition() {
+    if (std::optional<PointerState> state = queryPointer()) {
+        parts->lastPointer = state->place;
+        parts->pendingCtrl = state->ctrl;
+    }
+    return parts->lastPointer;
+}
+
+bool QtBackend::ctrlDown() {
+    std::optional<bool> ctrl = parts->pendingCtrl;
+    parts->pendingCtrl.reset();
+    if (!ctrl) {
+        std::optional<PointerState> state = queryPointer();
+        ctrl = state && state->ctrl;
+    }
+    return *ctrl;
+}
+
+Moment QtBackend::localTime() {
+    return parts->localClock.now();
+}
+
+DateTimeSeparators QtBackend::dateTimeSeparators() {
+    QLocale locale = QLocale::system();
+    return {separatorIn(locale.dateFormat(QLocale::ShortFormat), "/"),
+            separatorIn(locale.timeFormat(QLocale::ShortFormat), ":")};
+}
+
+std::vector<std::string> QtBackend::screenFontNames() {
+    std::vector<std::string> names;
+    for (const QString& family : QFontDatabase::families()) {
+        names.push_back(utf8Text(family));
+    }
+    return names;
+}
+
+std::vector<Rect> QtBackend::workAreas() {
+    std::vector<Rect> areas;
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect area = screen->availableGeometry();
+        areas.push_back(
+            {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    }
+    return areas;
+}
+
+void QtBackend::messageBox(std::string_view text, std::string_view title,
+                           MessageBoxOptions options) {
+    runMessageBox(text, title, options);
+}
+
+std::optional<Colour> QtBackend::chooseColour(DialogId owner, Colour initial,
+                                              CustomColours& custom) {
+    return runColourDialog(parts->dialogs.window(owner), initial, custom);
+}
+
+void QtBackend::setClipboardText(std::string_view text) {
+    QGuiApplication::clipboard()->setText(qtText(text), QClipboard::Clipboard);
+    parts->clipboardWritten = true;
+}
+
+void QtBackend::addTrayIcon(std::string_view tip) {
+    parts->tray.add(tip);
+}
+
+void QtBackend::deleteTrayIcon() {
+    parts->tray.remove();
+}
+
+DialogId QtBackend::createDialog(const DialogLayout& layout) {
+    return parts->dialogs.create(layout);
+}
+
+void QtBackend::destroyDialog(DialogId dialog) {
+    parts->dialogs.destroy(dialog);
+}
+
+void QtBackend::showDialog(DialogId dialog) {
+    parts->dialogs.show(dialog);
+}
+
+void QtBackend::hideDialog(DialogId dialog) {
+    parts->dialogs.hide(dialog);
+}
+
+void QtBackend::setControlText(DialogId dialog, int control, std::string_view text) {
+    parts->dialogs.setText(dialog, control, text);
+}
+
+void QtBackend::setControlCheck(DialogId dialog, int control, int16_t value) {
+    parts->dialogs.setCheck(dialog, control, value);
+}
+
+void QtBackend::insertListItem(DialogId dialog, int control, int position, std::string_view item) {
+    parts->dialogs.insertItem(dialog, control, position, item);
+}
+
+void QtBackend::clearListSelection(DialogId dialog, int control) {
+    parts->dialogs.clearSelection(dialog, control);
+}
+
+void QtBackend::endProgram() {
+    parts->sink.close();
+    parts->timers.stopAll();
+    parts->tray.remove();
+    parts->clock.setVisible(false);
+    std::fflush(nullptr);
+    if (parts->clipboardWritten) {
+        // Qt hands the clipboard to a running clipboard manager when its display connection
+        // closes, which deleting the application does; a time stamp taken just before exit
+        // then outlives the program. Nothing returns into the event loop afterwards.
+        delete QCoreApplication::instance();
+    }
+    std::_Exit(0);
+}
+
+} // namespace dorvinex

@@ -1,0 +1,284 @@
+#include "backends/win32/NativeClockWindow.h"
+
+#include "backends/win32/TextDrawing.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dorvinex::win32 {
+
+NativeClockWindow::NativeClockWindow() {
+    // Hidden until the clock shows itself; created small, the clock sizes it at once.
+    create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"dorvinex",
+           WS_POPUP | WS_THICKFRAME, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1, nullptr);
+    currentDpi = dpiOf(handle());
+}
+
+Geometry NativeClockWindow::geometry() const {
+    RECT r{};
+    GetWindowRect(handle(), &r);
+    Rect logical = toLogical(r, currentDpi);
+    return {logical.left, logical.top, logical.right - logical.left, logical.bottom - logical.top};
+}
+
+void NativeClockWindow::placeWindow(HWND after, int left, int top, int width, int height,
+                                    UINT flags) {
+    bool outer = ownMove;
+    ownMove = true;
+    SetWindowPos(handle(), after, left, top, width, height, flags | SWP_NOACTIVATE);
+    ownMove = outer;
+}
+
+void NativeClockWindow::setPlace(int32_t left, int32_t top) {
+    placeWindow(nullptr, toDevice(left, currentDpi), toDevice(top, currentDpi), 0, 0,
+                SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void NativeClockWindow::setSize(int32_t width, int32_t height) {
+    placeWindow(nullptr, 0, 0, toDevice(width, currentDpi), toDevice(height, currentDpi),
+                SWP_NOMOVE | SWP_NOZORDER);
+}
+
+bool NativeClockWindow::visible() const {
+    return IsWindowVisible(handle()) != FALSE;
+}
+
+void NativeClockWindow::setVisible(bool visible) {
+    ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void NativeClockWindow::raiseTopmost() {
+    placeWindow(HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+}
+
+void NativeClockWindow::setRegion(Rect logical) {
+    region = logical;
+    hasRegion = true;
+    applyRegion();
+}
+
+void NativeClockWindow::applyRegion() {
+    if (!hasRegion) {
+        return;
+    }
+    RECT r = toDevice(region, currentDpi);
+    OwnedRegion shape(CreateRectRgn(r.left, r.top, r.right, r.bottom));
+    // The system owns the region once the window has taken it.
+    if (SetWindowRgn(handle(), shape.get(), TRUE) != 0) {
+        shape.release();
+    }
+}
+
+void NativeClockWindow::setSurfaceVisible(bool visible) {
+    surfaceVisible = visible;
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+void NativeClockWindow::showBody(const BodyImage& image) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height; // top-down, as the image is
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    OwnedBitmap bitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!bitmap || bits == nullptr) {
+        return;
+    }
+    // 0x00RRGGBB words are the DIB's blue, green, red, unused bytes.
+    std::memcpy(bits, image.pixels.data(), image.pixels.size() * sizeof(Colour));
+    body = std::move(bitmap);
+    bodySize = {image.width, image.height};
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+void NativeClockWindow::showLines(const std::array<LineView, 2>& newLines) {
+    lines = newLines;
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+LabelSize NativeClockWindow::measure(const LineFont& font, std::string_view caption) {
+    OwnedFont made = createLineFont(font, currentDpi);
+    WindowDc dc(handle());
+    SelectGuard select(dc.get(), made.get());
+    SIZE extent = captionExtent(dc.get(), caption);
+    double scale = static_cast<double>(currentDpi) / logicalDpi;
+    return {extent.cx / scale, extent.cy / scale};
+}
+
+void NativeClockWindow::moveWithPointer() {
+    POINT at{};
+    GetCursorPos(&at);
+    inMoveLoop = true;
+    ReleaseCapture();
+    // The title-bar press runs the system's move loop, which returns at the button's release.
+    SendMessageW(handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    inMoveLoop = false;
+}
+
+void NativeClockWindow::paint() {
+    PAINTSTRUCT ps{};
+    HDC screen = BeginPaint(handle(), &ps);
+    RECT client{};
+    GetClientRect(handle(), &client);
+    // Drawn off-screen first so that the lines never flicker over a bare body.
+    OwnedMemoryDc buffer(CreateCompatibleDC(screen));
+    OwnedBitmap canvas(CreateCompatibleBitmap(screen, client.right, client.bottom));
+    {
+        SelectGuard selectCanvas(buffer.get(), canvas.get());
+        FillRect(buffer.get(), &client, GetSysColorBrush(COLOR_WINDOW));
+        if (surfaceVisible) {
+            if (body) {
+                OwnedMemoryDc source(CreateCompatibleDC(screen));
+                SelectGuard selectBody(source.get(), body.get());
+                BitBlt(buffer.get(), 0, 0, bodySize.cx, bodySize.cy, source.get(), 0, 0, SRCCOPY);
+            }
+            for (const LineView& line : lines) {
+                drawLine(buffer.get(), line);
+            }
+        }
+        BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
+    }
+    EndPaint(handle(), &ps);
+}
+
+void NativeClockWindow::drawLine(HDC dc, const LineView& line) {
+    if (line.caption.empty()) {
+        return;
+    }
+    OwnedFont font = createLineFont(line.font, currentDpi);
+    SelectGuard select(dc, font.get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(line.colour.red(), line.colour.green(), line.colour.blue()));
+    std::wstring text = captionForDrawing(line.caption);
+    RECT place{toDevice(line.left, currentDpi), toDevice(line.top, currentDpi), 0, 0};
+    place.right = place.left + 1;
+    place.bottom = place.top + 1;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
+              DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS);
+}
+
+void NativeClockWindow::report(void (BackendEvents::*event)()) {
+    if (events != nullptr) {
+        (events->*event)();
+    }
+}
+
+LRESULT NativeClockWindow::hitTest(LPARAM lParam) {
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT window{};
+    GetWindowRect(handle(), &window);
+    int frame = toDevice(clockFrame, currentDpi);
+    bool left = at.x < window.left + frame;
+    bool right = at.x >= window.right - frame;
+    bool top = at.y < window.top + frame;
+    bool bottom = at.y >= window.bottom - frame;
+    if (!left && !right && !top && !bottom) {
+        return HTCLIENT;
+    }
+    // Sizing is offered only while the region lays the frame open, which is Resize mode.
+    bool frameShown = hasRegion && region.left < clockFrame && region.top < clockFrame;
+    if (!frameShown) {
+        return HTBORDER;
+    }
+    if (top) {
+        return left ? HTTOPLEFT : right ? HTTOPRIGHT : HTTOP;
+    }
+    if (bottom) {
+        return left ? HTBOTTOMLEFT : right ? HTBOTTOMRIGHT : HTBOTTOM;
+    }
+    return left ? HTLEFT : HTRIGHT;
+}
+
+void NativeClockWindow::dpiChanged(UINT newDpi, const RECT& suggested) {
+    currentDpi = newDpi;
+    placeWindow(nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                suggested.bottom - suggested.top, SWP_NOZORDER);
+    applyRegion();
+    InvalidateRect(handle(), nullptr, FALSE);
+    report(&BackendEvents::clockMovedBySystem);
+}
+
+LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCALCSIZE: {
+        // The frame is exactly 4 logical pixels on every side, whatever the system's own
+        // sizing border is.
+        auto* r = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                  : reinterpret_cast<RECT*>(lParam);
+        int frame = toDevice(clockFrame, currentDpi);
+        InflateRect(r, -frame, -frame);
+        // A window smaller than its two frames has an empty client area, not an inverted one.
+        r->right = std::max(r->right, r->left);
+        r->bottom = std::max(r->bottom, r->top);
+        return 0;
+    }
+    case WM_GETMINMAXINFO: {
+        // Without this DefWindowProc enlarges the clock's small sizes on every SetWindowPos.
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {1, 1};
+        return 0;
+    }
+    case WM_NCHITTEST:
+        return hitTest(lParam);
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (events != nullptr) {
+            events->clockPressed(message == WM_LBUTTONDOWN   ? MouseButton::left
+                                 : message == WM_RBUTTONDOWN ? MouseButton::right
+                                                             : MouseButton::middle);
+        }
+        return 0;
+    case WM_ENTERSIZEMOVE:
+        inSizingLoop = !inMoveLoop;
+        return 0;
+    case WM_EXITSIZEMOVE:
+        inSizingLoop = false;
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* change = reinterpret_cast<const WINDOWPOS*>(lParam);
+        bool movedOrSized =
+            (change->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+        if (movedOrSized && !ownMove && !inMoveLoop) {
+            report(inSizingLoop ? &BackendEvents::clockResizedByUser
+                                : &BackendEvents::clockMovedBySystem);
+        }
+        return 0;
+    }
+    case WM_DPICHANGED:
+        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_DISPLAYCHANGE:
+        report(&BackendEvents::clockMovedBySystem);
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) {
+            report(&BackendEvents::clockMovedBySystem);
+        }
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        paint();
+        return 0;
+    case WM_CLOSE:
+        report(&BackendEvents::clockCloseRequested);
+        return 0;
+    case WM_ENDSESSION:
+        if (wParam != FALSE) {
+            report(&BackendEvents::clockCloseRequested);
+        }
+        return 0;
+    default:
+        return byDefault(message, wParam, lParam);
+    }
+}
+
+} // namespace dorvinex::win32

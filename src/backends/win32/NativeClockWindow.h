@@ -1,0 +1,60 @@
+#pragma once
+
+#include "backends/win32/Dpi.h"
+#include "backends/win32/GdiHandles.h"
+#include "backends/win32/WindowBase.h"
+#include "forms/Backend.h"
+
+#include <array>
+#include <string_view>
+
+namespace dorvinex::win32 {
+
+// F1 as a native window: a topmost popup with a 4-pixel sizing frame and no taskbar button,
+// that never takes the focus. Its body image is blitted whole and its two text lines are drawn
+// over it; places and sizes are logical pixels, scaled by the window's resolution.
+class NativeClockWindow final : public WindowBase {
+public:
+    NativeClockWindow();
+
+    void connect(BackendEvents& sink) { events = &sink; }
+
+    UINT dpi() const { return currentDpi; }
+    Geometry geometry() const;
+    void setPlace(int32_t left, int32_t top);
+    void setSize(int32_t width, int32_t height);
+    bool visible() const;
+    void setVisible(bool visible);
+    void raiseTopmost();
+    void setRegion(Rect region);
+    void setSurfaceVisible(bool visible);
+    void showBody(const BodyImage& image);
+    void showLines(const std::array<LineView, 2>& lines);
+    LabelSize measure(const LineFont& font, std::string_view caption);
+    void moveWithPointer();
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT hitTest(LPARAM lParam);
+    void paint();
+    void drawLine(HDC dc, const LineView& line);
+    void applyRegion();
+    void dpiChanged(UINT newDpi, const RECT& suggested);
+    // SetWindowPos for the program's own moves, which never come back as the user's.
+    void placeWindow(HWND after, int left, int top, int width, int height, UINT flags);
+    void report(void (BackendEvents::*event)());
+
+    BackendEvents* events = nullptr;
+    UINT currentDpi = logicalDpi;
+    Rect region{};
+    bool hasRegion = false;
+    bool surfaceVisible = false;
+    OwnedBitmap body; // the body image as a DIB section at device resolution
+    SIZE bodySize{};
+    std::array<LineView, 2> lines;
+    bool ownMove = false;      // inside the program's own SetWindowPos
+    bool inMoveLoop = false;   // inside moveWithPointer's system move loop
+    bool inSizingLoop = false; // the user drags the sizing frame
+};
+
+} // namespace dorvinex::win32

@@ -1,0 +1,256 @@
+#include "backends/win32/NativeDialog.h"
+
+#include "backends/win32/Dpi.h"
+#include "backends/win32/TextDrawing.h"
+#include "settings/win32/WideText.h"
+
+namespace dorvinex::win32 {
+namespace {
+
+// Control ids start above IDOK and IDCANCEL, which IsDialogMessageW sends for Enter and Esc.
+constexpr int firstControlId = 100;
+
+// No WS_CLIPCHILDREN: a group box paints only its edge and caption, the dialog its inside.
+constexpr DWORD dialogStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD dialogExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+struct NativeKind {
+    const wchar_t* className;
+    DWORD style;
+    DWORD exStyle;
+};
+
+NativeKind nativeKind(const ControlLayout& control) {
+    switch (control.kind) {
+    case ControlKind::frame:
+        return {L"BUTTON", BS_GROUPBOX, 0};
+    case ControlKind::label:
+        return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+    case ControlKind::textBox:
+        if (control.has(ControlOption::multiLine)) {
+            return {L"EDIT",
+                    WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL,
+                    WS_EX_CLIENTEDGE};
+        }
+        return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::checkBox:
+        return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+    case ControlKind::listBox:
+        // Never LBS_SORT: the list keeps the order the entries were inserted in.
+        return {L"LISTBOX", WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
+                WS_EX_CLIENTEDGE};
+    case ControlKind::button:
+        return {L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, 0};
+    }
+    return {L"STATIC", 0, 0};
+}
+
+OwnedFont messageFont(UINT dpi) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi) ==
+        FALSE) {
+        LineFont fallback{"MS Shell Dlg 2", 8, false, false};
+        return createLineFont(fallback, dpi);
+    }
+    return OwnedFont(CreateFontIndirectW(&metrics.lfMessageFont));
+}
+
+OwnedFont captionFont(const CaptionFont& font, UINT dpi) {
+    LOGFONTW description{};
+    description.lfHeight = fontHeight(font.points, dpi);
+    description.lfWeight = FW_NORMAL;
+    description.lfItalic = font.italic ? TRUE : FALSE;
+    description.lfCharSet = font.japaneseCharset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+    std::wstring name = utf8ToWide(font.name);
+    name.copy(description.lfFaceName, LF_FACESIZE - 1);
+    return OwnedFont(CreateFontIndirectW(&description));
+}
+
+// An auto-sizing label takes the size of its caption in its font.
+void fitToCaption(HWND label, HFONT font, std::string_view caption) {
+    WindowDc dc(label);
+    SelectGuard select(dc.get(), font);
+    SIZE extent = captionExtent(dc.get(), caption);
+    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+NativeDialog::NativeDialog(DialogId id, const DialogLayout& layout, HWND owner, BackendEvents* sink)
+    : dialogId(id), events(sink) {
+    std::wstring title = utf8ToWide(layout.caption);
+    create(L"dorvinex.dialog", 0, GetSysColorBrush(COLOR_BTNFACE), dialogExStyle, title.c_str(),
+           dialogStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner);
+    // Sized once it exists, at the resolution of the monitor it was born on.
+    UINT dpi = dpiOf(handle());
+    RECT outer{0, 0, toDevice(twipsToPixels(layout.clientWidth), dpi),
+               toDevice(twipsToPixels(layout.clientHeight), dpi)};
+    AdjustWindowRectExForDpi(&outer, dialogStyle, FALSE, dialogExStyle, dpi);
+    SetWindowPos(handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    build(layout);
+}
+
+void NativeDialog::build(const DialogLayout& layout) {
+    UINT dpi = dpiOf(handle());
+    dialogFont = messageFont(dpi);
+    for (size_t i = 0; i < layout.controls.size(); ++i) {
+        const ControlLayout& control = layout.controls[i];
+        // A control inside a frame is placed from the frame's corner.
+        int left = control.left;
+        int top = control.top;
+        for (int outer = control.container; outer >= 0;
+             outer = layout.controls[static_cast<size_t>(outer)].container) {
+            left += layout.controls[static_cast<size_t>(outer)].left;
+            top += layout.controls[static_cast<size_t>(outer)].top;
+        }
+        NativeKind kind = nativeKind(control);
+        std::wstring caption = captionForDrawing(control.caption);
+        HWND window = CreateWindowExW(
+            kind.exStyle, kind.className, caption.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
+            toDevice(twipsToPixels(left), dpi), toDevice(twipsToPixels(top), dpi),
+            toDevice(twipsToPixels(control.width), dpi),
+            toDevice(twipsToPixels(control.height), dpi), handle(),
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + i)), programInstance(),
+            nullptr);
+        HFONT font = dialogFont.get();
+        if (control.captionFont) {
+            captionFonts.push_back(captionFont(*control.captionFont, dpi));
+            font = captionFonts.back().get();
+        }
+        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (control.kind == ControlKind::label && control.has(ControlOption::autoSize)) {
+            fitToCaption(window, font, control.caption);
+        }
+        kinds.push_back(control.kind);
+        controls.push_back(window);
+    }
+}
+
+HWND NativeDialog::controlWindow(int control) const {
+    if (control < 0 || static_cast<size_t>(control) >= controls.size()) {
+        return nullptr;
+    }
+    return controls[static_cast<size_t>(control)];
+}
+
+void NativeDialog::show() {
+    ShowWindow(handle(), SW_SHOW);
+    SetForegroundWindow(handle());
+}
+
+void NativeDialog::hide() {
+    ShowWindow(handle(), SW_HIDE);
+}
+
+void NativeDialog::setText(int control, std::string_view text) {
+    if (HWND window = controlWindow(control); window != nullptr) {
+        SetWindowTextW(window, captionForDrawing(text).c_str());
+    }
+}
+
+void NativeDialog::setCheck(int control, int16_t value) {
+    if (HWND window = controlWindow(control); window != nullptr) {
+        SendMessageW(window, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    }
+}
+
+void NativeDialog::insertItem(int control, int position, std::string_view item) {
+    if (HWND window = controlWindow(control); window != nullptr) {
+        std::wstring text = utf8ToWide(item);
+        SendMessageW(window, LB_INSERTSTRING, static_cast<WPARAM>(position),
+                     reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+void NativeDialog::clearSelection(int control) {
+    if (HWND window = controlWindow(control); window != nullptr) {
+        SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    }
+}
+
+bool NativeDialog::translate(MSG& message) {
+    if (message.hwnd != handle() && GetAncestor(message.hwnd, GA_ROOT) != handle()) {
+        return false;
+    }
+    // Esc belongs to the dialog even in a multi-line box, which would otherwise take it.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) {
+        if (events != nullptr) {
+            events->escapePressed(dialogId);
+        }
+        return true;
+    }
+    return IsDialogMessageW(handle(), &message) != FALSE;
+}
+
+void NativeDialog::command(int control, int notification) {
+    HWND window = controlWindow(control);
+    if (window == nullptr || events == nullptr) {
+        return;
+    }
+    switch (kinds[static_cast<size_t>(control)]) {
+    case ControlKind::textBox:
+        if (notification == EN_CHANGE) {
+            int length = GetWindowTextLengthW(window);
+            std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+            GetWindowTextW(window, text.data(), length + 1);
+            text.resize(static_cast<size_t>(length));
+            events->textEdited(dialogId, control, wideToUtf8(text));
+        }
+        break;
+    case ControlKind::checkBox:
+        if (notification == BN_CLICKED) {
+            auto value = static_cast<int16_t>(SendMessageW(window, BM_GETCHECK, 0, 0));
+            events->checkClicked(dialogId, control, value);
+        }
+        break;
+    case ControlKind::listBox:
+        if (notification == LBN_SELCHANGE) {
+            auto item = static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0));
+            if (item != LB_ERR) {
+                events->listPicked(dialogId, control, item);
+            }
+        }
+        break;
+    case ControlKind::button:
+        if (notification == BN_CLICKED) {
+            events->buttonPressed(dialogId, control);
+        }
+        break;
+    case ControlKind::frame:
+    case ControlKind::label:
+        break;
+    }
+}
+
+LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: {
+        int id = LOWORD(wParam);
+        // Enter outside a multi-line box comes as IDOK: the dialogs have no default button.
+        if (id >= firstControlId) {
+            command(id - firstControlId, HIWORD(wParam));
+        }
+        return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        // Labels, check boxes and frames on the dialog's face colour, as in a system dialog.
+        auto dc = reinterpret_cast<HDC>(wParam);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+    }
+    case WM_CLOSE:
+        if (events != nullptr) {
+            events->closePressed(dialogId);
+        }
+        return 0;
+    default:
+        return byDefault(message, wParam, lParam);
+    }
+}
+
+} // namespace dorvinex::win32

@@ -1,0 +1,169 @@
+#include "backends/win32/SystemServices.h"
+
+#include "backends/win32/Dpi.h"
+#include "backends/win32/TextDrawing.h"
+#include "settings/win32/WideText.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace dorvinex::win32 {
+
+Moment localMoment() {
+    SYSTEMTIME now{};
+    GetLocalTime(&now);
+    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek, now.wHour, now.wMinute, now.wSecond};
+}
+
+namespace {
+
+std::string localeText(LCTYPE item, const char* fallback) {
+    wchar_t text[16]{};
+    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, text, static_cast<int>(std::size(text))) ==
+        0) {
+        return fallback;
+    }
+    return wideToUtf8(text);
+}
+
+int CALLBACK collectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
+    auto& names = *reinterpret_cast<std::vector<std::string>*>(param);
+    std::wstring_view face = font->lfFaceName;
+    // Vertical faces of East Asian fonts have their names begin with "@".
+    if (face.empty() || face.front() == L'@') {
+        return 1;
+    }
+    std::string name = wideToUtf8(face);
+    // Each family comes once for every character set it covers.
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(std::move(name));
+    }
+    return 1;
+}
+
+BOOL CALLBACK collectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+    auto& areas = *reinterpret_cast<std::vector<RECT>*>(param);
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(monitor, &info) != FALSE) {
+        areas.push_back(info.rcWork);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+DateTimeSeparators localeSeparators() {
+    return {localeText(LOCALE_SDATE, "/"), localeText(LOCALE_STIME, ":")};
+}
+
+std::vector<std::string> fontFamilyNames() {
+    std::vector<std::string> names;
+    HDC screen = GetDC(nullptr);
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(screen, &all, collectFamily, reinterpret_cast<LPARAM>(&names), 0);
+    ReleaseDC(nullptr, screen);
+    return names;
+}
+
+std::vector<Rect> monitorWorkAreas(UINT dpi) {
+    std::vector<RECT> device;
+    EnumDisplayMonitors(nullptr, nullptr, collectWorkArea, reinterpret_cast<LPARAM>(&device));
+    std::vector<Rect> areas;
+    for (const RECT& r : device) {
+        areas.push_back(toLogical(r, dpi));
+    }
+    return areas;
+}
+
+void putOnClipboard(HWND owner, std::string_view text) {
+    std::wstring wide = captionForDrawing(text);
+    // Another program may hold the clipboard for a moment.
+    bool opened = false;
+    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
+        opened = OpenClipboard(owner) != FALSE;
+        if (!opened) {
+            Sleep(10);
+        }
+    }
+    if (!opened) {
+        return;
+    }
+    EmptyClipboard();
+    size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory != nullptr) {
+        if (void* target = GlobalLock(memory); target != nullptr) {
+            std::memcpy(target, wide.c_str(), bytes);
+            GlobalUnlock(memory);
+            // The clipboard owns the memory once it has taken it.
+            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+                GlobalFree(memory);
+            }
+        } else {
+            GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+}
+
+void showMessageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
+    UINT flags = MB_OK | (options.onTop ? MB_SYSTEMMODAL : 0u) |
+                 (options.toForeground ? MB_SETFOREGROUND : 0u);
+    // Owned by no window, so that none of the program's windows is disabled under it.
+    MessageBoxW(nullptr, utf8ToWide(text).c_str(), utf8ToWide(title).c_str(), flags);
+}
+
+namespace {
+
+using ChooseColourCall = BOOL(WINAPI*)(LPCHOOSECOLORW);
+
+// The colour dialog's library is loaded at the first pick rather than at start-up, where it
+// would bring the printing system's libraries into every run for a dialog most runs never
+// open. It comes from the system folder only, never from the program's own folder.
+ChooseColourCall chooseColourCall() {
+    static const ChooseColourCall call = []() -> ChooseColourCall {
+        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        if (library == nullptr) {
+            return nullptr;
+        }
+        // Through the generic function type, which the compiler accepts between unrelated ones.
+        return reinterpret_cast<ChooseColourCall>(
+            reinterpret_cast<void (*)()>(GetProcAddress(library, "ChooseColorW")));
+    }();
+    return call;
+}
+
+} // namespace
+
+std::optional<Colour> pickColour(HWND owner, Colour initial, CustomColours& custom) {
+    ChooseColourCall chooseColour = chooseColourCall();
+    if (chooseColour == nullptr) {
+        return std::nullopt;
+    }
+    auto toColorref = [](Colour c) { return RGB(c.red(), c.green(), c.blue()); };
+    COLORREF slots[16];
+    for (size_t i = 0; i < custom.size(); ++i) {
+        slots[i] = toColorref(custom[i]);
+    }
+    CHOOSECOLORW request{};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.rgbResult = toColorref(initial);
+    request.lpCustColors = slots;
+    request.Flags = CC_RGBINIT | CC_FULLOPEN | CC_PREVENTFULLOPEN;
+    BOOL picked = chooseColour(&request);
+    for (size_t i = 0; i < custom.size(); ++i) {
+        custom[i] = Colour::rgb(GetRValue(slots[i]), GetGValue(slots[i]), GetBValue(slots[i]));
+    }
+    if (picked == FALSE) {
+        return std::nullopt;
+    }
+    return Colour::rgb(GetRValue(request.rgbResult), GetGValue(request.rgbResult),
+                       GetBValue(request.rgbResult));
+}
+
+} // namespace dorvinex::win32

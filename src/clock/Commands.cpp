@@ -1,0 +1,86 @@
+#include "alarms/AlarmCheck.h"
+#include "clock/Clock.h"
+#include "clock/Taa.h"
+#include "numbers/Rounding.h"
+
+namespace dorvinex {
+
+// The MouseDown of P1 and of both lines L1: drag, menu, or neither; then the place is read
+// back and saved, whatever the press did.
+void Clock::press(MouseButton button) {
+    if (button == MouseButton::left) {
+        f1.moveWithPointer();
+    } else if (button == MouseButton::right) {
+        forms.popupMenu(mnuEdit, true);
+    }
+    readPlaceBack();
+    settings.wini("wx", "wx", std::to_string(wx));
+    settings.wini("wy", "wy", std::to_string(wy));
+}
+
+void Clock::readPlaceBack() {
+    const double t = f1.twipsPerPixel;
+    wx = roundedClamped(f1.left() / t);
+    wx2 = hideEdge(wx, values.sx);
+    wy = roundedClamped(f1.top() / t);
+    wy2 = hideEdge(wy, values.sy);
+}
+
+// The system moved or resized the window: the place, the hide rectangle and the shape follow.
+// Nothing is written for the place, as the next press writes it anyway.
+void Clock::systemMove() {
+    readPlaceBack();
+    const double t = f1.twipsPerPixel;
+    if (f1.width() - 9 * t != surfaceWidth || f1.height() - 9 * t != surfaceHeight) {
+        resize();
+    }
+    if (backend.deviceScale() != image.scale) {
+        bodc();
+    }
+}
+
+// A press on the notification-area icon: the left button toggles, the right one opens the
+// menu, which then takes the left button only. The clock's place is not read back here.
+void Clock::trayPress(MouseButton button) {
+    if (button == MouseButton::left) {
+        toggle();
+    } else if (button == MouseButton::right) {
+        forms.popupMenu(mnuEdit, false);
+    }
+}
+
+// The Click of mini, "Velmo": visibility alone; shown is the tick's and stays as it is.
+void Clock::toggle() {
+    f1.setVisible(!f1.visible());
+}
+
+// The Unload of F1, and the Click of exi, "exit": nothing is written, no dialog's unload
+// handling runs.
+void Clock::unload() {
+    timer1.setEnabled(false);
+    timer2.setEnabled(false);
+    forms.deleteTrayIcon();
+    forms.endProgram();
+}
+
+// The Click of q1 .. q10: a new countdown replaces the running one, counted from now.
+void Clock::startCountdown(const CountdownPreset& preset) {
+    timer2.setInterval(preset.periodMs);
+    timer2.setEnabled(false);
+    timer2.setEnabled(true);
+    qtLabel = preset.label;
+    qtLeft = preset.left;
+}
+
+// The Timer of Timer2.
+void Clock::countdownTick() {
+    if (!dorvinex::countdownTick(qtLeft)) {
+        return;
+    }
+    // Over before its message shows: ticks while the box is open find the timer off, and a
+    // countdown started meanwhile is not stopped when the box goes.
+    timer2.setEnabled(false);
+    forms.messageBox("Get on " + qtLabel, alarmTitle, alertBox);
+}
+
+} // namespace dorvinex

@@ -1,0 +1,215 @@
+#pragma once
+
+#include "face/Values.h"
+#include "forms/DialogLayout.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorvinex {
+
+// Units: every place and size at this interface is in logical pixels, 1/96 inch, and a twip is
+// 1/15 of one on every host. A backend scales geometry, regions, the pointer, work areas and
+// text to device pixels itself; the body image comes already rendered at deviceScale().
+
+// The clock window's outer place and size on the screen. The outer window is the body surface
+// plus a frame of exactly 4 pixels on each side: a body of (sx + 1) x (sy + 1) pixels sits in
+// a window of (sx + 9) x (sy + 9), its top-left corner at window pixel (4, 4).
+struct Geometry {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    friend bool operator==(const Geometry&, const Geometry&) = default;
+};
+
+// The frame around the body surface on each side, in pixels.
+inline constexpr int32_t clockFrame = 4;
+
+enum class MouseButton { left, right, middle };
+
+// How one of the two text lines is written.
+struct LineFont {
+    std::string name;
+    float size = 12; // points, always above 0
+    bool bold = false;
+    bool italic = false;
+    friend bool operator==(const LineFont&, const LineFont&) = default;
+};
+
+// One of the two text lines on the clock face, drawn transparent over the body image.
+struct LineView {
+    std::string caption; // may hold line breaks
+    LineFont font;
+    Colour colour;
+    int32_t left = 0; // pixels from the body surface's left edge, rounded by the forms layer
+    int32_t top = 0;  // pixels from its top edge
+    friend bool operator==(const LineView&, const LineView&) = default;
+};
+
+// One entry of a popup menu. Ids are chosen by the caller and come back as the choice.
+struct MenuEntry {
+    int id = 0;
+    std::string caption;
+    bool separator = false;
+    bool checked = false;
+    bool enabled = true;
+    std::vector<MenuEntry> submenu; // an entry with a submenu is never chosen itself
+};
+
+// How a message box comes up. Plain boxes are owned by nothing and disable no window of the
+// program either way.
+struct MessageBoxOptions {
+    bool onTop = false;        // above every window of every program
+    bool toForeground = false; // brought to the foreground, taking the focus
+};
+
+// The colour dialog's user colour slots.
+using CustomColours = std::array<Colour, 16>;
+
+// A native dialog window made from a layout, named by the backend; never 0.
+using DialogId = int32_t;
+// A timer, named by the forms layer.
+using TimerId = int32_t;
+
+// What a backend reports to the forms layer. Every call comes on the user-interface thread,
+// either from the backend's event loop or from inside one of its modal calls. The forms layer
+// drops any user event that arrives while one of its own writes is running, so a backend may
+// report its controls' echoes of those writes as it likes.
+class BackendEvents {
+public:
+    virtual void timerFired(TimerId timer) = 0;
+    // A press of one mouse button anywhere on the clock's body or its text lines; a press on
+    // the sizing frame is not one.
+    virtual void clockPressed(MouseButton button) = 0;
+    // The user changed the clock window's size with its sizing frame.
+    virtual void clockResizedByUser() = 0;
+    // The system moved or resized the clock window (a monitor removed, a work area or the
+    // scale changed, a window manager placing it).
+    virtual void clockMovedBySystem() = 0;
+    // The host closes the clock window (for example at the end of the user's logon).
+    virtual void clockCloseRequested() = 0;
+    // A press of the left or the right button on the notification-area icon; releases, double
+    // clicks and moves are not reported.
+    virtual void trayPressed(MouseButton button) = 0;
+
+    // The user's edits of dialog controls; control is the index in the dialog's layout. Text
+    // may come with CRLF or CR line breaks; the forms layer makes them LF.
+    virtual void textEdited(DialogId dialog, int control, std::string text) = 0;
+    virtual void checkClicked(DialogId dialog, int control, int16_t value) = 0;
+    virtual void listPicked(DialogId dialog, int control, int item) = 0;
+    virtual void buttonPressed(DialogId dialog, int control) = 0;
+    // Esc anywhere in the dialog, a multi-line text box with the focus included.
+    virtual void escapePressed(DialogId dialog) = 0;
+    // The dialog's close box, or the host's close command.
+    virtual void closePressed(DialogId dialog) = 0;
+
+protected:
+    ~BackendEvents() = default;
+};
+
+// The platform primitives the forms layer is built on. Text is UTF-8 with "\n" line breaks. The
+// clock window exists from the backend's construction, hidden; its body is painted from an image
+// and its two text lines are drawn over it.
+//
+// Contracts every backend keeps:
+// - Showing or raising the clock never activates it and never takes the keyboard focus from
+//   the user's application.
+// - A message box disables no window of the program: under it the clock, its tray icon and its
+//   menu keep working. The colour dialog is modal to its owner dialog only: while it is open,
+//   that dialog's controls and close box cannot be reached; every other window works.
+// - Timers keep firing inside every modal call (message box, colour dialog, menu, move loop),
+//   a timer whose own handler opened the modal call included.
+// - Enter in a multi-line text box inserts a line break and presses no button.
+// - A list shows its entries in the order they were inserted; a backend never sorts.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual void connect(BackendEvents& events) = 0;
+
+    // --- the clock window
+    virtual Geometry clockGeometry() = 0;
+    virtual void setClockPlace(int32_t left, int32_t top) = 0;
+    virtual void setClockSize(int32_t width, int32_t height) = 0;
+    virtual bool clockVisible() = 0;
+    // Shows or hides the window, without activating it.
+    virtual void setClockVisible(bool visible) = 0;
+    // Shows the window above all others, keeping its place and size, without activating it.
+    virtual void raiseClockTopmost() = 0;
+    // The window shows and takes input only inside this rectangle of window pixels.
+    virtual void setClockRegion(Rect region) = 0;
+    // Device pixels per logical pixel where the clock is now: 1 at 96 dots per inch.
+    virtual double deviceScale() = 0;
+    // The body surface: hidden until start-up's last step; its image starts at window pixel
+    // (4, 4).
+    virtual void setSurfaceVisible(bool visible) = 0;
+    // Shows a copy of the image; the caller may change or drop its own at once.
+    virtual void showBody(const BodyImage& image) = 0;
+    // The size a line's caption takes in its font, as an auto-sizing label measures itself. A
+    // caption of n line breaks is n + 1 lines high; an empty caption still measures one line
+    // high.
+    virtual LabelSize measureLine(const LineFont& font, std::string_view caption) = 0;
+    // Both text lines as they now are; one call is one repaint.
+    virtual void showLines(const std::array<LineView, 2>& lines) = 0;
+    // The system's move loop: the window follows the pointer until the button is released; the
+    // call returns when the move has ended.
+    virtual void moveClockWithPointer() = 0;
+    // A modal popup menu at the pointer; the chosen entry's id, or none. With rightButtonToo
+    // an entry can also be chosen with the right button.
+    virtual std::optional<int> popupMenu(const std::vector<MenuEntry>& entries,
+                                         bool rightButtonToo) = 0;
+
+    // --- timers: starting a running timer starts its period afresh
+    virtual void startTimer(TimerId timer, int32_t periodMs) = 0;
+    virtual void stopTimer(TimerId timer) = 0;
+
+    // --- queries
+    // The pointer on the screen; when the host cannot tell (a locked desktop), the place it
+    // reported last, so that the tick keeps judging the clock by that place.
+    virtual Point pointerPosition() = 0;
+    virtual bool ctrlDown() = 0;
+    virtual Moment localTime() = 0;
+    virtual DateTimeSeparators dateTimeSeparators() = 0;
+    // Names of the screen fonts, in the host's order.
+    virtual std::vector<std::string> screenFontNames() = 0;
+    // The work area of each screen (the screen less task bars and docks), in screen pixels.
+    virtual std::vector<Rect> workAreas() = 0;
+
+    // --- modal services
+    virtual void messageBox(std::string_view text, std::string_view title,
+                            MessageBoxOptions options) = 0;
+    // The colour dialog, modal to the owner dialog, opened on initial with its panel for
+    // defining colours open. The picked colour, or none when the user cancelled.
+    virtual std::optional<Colour> chooseColour(DialogId owner, Colour initial,
+                                               CustomColours& custom) = 0;
+
+    // --- the rest of the desktop
+    // Clears the clipboard and puts plain text on it.
+    virtual void setClipboardText(std::string_view text) = 0;
+    virtual void addTrayIcon(std::string_view tip) = 0;
+    virtual void deleteTrayIcon() = 0;
+
+    // --- dialog windows, made hidden from a layout; places and sizes through twipsToPixels
+    virtual DialogId createDialog(const DialogLayout& layout) = 0;
+    virtual void destroyDialog(DialogId dialog) = 0;
+    // Shows the dialog modeless, owned by the clock window; a shown one comes to the front.
+    virtual void showDialog(DialogId dialog) = 0;
+    virtual void hideDialog(DialogId dialog) = 0;
+    virtual void setControlText(DialogId dialog, int control, std::string_view text) = 0;
+    virtual void setControlCheck(DialogId dialog, int control, int16_t value) = 0;
+    // Inserts an entry at that position of a list, moving the entries from there on down.
+    virtual void insertListItem(DialogId dialog, int control, int position,
+                                std::string_view item) = 0;
+    // Leaves a list with no selected entry.
+    virtual void clearListSelection(DialogId dialog, int control) = 0;
+
+    // Ends the program at once: no further handler runs and the call does not come back.
+    [[noreturn]] virtual void endProgram() = 0;
+};
+
+} // namespace dorvinex

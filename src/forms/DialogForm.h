@@ -1,0 +1,141 @@
+#pragma once
+
+#include "forms/DialogLayout.h"
+#include "forms/HostLink.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dorvinex {
+
+class DialogForm;
+class Forms;
+
+// A control of a dialog. Every read or write of its value first brings the dialog into being.
+class Control : protected ControlInput {
+public:
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // Back to the value it has as designed, as the dialog comes into being.
+    virtual void reset() {}
+    ControlInput& input() { return *this; }
+
+protected:
+    Control(DialogForm& owner, int at) : form(owner), control(at) {}
+
+    DialogForm& form;
+    int control; // index in the dialog's layout
+};
+
+class TextBox final : public Control {
+public:
+    TextBox(DialogForm& owner, int at) : Control(owner, at) {}
+
+    const std::string& text();
+    // A new text runs onChange, exactly as an edit by the user does.
+    void setText(std::string text);
+    std::function<void()> onChange;
+
+private:
+    void userEdited(std::string text) override;
+    void reset() override;
+    std::string value;
+};
+
+class CheckBox final : public Control {
+public:
+    CheckBox(DialogForm& owner, int at) : Control(owner, at) {}
+
+    // 0 clear, 1 ticked, 2 grey; other values from the settings file are kept as they are.
+    int16_t value();
+    // A new value runs onClick, exactly as a click by the user does.
+    void setValue(int16_t value);
+    std::function<void()> onClick;
+
+private:
+    void userClicked(int16_t value) override;
+    void reset() override { state = 0; }
+    int16_t state = 0;
+};
+
+class ListBox final : public Control {
+public:
+    ListBox(DialogForm& owner, int at, bool keepsSorted)
+        : Control(owner, at), sorted(keepsSorted) {}
+
+    // Adds an entry, in its sorted place when the list keeps its entries sorted.
+    void addItem(std::string item);
+    const std::vector<std::string>& items();
+    // The selected entry, or empty text when there is none.
+    std::string text();
+    // Leaves the list with no selected entry; this raises no onClick.
+    void clearSelection();
+    std::function<void()> onClick;
+
+private:
+    void userPicked(int item) override;
+    void reset() override;
+    bool sorted;
+    std::vector<std::string> entries;
+    int selection = -1;
+};
+
+class Button final : public Control {
+public:
+    Button(DialogForm& owner, int at) : Control(owner, at) {}
+    std::function<void()> onClick;
+
+private:
+    void userPressed() override;
+};
+
+// A dialog window built from a layout. It comes into being, hidden, at the first touch of one
+// of its controls and runs onLoad before that touch completes; its close box runs onUnload and
+// destroys it, and the next touch brings it back and loads it again.
+class DialogForm final : private DialogInput {
+public:
+    DialogForm(Forms& owner, DialogLayout layout);
+    ~DialogForm();
+    DialogForm(const DialogForm&) = delete;
+    DialogForm& operator=(const DialogForm&) = delete;
+
+    TextBox& textBox(std::string_view name, int index);
+    CheckBox& checkBox(std::string_view name, int index);
+    ListBox& listBox(std::string_view name, int index);
+    Button& button(std::string_view name, int index = 0);
+
+    bool inBeing() const { return id != 0; }
+    // Brings the dialog into being if it is not, running onLoad.
+    void touch();
+    // Shows it modeless, owned by the clock window; a shown dialog comes to the front.
+    void show();
+    void hide();
+    // The backend's window, brought into being first.
+    DialogId window();
+    const DialogLayout& layout() const { return design; }
+    HostLink& link() { return host; }
+
+    std::function<void()> onLoad;
+    std::function<void()> onUnload;
+
+private:
+    template <class T>
+    T& find(std::string_view name, int index);
+
+    DialogId liveWindow() const override { return id; }
+    ControlInput* controlAt(int index) override;
+    void userEscaped() override;
+    void userClosed() override;
+
+    Forms& forms;
+    HostLink& host;
+    DialogLayout design;
+    std::vector<std::unique_ptr<Control>> controls; // one per layout entry that holds a value
+    DialogId id = 0;
+};
+
+} // namespace dorvinex

@@ -1,0 +1,291 @@
+// The Windows backend on real windows: these tests need a display, so the end-to-end stage
+// runs them under Wine on its virtual one.
+#include "backends/win32/NativeClockWindow.h"
+#include "backends/win32/NativeDialog.h"
+#include "backends/win32/PopupMenu.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace dorvinex::win32 {
+namespace {
+
+// Records the events a backend reports.
+struct Recorder final : BackendEvents {
+    std::vector<std::string> log;
+    void timerFired(TimerId) override {}
+    void clockPressed(MouseButton) override { log.push_back("press"); }
+    void clockResizedByUser() override { log.push_back("user resize"); }
+    void clockMovedBySystem() override { log.push_back("system move"); }
+    void clockCloseRequested() override { log.push_back("close clock"); }
+    void trayPressed(MouseButton) override {}
+    void textEdited(DialogId, int control, std::string text) override {
+        log.push_back("text " + std::to_string(control) + " " + text);
+    }
+    void checkClicked(DialogId, int control, int16_t value) override {
+        log.push_back("check " + std::to_string(control) + " " + std::to_string(value));
+    }
+    void listPicked(DialogId, int control, int item) override {
+        log.push_back("pick " + std::to_string(control) + " " + std::to_string(item));
+    }
+    void buttonPressed(DialogId, int control) override {
+        log.push_back("button " + std::to_string(control));
+    }
+    void escapePressed(DialogId) override { log.push_back("escape"); }
+    void closePressed(DialogId) override { log.push_back("close"); }
+};
+
+void pumpMessages() {
+    MSG message{};
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+RECT clientOf(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r;
+}
+
+TEST(Win32ClockWindow, TheFrameIsFourPixelsAndEverySizeDownToOneComesThrough) {
+    NativeClockWindow clock;
+    Recorder events;
+    clock.connect(events);
+    struct Case {
+        int32_t width, height;
+    };
+    for (Case c : {Case{135, 61}, Case{29, 23}, Case{9, 9}, Case{1, 1}}) {
+        clock.setSize(c.width, c.height);
+        clock.setPlace(40, 30);
+        Geometry g = clock.geometry();
+        EXPECT_EQ(g, (Geometry{40, 30, c.width, c.height})) << c.width << " x " << c.height;
+        RECT client = clientOf(clock.handle());
+        EXPECT_EQ(client.right, std::max(c.width - 8, 0)) << c.width;
+        EXPECT_EQ(client.bottom, std::max(c.height - 8, 0)) << c.height;
+    }
+    // The backend's own moves and sizes never come back as the user's or the system's.
+    EXPECT_TRUE(events.log.empty()) << events.log.front();
+}
+
+TEST(Win32ClockWindow, TheRegionIsTheRectangleAndOffersSizingOnlyOverTheFrame) {
+    NativeClockWindow clock;
+    clock.setSize(135, 61);
+    clock.setPlace(100, 100);
+    clock.setVisible(true);
+    auto hit = [&](int x, int y) {
+        return SendMessageW(clock.handle(), WM_NCHITTEST, 0, MAKELPARAM(100 + x, 100 + y));
+    };
+
+    clock.setRegion({4, 4, 131, 57});
+    RECT box{};
+    EXPECT_EQ(GetWindowRgnBox(clock.handle(), &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 4);
+    EXPECT_EQ(box.top, 4);
+    EXPECT_EQ(box.right, 131);
+    EXPECT_EQ(box.bottom, 57);
+    EXPECT_EQ(hit(50, 30), HTCLIENT);
+    EXPECT_EQ(hit(1, 30), HTBORDER);
+
+    // Resize mode lays the frame open, and the frame sizes.
+    clock.setRegion({0, 0, 134, 60});
+    struct Case {
+        int x, y;
+        LRESULT expected;
+    };
+    for (Case c : {Case{50, 30, HTCLIENT}, Case{1, 30, HTLEFT}, Case{133, 30, HTRIGHT},
+                   Case{50, 1, HTTOP}, Case{50, 59, HTBOTTOM}, Case{1, 1, HTTOPLEFT},
+                   Case{133, 59, HTBOTTOMRIGHT}, Case{4, 4, HTCLIENT}}) {
+        EXPECT_EQ(hit(c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST(Win32ClockWindow, ScreenChangesAreSystemMovesAndANewScaleRescalesTheWindow) {
+    NativeClockWindow clock;
+    Recorder events;
+    clock.connect(events);
+    clock.setSize(135, 61);
+    clock.setPlace(50, 50);
+    clock.setRegion({4, 4, 131, 57});
+
+    SendMessageW(clock.handle(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+    SendMessageW(clock.handle(), WM_SETTINGCHANGE, SPI_SETWORKAREA, 0);
+    SendMessageW(clock.handle(), WM_SETTINGCHANGE, SPI_SETDESKWALLPAPER, 0);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"system move", "system move"}));
+
+    // Moved to a monitor at 144 dots per inch: the system's suggested place and size are taken,
+    // the region and frame follow the new scale, and the logical geometry stays.
+    events.log.clear();
+    RECT suggested{75, 75, 75 + 203, 75 + 92};
+    SendMessageW(clock.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
+                 reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(events.log, (std::vector<std::string>{"system move"}));
+    EXPECT_EQ(clock.dpi(), 144u);
+    EXPECT_EQ(clock.geometry(), (Geometry{50, 50, 135, 61}));
+    RECT box{};
+    GetWindowRgnBox(clock.handle(), &box);
+    EXPECT_EQ(box.left, 6);
+    EXPECT_EQ(box.top, 6);
+    EXPECT_EQ(box.right, 197);
+    EXPECT_EQ(box.bottom, 86);
+    RECT client = clientOf(clock.handle());
+    EXPECT_EQ(client.right, 203 - 12); // a frame of 6 device pixels on each side
+    EXPECT_EQ(client.bottom, 92 - 12);
+}
+
+TEST(Win32ClockWindow, LabelsMeasureAsAnAutoSizingLabel) {
+    NativeClockWindow clock;
+    LineFont font{"Arial", 12, false, false};
+    LabelSize one = clock.measure(font, "12:34");
+    LabelSize empty = clock.measure(font, "");
+    LabelSize two = clock.measure(font, "12:34\n5");
+    LabelSize longer = clock.measure(font, "12:34:56");
+    EXPECT_GT(one.width, 0);
+    EXPECT_GT(one.height, 0);
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_EQ(empty.height, one.height); // an empty caption is one line high
+    EXPECT_EQ(two.height, 2 * one.height);
+    EXPECT_EQ(two.width, one.width); // the widest line
+    EXPECT_GT(longer.width, one.width);
+    LabelSize bigger = clock.measure({"Arial", 24, false, false}, "12:34");
+    EXPECT_GT(bigger.height, one.height);
+}
+
+TEST(Win32PopupMenu, EntriesBecomeItemsWithTheirMarksInOrder) {
+    std::vector<MenuEntry> entries{
+        {7, "Resize mode", false, true, true, {}},
+        {8, "Off", false, false, false, {}},
+        {0, "", true, false, true, {}},
+        {0, "", true, false, true, {}},
+        {0, "Quick Timer", false, false, true, {{21, "10 sec", false, false, true, {}}}},
+        {9, "exit", false, false, true, {}},
+    };
+    std::vector<int> ids;
+    OwnedMenu menu = buildPopupMenu(entries, ids);
+    ASSERT_EQ(GetMenuItemCount(menu.get()), 6); // two separators in a row stay two
+    EXPECT_EQ(ids, (std::vector<int>{7, 8, 21, 9}));
+
+    auto state = [&](UINT position) { return GetMenuState(menu.get(), position, MF_BYPOSITION); };
+    EXPECT_TRUE(state(0) & MF_CHECKED);
+    EXPECT_FALSE(state(1) & MF_CHECKED);
+    EXPECT_TRUE(state(1) & MF_GRAYED);
+    EXPECT_TRUE(state(2) & MF_SEPARATOR);
+    EXPECT_TRUE(state(3) & MF_SEPARATOR);
+    HMENU quick = GetSubMenu(menu.get(), 4);
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(GetMenuItemID(quick, 0), 3u); // command ids count from 1; 0 is "cancelled"
+    EXPECT_EQ(GetMenuItemID(menu.get(), 0), 1u);
+    EXPECT_EQ(GetMenuItemID(menu.get(), 5), 4u);
+}
+
+// A frame holding a multi-line pattern box, a check box, a sorted list, and a button outside.
+DialogLayout testLayout() {
+    DialogLayout layout;
+    layout.caption = "Font Setting";
+    layout.clientWidth = 3000;
+    layout.clientHeight = 2400;
+    layout.controls = {
+        control(ControlKind::frame, "Frame1", 0, "UP State", -1, {150, 300, 2700, 1500}),
+        control(ControlKind::textBox, "Text1", 0, "yy/mm/dd", 0, {150, 300, 1200, 600},
+                ControlOption::multiLine),
+        control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {1500, 300, 900, 300}),
+        control(ControlKind::listBox, "List1", 0, "", 0, {150, 1000, 1200, 400},
+                ControlOption::sorted),
+        control(ControlKind::button, "Command1", 0, "OK", -1, {2000, 1900, 900, 375}),
+    };
+    return layout;
+}
+
+TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
+    Recorder events;
+    DialogLayout layout = testLayout();
+    NativeDialog dialog(5, layout, nullptr, &events);
+    RECT client = clientOf(dialog.handle());
+    EXPECT_EQ(client.right, twipsToPixels(3000));
+    EXPECT_EQ(client.bottom, twipsToPixels(2400));
+
+    auto item = [&](int index) { return GetDlgItem(dialog.handle(), 100 + index); };
+    auto className = [](HWND window) {
+        wchar_t name[32]{};
+        GetClassNameW(window, name, 32);
+        return std::wstring(name);
+    };
+    auto style = [](HWND window) {
+        return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    };
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_NE(item(i), nullptr) << "control " << i;
+    }
+    EXPECT_EQ(GetDlgItem(dialog.handle(), IDOK), nullptr);
+    EXPECT_EQ(GetDlgItem(dialog.handle(), IDCANCEL), nullptr);
+
+    EXPECT_EQ(className(item(0)), L"Button");
+    EXPECT_EQ(style(item(0)) & BS_TYPEMASK, static_cast<DWORD>(BS_GROUPBOX));
+    EXPECT_EQ(className(item(1)), L"Edit");
+    EXPECT_TRUE(style(item(1)) & ES_MULTILINE);
+    EXPECT_TRUE(style(item(1)) & ES_WANTRETURN);
+    EXPECT_EQ(style(item(2)) & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
+    EXPECT_EQ(className(item(3)), L"ListBox");
+    EXPECT_FALSE(style(item(3)) & LBS_SORT); // the forms layer keeps the order
+    EXPECT_EQ(style(item(4)) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON)); // no default
+
+    // A control inside the frame is placed from the frame's corner.
+    RECT box{};
+    GetWindowRect(item(1), &box);
+    MapWindowPoints(nullptr, dialog.handle(), reinterpret_cast<POINT*>(&box), 2);
+    EXPECT_EQ(box.left, twipsToPixels(300));
+    EXPECT_EQ(box.top, twipsToPixels(600));
+    EXPECT_EQ(box.right - box.left, twipsToPixels(1200));
+
+    dialog.insertItem(3, 0, "Times New Roman");
+    dialog.insertItem(3, 0, "Arial");
+    dialog.insertItem(3, 1, "Zapf");
+    wchar_t text[32]{};
+    SendMessageW(item(3), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Zapf");
+    SendMessageW(item(3), LB_SETCURSEL, 2, 0);
+    dialog.clearSelection(3);
+    EXPECT_EQ(SendMessageW(item(3), LB_GETCURSEL, 0, 0), LB_ERR);
+}
+
+TEST(Win32Dialog, EscAnywhereIsEscapeAndEnterInAPatternBoxIsALineBreak) {
+    Recorder events;
+    DialogLayout layout = testLayout();
+    NativeDialog dialog(5, layout, nullptr, &events);
+    dialog.show();
+    HWND pattern = GetDlgItem(dialog.handle(), 101);
+    SetFocus(pattern);
+    dialog.setText(1, "ab");
+    SendMessageW(pattern, EM_SETSEL, 2, 2);
+    pumpMessages();
+    events.log.clear();
+
+    auto key = [&](HWND target, WPARAM virtualKey) {
+        MSG message{target, WM_KEYDOWN, virtualKey, 1, 0, {}};
+        if (!dialog.translate(message)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        pumpMessages();
+    };
+    key(pattern, VK_RETURN);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"text 1 ab\r\n"}));
+
+    events.log.clear();
+    key(pattern, VK_ESCAPE);
+    key(GetDlgItem(dialog.handle(), 102), VK_ESCAPE);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"escape", "escape"}));
+
+    // The close box is the close box.
+    events.log.clear();
+    SendMessageW(dialog.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(events.log, (std::vector<std::string>{"close"}));
+}
+
+} // namespace
+} // namespace dorvinex::win32

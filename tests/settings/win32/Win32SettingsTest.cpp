@@ -1,0 +1,281 @@
+#include "../TestFiles.h"
+#include "settings/Settings.h"
+#include "settings/SettingsPath.h"
+#include "settings/win32/AnsiCodec.h"
+#include "settings/win32/ProgramSettings.h"
+#include "settings/win32/WideText.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace dorvinex {
+namespace {
+
+namespace fs = std::filesystem;
+using test::namesIn;
+using test::readBytes;
+using test::TempFolder;
+using test::writeBytes;
+
+// "Zeiß-時計" in UTF-8 and as the API's UTF-16.
+const std::string nonAsciiName = "Zei\xC3\x9F-\xE6\x99\x82\xE8\xA8\x88";
+const std::wstring nonAsciiWide = L"Zei\u00DF-\u6642\u8A08";
+
+TEST(Win32Settings, TheFileIsInTheAnsiCodePageWithCrlf) {
+    if (GetACP() != 1252) {
+        GTEST_SKIP() << "expectations written for code page 1252, this system uses " << GetACP();
+    }
+    TextCodec codec = ansiCodePageCodec();
+    EXPECT_EQ(codec.toFile("Zei\xC3\x9F \xE2\x82\xAC"), "Zei\xDF \x80");
+    EXPECT_EQ(codec.fromFile("Zei\xDF \x80"), "Zei\xC3\x9F \xE2\x82\xAC");
+    EXPECT_EQ(codec.toFile("\xE6\x97\xA5"), "?"); // not in the code page
+
+    TempFolder temp;
+    // A file as an earlier version wrote it: ANSI text, read back as UTF-8.
+    writeBytes(temp / "dorvinex.ini", "[font]\r\nup=Arial \xD6\r\n");
+    Settings settings(temp / "dorvinex.ini", codec);
+    EXPECT_EQ(settings.rinis("font", "up", ""), "Arial \xC3\x96");
+    settings.wini("font", "down ", "Zei\xC3\x9F");
+    settings.wini("text", "up ", "\xC3\xA4\nh:mm");
+    EXPECT_EQ(readBytes(settings.path()),
+              "[font]\r\nup=Arial \xD6\r\ndown=Zei\xDF\r\n[text]\r\nup=\x10\xE4\\nh:mm\r\n");
+    EXPECT_EQ(settings.rinis("font", "down", ""), "Zei\xC3\x9F");
+    EXPECT_EQ(settings.rinis("text", "up", ""), "\xC3\xA4\nh:mm");
+
+    TempFolder fresh;
+    Settings(fresh / "dorvinex.ini", codec).wini("sx", "sx", "126");
+    EXPECT_EQ(readBytes(fresh / "dorvinex.ini"), "[sx]\r\nsx=126\r\n");
+}
+
+// Opening Font Setting writes both font names; the default upper one has characters that a
+// Western code page lacks (and one it would write as its nearest letter).
+TEST(Win32Settings, ACharacterTheCodePageLacksTurnsTheFileIntoUtf8) {
+    if (GetACP() != 1252) {
+        GTEST_SKIP() << "expectations written for code page 1252, this system uses " << GetACP();
+    }
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string lacking[] = {
+        "ms p\xE3\x82\xB4\xE3\x82\xB7\xE3\x83\x83\xE3\x82\xAF", // ms pゴシック
+        "Ari\xC4\x81l",                                         // "ā", best fit "a"
+    };
+    for (const std::string& name : lacking) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[font]\r\nup=Arial \xD6\r\n[text]\r\nup=yy\xB7mm\r\n");
+        Settings settings(file, ansiCodePageCodec());
+        settings.wini("font", "up ", name);
+        settings.wini("font", "down ", "times new roman");
+        EXPECT_EQ(readBytes(file), bom + "[font]\r\nup=" + name +
+                                       "\r\ndown=times new roman\r\n[text]\r\nup=yy\xC2\xB7mm\r\n");
+        EXPECT_EQ(settings.rinis("font", "up", ""), name);
+        EXPECT_EQ(settings.rinis("text", "up", ""), "yy\xC2\xB7mm");
+    }
+}
+
+TEST(Win32Settings, AFolderWithANonAsciiNameIsTheFolderTheFileGoesTo) {
+    TempFolder temp;
+    fs::path folder = temp.path() / nonAsciiWide;
+    fs::create_directory(folder);
+    // The way programSettings builds the path: UTF-8 folder text, then a path from UTF-8.
+    std::string folderText = wideToUtf8(folder.wstring());
+    Settings settings(pathFromUtf8(settingsPathInProgramFolder(folderText)), ansiCodePageCodec());
+    settings.wini("wx", "wx", "-120");
+    std::wstring file = temp.path().wstring() + L"\\" + nonAsciiWide + L"\\dorvinex.ini";
+    EXPECT_NE(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(settings.rini("wx", "wx", 50), -120);
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{nonAsciiName});
+}
+
+TEST(Win32Settings, AReadOnlyFileIsLeftAsItIs) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, "[a]\r\nk=1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY));
+    Settings settings(file, ansiCodePageCodec());
+    settings.wini("a", "k", "2");
+    settings.wini("b", "k", "3");
+    EXPECT_EQ(settings.rini("a", "k", 0), 1);
+    EXPECT_EQ(readBytes(file), "[a]\r\nk=1\r\n");
+    EXPECT_EQ(namesIn(temp.path()), std::vector<std::string>{"dorvinex.ini"});
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32Settings, TheProgramsFileLiesBesideTheExecutable) {
+    std::string folder = executableFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::exists(pathFromUtf8(folder) / "win32_settings_tests.exe"));
+    fs::path file = programSettings().path();
+    EXPECT_EQ(file.filename(), "dorvinex.ini");
+    EXPECT_TRUE(fs::equivalent(file.parent_path(), pathFromUtf8(folder)));
+}
+
+// A started helper, waiting for its event before it starts writing.
+class Writer {
+public:
+    Writer(const std::wstring& exe, const std::wstring& folder,
+           const std::wstring& arguments = {}) {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        go = CreateEventW(&inherited, TRUE, FALSE, nullptr);
+        std::wstring commandLine = L"\"" + exe + L"\" " +
+                                   std::to_wstring(reinterpret_cast<std::uintptr_t>(go)) + L" " +
+                                   arguments;
+        // WORKAROUND: on a heavily loaded machine Wine's CreateProcessW now and then fails while
+        // it waits for the new process to come up; a later attempt succeeds.
+        for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+            STARTUPINFOW startup{};
+            startup.cb = sizeof startup;
+            PROCESS_INFORMATION info{};
+            started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                     nullptr, folder.c_str(), &startup, &info);
+            if (started) {
+                process = info.hProcess;
+                CloseHandle(info.hThread);
+            } else {
+                lastError = GetLastError();
+            }
+        }
+    }
+    ~Writer() {
+        if (started) {
+            TerminateProcess(process, 9);
+            WaitForSingleObject(process, INFINITE);
+            CloseHandle(process);
+        }
+        CloseHandle(go);
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    bool started = false;
+    DWORD lastError = 0; // of the last failed start
+    void start() const { SetEvent(go); }
+    HANDLE handle() const { return process; }
+    // The exit code once the helper has ended by itself (within a minute).
+    DWORD exitCode() const {
+        DWORD code = STILL_ACTIVE;
+        if (WaitForSingleObject(process, 60000) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process, &code);
+        }
+        return code;
+    }
+
+private:
+    HANDLE go = nullptr;
+    HANDLE process = nullptr;
+};
+
+std::wstring writerExe() {
+    return utf8ToWide(executableFolder()) + L"\\settings_writer.exe";
+}
+
+// The helper rewrites the file without pause and is terminated at random moments, while it
+// holds the write lock too; each time the file must be exactly the old or the new one, with at
+// most the terminated write's temporary file beside it, which the next write removes. Helpers
+// start a few ahead, because a Wine process takes about 0.1 s to start.
+TEST(Win32Settings, AWriterTerminatedAtAnyMomentLeavesTheOldFileOrTheNewOne) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    const std::string oldFile = test::killTestFile("old");
+    const std::string newFile = test::killTestFile("new");
+    writeBytes(file, oldFile);
+    const std::wstring exe = writerExe();
+    const std::wstring folder = temp.path().wstring();
+
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<long long> delayMicroseconds(0, 3000);
+    constexpr int kills = 300;
+    constexpr int ahead = 8;
+    std::deque<std::unique_ptr<Writer>> writers;
+    test::KillCounts counts;
+    for (int i = 0; i < kills; ++i) {
+        while (writers.size() < ahead) {
+            writers.push_back(std::make_unique<Writer>(exe, folder));
+            ASSERT_TRUE(writers.back()->started) << "error " << writers.back()->lastError;
+        }
+        std::string before = readBytes(file);
+        writers.front()->start();
+        // Let the helper get going (its first change), then terminate it a moment later.
+        for (int polls = 0; readBytes(file) == before && polls < 100000; ++polls) {
+            Sleep(0);
+        }
+        LARGE_INTEGER start, now;
+        QueryPerformanceCounter(&start);
+        long long wait = delayMicroseconds(random) * frequency.QuadPart / 1000000;
+        do {
+            QueryPerformanceCounter(&now);
+        } while (now.QuadPart - start.QuadPart < wait);
+        writers.pop_front();
+
+        ASSERT_TRUE(survivedKill(temp, oldFile, newFile, counts)) << "kill " << i;
+    }
+    writers.clear();
+    test::expectALaterWriteLeavesNoTemporaryFile(Settings(file, ansiCodePageCodec()), temp, kills,
+                                                 counts);
+}
+
+// Two helper processes write different keys of one file at the same moment, every write a key
+// of its own. Every write must be in the file once both are done.
+TEST(Win32Settings, TwoWritersAtOnceLoseNoWrite) {
+    constexpr int trials = 5;
+    constexpr int writesEach = 30;
+    const std::vector<std::string> names{"first", "second"};
+    test::LostWrites lost;
+    for (int trial = 0; trial < trials; ++trial) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, test::killTestFile("start"));
+        std::vector<std::unique_ptr<Writer>> writers;
+        for (const std::string& name : names) {
+            writers.push_back(
+                std::make_unique<Writer>(writerExe(), temp.path().wstring(),
+                                         utf8ToWide(name) + L" " + std::to_wstring(writesEach)));
+            ASSERT_TRUE(writers.back()->started) << "error " << writers.back()->lastError;
+        }
+        for (const auto& writer : writers) {
+            writer->start();
+        }
+        for (const auto& writer : writers) {
+            ASSERT_EQ(writer->exitCode(), 0u);
+        }
+        lost.count(Settings(file, ansiCodePageCodec()), names, writesEach);
+    }
+    std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
+                lost.writes, lost.trials);
+    EXPECT_EQ(lost.writes, 0);
+}
+
+// A reader (another clock starting up, say) holds the file open now and then while a helper
+// writes; every write must still land.
+TEST(Win32Settings, AReaderNeverMakesAWriteFail) {
+    constexpr int writes = 60;
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, test::killTestFile("start"));
+    Writer writer(writerExe(), temp.path().wstring(), L"key " + std::to_wstring(writes));
+    ASSERT_TRUE(writer.started) << "error " << writer.lastError;
+    writer.start();
+    Settings reader(file, ansiCodePageCodec());
+    while (WaitForSingleObject(writer.handle(), 0) == WAIT_TIMEOUT) {
+        reader.rini("w", "key0", -1);
+    }
+    ASSERT_EQ(writer.exitCode(), 0u);
+    int lost = 0;
+    for (int i = 0; i < writes; ++i) {
+        lost += reader.rini("w", "key" + std::to_string(i), -1) != i ? 1 : 0;
+    }
+    EXPECT_EQ(lost, 0);
+}
+
+} // namespace
+} // namespace dorvinex
