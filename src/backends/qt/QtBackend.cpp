@@ -7,6 +7,7 @@
 #include "backends/qt/LineFonts.h"
 #include "backends/qt/LocalClock.h"
 #include "backends/qt/ModalBoxes.h"
+#include "backends/qt/PointerCheck.h"
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/PopupMenu.h"
 #include "backends/qt/QtText.h"
@@ -50,6 +51,7 @@ struct QtBackend::Parts {
     QIcon icon = clockIcon();
     Tray tray{sink, icon};
     LocalClock localClock;
+    PointerCheck pointerCheck;
     Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
@@ -140,7 +142,8 @@ void QtBackend::stopTimer(TimerId timer) {
 // The tick asks for the pointer and then for Ctrl: one query answers both.
 Point QtBackend::pointerPosition() {
     if (std::optional<PointerState> state = queryPointer()) {
-        parts->lastPointer = state->place;
+        parts->lastPointer = parts->pointerCheck.judge(state->place, parts->clock.geometry(),
+                                                       parts->clock.visible());
         parts->pendingCtrl = state->ctrl;
     }
     return parts->lastPointer;

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "face/Values.h"
+
+#include <cstdint>
+
+namespace dorvinex {
+
+// A fully transparent X window, never drawn, that the compositor does not manage and that
+// takes no focus. Shown over the hidden clock's place for a moment, it lets XWayland see the
+// pointer there again if the pointer moves over it.
+class PointerProbe {
+public:
+    PointerProbe() = default;
+    ~PointerProbe();
+    PointerProbe(const PointerProbe&) = delete;
+    PointerProbe& operator=(const PointerProbe&) = delete;
+
+    // Makes the window on the first call; false where there is none: off X11, or where the
+    // server offers no visual with alpha, since an opaque probe would show.
+    bool ready();
+    // Over the area, in device pixels.
+    void show(Rect area);
+    void hide();
+
+private:
+    uint32_t window = 0;
+    bool tried = false;
+};
+
+} // namespace dorvinex
