@@ -4,6 +4,7 @@
 # and the settings file show. Every wait polls for its condition with a time limit.
 #
 # usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper
+# shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
 
 program=$(realpath "$1")

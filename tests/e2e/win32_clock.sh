@@ -9,6 +9,7 @@
 #
 # Wants WINEPREFIX set to a prefix made by wineboot; the test runs a persistent wineserver for
 # it on its own display and stops it at the end. Every wait polls for its condition.
+# shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
 # xdotool complains on every call that Xvfb reports no focus window; that is expected here.
 exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
@@ -146,7 +147,7 @@ check "frame pixel left out by the shape ($outside)" [ "$outside" = "#000000" ]
 
 # The hide rectangle is open: 50 < x < 180, 50 < y < 106.
 while read -r x y state; do
-    check "pointer at $x,$y: clock $state" pointer_$state "$x" "$y"
+    check "pointer at $x,$y: clock $state" "pointer_$state" "$x" "$y"
 done <<'EOF'
 51 51 hides
 50 51 shows
