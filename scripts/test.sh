@@ -84,6 +84,14 @@ linux_e2e() {
       build/native/tests/e2e/clipboard_keeper
 }
 
+# The Linux program through XWayland in a headless Wayland session (sway), driven by a
+# virtual pointer and keyboard.
+wayland_e2e() {
+  cmake --build --preset native --target dorvinex virtual_input map_watch &&
+    timeout 300 bash tests/e2e/wayland_clock.sh build/native/programs/linux/dorvinex \
+      build/native/tests/e2e/virtual_input build/native/tests/e2e/map_watch
+}
+
 # The backend on real windows and the real dorvinex.exe, under Wine on a virtual display,
 # driven from outside; the test runs its own wineserver on that display.
 windows_end_to_end() {
@@ -103,6 +111,7 @@ stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
 stage "linux end-to-end" linux_e2e
+stage "wayland end-to-end" wayland_e2e
 stage "windows build and tests" windows
 stage "windows end to end" windows_end_to_end
 stage "asan build and tests" asan

@@ -4,14 +4,13 @@
 //
 // usage: map_watch NAME
 
-#include <xcb/xcb.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <xcb/xcb.h>
 
 namespace {
 

@@ -46,6 +46,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
@@ -257,6 +258,30 @@ check "after the drag it hides at its new place" pointer_hides 360 280
 point 500 550
 check "and comes back there, not moved by the compositor" \
   eval 'wait_for 2 mapped && is_placed 135x61+300+250'
+
+# --- the menu, opened on the clock with Ctrl and the right button, closes at a click beside it
+menu_window() {
+  local w
+  for w in $(xwininfo -root -children | awk '/"dorvinex"/ && !/1x1/ { print $1 }'); do
+    if [ "$((w))" != "$((clock))" ] && [ "$(map_state "$w")" = IsViewable ]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+swaymsg '[class="XTerm"] focus' >/dev/null
+point 359 279
+ctrl_down
+wait_for mapped
+point 360 280
+say click right
+ctrl_up
+check "Ctrl and the right button open the clock's menu" wait_for 3 menu_window
+say move 500 550
+say click left
+check "a click on a native window closes it" wait_for 3 not menu_window
+check "the press keeps the clock's place stored" stored_place_is 300 250
 
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
 stop_clock

@@ -7,8 +7,10 @@
 namespace dorvinex {
 
 // A fully transparent X window, never drawn, that the compositor does not manage and that
-// takes no focus. Shown over the hidden clock's place for a moment, it lets XWayland see the
-// pointer there again if the pointer moves over it.
+// takes no focus. Under XWayland the X server sees the pointer wherever such a window lies:
+// shown over the hidden clock's place for a moment, it tells whether the pointer still moves
+// there; shown under a popup menu across the screen, it lets a click beside the menu reach the
+// menu's grab, which closes it.
 class PointerProbe {
 public:
     PointerProbe() = default;
@@ -19,7 +21,7 @@ public:
     // Makes the window on the first call; false where there is none: off X11, or where the
     // server offers no visual with alpha, since an opaque probe would show.
     bool ready();
-    // Over the area, in device pixels.
+    // Over the area, in device pixels, above the windows shown before it.
     void show(Rect area);
     void hide();
 
