@@ -122,9 +122,9 @@ xterm -geometry 30x5 >/dev/null 2>&1 &
 wait_for in_tree '"class": "XTerm"'
 swaymsg '[class="XTerm"] floating enable, move position 750 620' >/dev/null
 swaymsg '[app_id="foot"] focus' >/dev/null
-sleep_until_typed() { wait_for 3 grep -q "$1" "$typed"; }
+typed_arrives() { wait_for 3 grep -q "$1" "$typed"; }
 typing_reaches_foot() { # word: typed into the session, arrives in the native terminal
-  say type "$1" && say key enter && sleep_until_typed "$1"
+  say type "$1" && say key enter && typed_arrives "$1"
 }
 check "typing reaches the native terminal before the clock starts" typing_reaches_foot one
 background=$(pixel 195 145)
@@ -145,13 +145,17 @@ tray_host_up() {
 wait_for tray_host_up
 "$program" >"$work/clock.log" 2>&1 &
 clock_pid=$!
-find_clock() { clock=$(xdotool search --classname '^dorvinex$' 2>/dev/null | head -1) && [ -n "$clock" ] && mapped; }
+find_clock() {
+  clock=$(xdotool search --classname '^dorvinex$' 2>/dev/null | head -1)
+  [ -n "$clock" ] && mapped
+}
 check "the clock starts and shows its window" wait_for find_clock
 check "at its stored place, not where the compositor would put it" wait_for is_placed 135x61+200+150
-check "a window the compositor does not manage" \
-  eval 'xwininfo -id "$clock" | contains "Override Redirect State: yes"'
+unmanaged() { xwininfo -id "$clock" | contains "Override Redirect State: yes"; }
+offers_focus() { xprop -id "$clock" WM_PROTOCOLS | contains WM_TAKE_FOCUS; }
+check "a window the compositor does not manage" unmanaged
 check "so it is no window of the task bar" not in_tree '"dorvinex"'
-check "it offers no WM_TAKE_FOCUS" not eval 'xprop -id "$clock" WM_PROTOCOLS | contains WM_TAKE_FOCUS'
+check "it offers no WM_TAKE_FOCUS" not offers_focus
 check "the face shows" wait_for not pixel_is 223 165 "$background"
 face=$(pixel 223 165)
 check "the band outside the shape is clear, not black" pixel_is 201 151 "$background"
@@ -230,7 +234,8 @@ if wait_for 5 tray_item >/dev/null; then
   tray_press
   check "the tray's press hides it" wait_for unmapped
   tray_press
-  check "the next press shows it, and it stays" eval 'wait_for mapped && stays_mapped'
+  check "the next press shows it" wait_for mapped
+  check "and it stays, though XWayland still puts the pointer there" stays_mapped
 else
   fail "the clock's tray icon is on the session bus"
 fi
@@ -256,8 +261,8 @@ check "the press stores the place it was dragged to" wait_for stored_place_is 30
 swaymsg '[app_id="foot"] focus' >/dev/null
 check "after the drag it hides at its new place" pointer_hides 360 280
 point 500 550
-check "and comes back there, not moved by the compositor" \
-  eval 'wait_for 2 mapped && is_placed 135x61+300+250'
+check "and comes back there" wait_for 2 mapped
+check "not moved by the compositor" is_placed 135x61+300+250
 
 # --- the menu, opened on the clock with Ctrl and the right button, closes at a click beside it
 menu_window() {
