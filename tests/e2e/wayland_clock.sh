@@ -275,6 +275,15 @@ menu_window() {
   done
   return 1
 }
+# The menu has a transparent window over the screen; the compositor takes a moment to find
+# what lies under the pointer once it has gone.
+no_cover() {
+  local w
+  for w in $(xwininfo -root -children | awk '/"dorvinex pointer check"/ { print $1 }'); do
+    [ "$(map_state "$w")" = IsViewable ] && return 1
+  done
+  return 0
+}
 swaymsg '[class="XTerm"] focus' >/dev/null
 point 359 279
 ctrl_down
@@ -287,6 +296,24 @@ say move 500 550
 say click left
 check "a click on a native window closes it" wait_for 3 not menu_window
 check "the press keeps the clock's place stored" stored_place_is 300 250
+
+# Resize mode, the menu's first entry: the whole window shows.
+wait_for 2 no_cover
+swaymsg '[class="XTerm"] focus' >/dev/null
+point 359 279
+ctrl_down
+wait_for mapped
+point 360 280
+say click right
+ctrl_up
+if menu=$(wait_for 3 menu_window && menu_window); then
+  read -r menu_left menu_top < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  point $((menu_left + 30)) $((menu_top + 12))
+  point $((menu_left + 31)) $((menu_top + 12))
+  say click left
+fi
+check "Resize mode shows the whole window" wait_for 3 shape_is 134x60+0+0
 
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
 stop_clock

@@ -13,7 +13,7 @@ namespace dorvinex {
 namespace {
 
 xcb_connection_t* qtConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();

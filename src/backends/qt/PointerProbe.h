@@ -9,8 +9,7 @@ namespace dorvinex {
 // A fully transparent X window, never drawn, that the compositor does not manage and that
 // takes no focus. Under XWayland the X server sees the pointer wherever such a window lies:
 // shown over the hidden clock's place for a moment, it tells whether the pointer still moves
-// there; shown under a popup menu across the screen, it lets a click beside the menu reach the
-// menu's grab, which closes it.
+// there; across the screen it is the ScreenCover.
 class PointerProbe {
 public:
     PointerProbe() = default;

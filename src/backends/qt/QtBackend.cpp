@@ -8,13 +8,12 @@
 #include "backends/qt/LocalClock.h"
 #include "backends/qt/ModalBoxes.h"
 #include "backends/qt/PointerCheck.h"
-#include "backends/qt/PointerProbe.h"
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/PopupMenu.h"
 #include "backends/qt/QtText.h"
+#include "backends/qt/ScreenCover.h"
 #include "backends/qt/Timers.h"
 #include "backends/qt/Tray.h"
-#include "backends/qt/XWaylandSession.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,7 +53,6 @@ struct QtBackend::Parts {
     Tray tray{sink, icon};
     LocalClock localClock;
     PointerCheck pointerCheck;
-    PointerProbe clickCatcher;
     Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
@@ -131,23 +129,8 @@ void QtBackend::moveClockWithPointer() {
 
 std::optional<int> QtBackend::popupMenu(const std::vector<MenuEntry>& entries,
                                         bool rightButtonToo) {
-    // Under XWayland a click on a native window never reaches the menu's grab, so the menu
-    // would stay open; a transparent window under it across the screen takes that click.
-    QScreen* screen = QGuiApplication::primaryScreen();
-    bool catching = underXWayland() && screen != nullptr && parts->clickCatcher.ready();
-    if (catching) {
-        QRect all = screen->virtualGeometry();
-        double ratio = screen->devicePixelRatio();
-        parts->clickCatcher.show({static_cast<int32_t>(all.left() * ratio),
-                                  static_cast<int32_t>(all.top() * ratio),
-                                  static_cast<int32_t>((all.left() + all.width()) * ratio),
-                                  static_cast<int32_t>((all.top() + all.height()) * ratio)});
-    }
-    std::optional<int> chosen = runPopupMenu(entries, rightButtonToo);
-    if (catching) {
-        parts->clickCatcher.hide();
-    }
-    return chosen;
+    ScreenCover cover;
+    return runPopupMenu(entries, rightButtonToo);
 }
 
 void QtBackend::startTimer(TimerId timer, int32_t periodMs) {
