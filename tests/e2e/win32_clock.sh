@@ -266,6 +266,19 @@ check "tray left press hides the clock" wait_for "[ \"\$(map_state $clock)\" = I
 xdotool mousemove $((icon_x + 14)) "$icon_y" click 1
 check "tray left press shows it again" wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
 
+# A second start finds this clock running in the session: it brings the hidden clock into view
+# and ends at once with status 0, and no second clock comes up.
+xdotool mousemove $((icon_x + 6)) "$icon_y" click 1
+check "tray left press hides the clock once more" \
+    wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
+point 600 600
+(cd "$work" && exec timeout 20 wine dorvinex.exe >/dev/null 2>&1)
+check "a second start ends with status 0" [ $? = 0 ]
+check "and brings the running clock into view" \
+    wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+clocks() { xwininfo -root -children 2>/dev/null | grep -c '"dorvinex": ("dorvinex.exe"'; }
+check "no second clock comes up" [ "$(clocks)" = 1 ]
+
 # Exit writes nothing and ends the process.
 before=$(md5sum <"$work/dorvinex.ini")
 check "exit from the menu ends the program" exit_by_menu 300 200
