@@ -3,6 +3,7 @@
 #include "backends/qt/AppIcon.h"
 #include "backends/qt/ClockView.h"
 #include "backends/qt/DialogWindows.h"
+#include "backends/qt/DisplayClaim.h"
 #include "backends/qt/EventSink.h"
 #include "backends/qt/LineFonts.h"
 #include "backends/qt/LocalClock.h"
@@ -49,6 +50,7 @@ struct QtBackend::Parts {
     // Drawn from the skin once, for the tray and every window.
     QIcon icon = clockIcon();
     Tray tray{sink, icon};
+    DisplayClaim claim{sink};
     LocalClock localClock;
     Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
@@ -63,6 +65,10 @@ QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
 }
 
 QtBackend::~QtBackend() = default;
+
+bool QtBackend::claimDisplay() {
+    return parts->claim.claim();
+}
 
 int QtBackend::run() {
     return QApplication::exec();
