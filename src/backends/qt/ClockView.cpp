@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -93,6 +94,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -134,7 +136,6 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("dorvinex"));
     winId();
-    keepOutOfTaskbar(*windowHandle());
     followScreens();
 }
 
@@ -389,6 +390,12 @@ void ClockWidget::resizeEvent(QResizeEvent*) {
         requestedSize = size();
         reportSystemMove();
     }
+}
+
+// A window manager drops a window's states when it is hidden, and Qt sets again only those it
+// manages itself; the show event comes before the window is mapped, in time to set them.
+void ClockWidget::showEvent(QShowEvent*) {
+    keepOutOfTaskbar(*windowHandle());
 }
 
 void ClockWidget::closeEvent(QCloseEvent* event) {
