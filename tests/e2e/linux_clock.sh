@@ -204,6 +204,27 @@ menu_exit() { # x y
 
 ended() { ! kill -0 "$clock_pid" 2>/dev/null; }
 
+# --- the command line, which needs no display: the status, then the first line on standard
+# output and on standard error
+version=$(sed -n 's/^project(dorvinex VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+answers() { # arguments...
+  env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$program" "$@" >"$work/out" 2>"$work/err"
+  echo "$? $(head -1 "$work/out")|$(head -1 "$work/err")"
+}
+usage="usage: dorvinex [--help | --version]"
+while IFS=';' read -r args expected; do
+  # shellcheck disable=SC2086 # the arguments split as a shell splits them
+  check "dorvinex $args: $expected" test "$(answers $args)" = "$expected"
+done <<EOF
+--help;0 $usage|
+--version;0 dorvinex $version|
+--bogus;2 |$usage
+--help --version;2 |$usage
+-display :0;2 |$usage
+EOF
+answers --help >/dev/null
+check "the usage says where the settings live" contains -F "$work/config/dorvinex/dorvinex.ini" "$work/out"
+
 # --- a clock with no settings file, and a clipboard manager running
 start_display
 "$keeper" &
