@@ -173,11 +173,7 @@ DateTimeSeparators QtBackend::dateTimeSeparators() {
 }
 
 std::vector<std::string> QtBackend::screenFontNames() {
-    std::vector<std::string> names;
-    for (const QString& family : QFontDatabase::families()) {
-        names.push_back(utf8Text(family));
-    }
-    return names;
+    return familyNames(QFontDatabase::families());
 }
 
 std::vector<Rect> QtBackend::workAreas() {
