@@ -118,10 +118,12 @@ stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
 stage "linux end-to-end" linux_e2e
+stage "linux run, then install" bash tests/scripts/run_command.sh linux
 stage "linux package" linux_package
 stage "windows build and tests" windows
 stage "windows package" windows_package
 stage "windows end to end" windows_end_to_end
+stage "windows run" bash tests/scripts/run_command.sh windows
 stage "asan build and tests" asan
 
 echo
