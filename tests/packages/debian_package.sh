@@ -42,8 +42,8 @@ none_left() { while read -r f; do [ ! -e "$f" ] || return 1; done <<<"$files"; }
 
 check "the package's file name carries the project's version" \
   test "$(basename "$deb")" = "dorvinex_${version}_amd64.deb"
-check "it holds the program, its desktop entry, icons, copyright and changelog" \
-  test "$(grep -cE '^/usr/(bin/dorvinex|share/applications/dorvinex.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/dorvinex.png|share/doc/dorvinex/(copyright|changelog.gz))$' <<<"$files")" -eq 11
+check "it holds the program, its manual page, desktop entry, icons, copyright and changelog" \
+  test "$(grep -cE '^/usr/(bin/dorvinex|share/man/man1/dorvinex.1.gz|share/applications/dorvinex.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/dorvinex.png|share/doc/dorvinex/(copyright|changelog.gz))$' <<<"$files")" -eq 12
 check "its dependencies come from the binary" \
   sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6 (>= '"
 lintian --fail-on error "$deb" >"$report" 2>/dev/null

@@ -23,7 +23,7 @@ arguments=()
 [ "$mode" = windows ] && arguments=(--windows)
 if [ "$mode" = linux ]; then
   # What the install takes beyond the program, gone as after a build of the program alone.
-  rm -rf build/native/programs/linux/icons build/native/programs/linux/changelog.gz
+  rm -rf build/native/programs/linux/icons build/native/programs/linux/*.gz
 fi
 rm -f build/run/screenshot.png
 
