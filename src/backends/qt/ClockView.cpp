@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -94,6 +95,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -146,7 +148,6 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("dorvinex"));
     winId();
-    keepOutOfTaskbar(*windowHandle());
     offerNoFocus(*windowHandle());
     followScreens();
 }
@@ -408,6 +409,12 @@ void ClockWidget::resizeEvent(QResizeEvent*) {
         requestedSize = size();
         reportSystemMove();
     }
+}
+
+// A window manager drops a window's states when it is hidden, and Qt sets again only those it
+// manages itself; the show event comes before the window is mapped, in time to set them.
+void ClockWidget::showEvent(QShowEvent*) {
+    keepOutOfTaskbar(*windowHandle());
 }
 
 void ClockWidget::closeEvent(QCloseEvent* event) {

@@ -3,6 +3,7 @@
 #include "backends/qt/AppIcon.h"
 #include "backends/qt/ClockView.h"
 #include "backends/qt/DialogWindows.h"
+#include "backends/qt/DisplayClaim.h"
 #include "backends/qt/EventSink.h"
 #include "backends/qt/LineFonts.h"
 #include "backends/qt/LocalClock.h"
@@ -51,6 +52,7 @@ struct QtBackend::Parts {
     // Drawn from the skin once, for the tray and every window.
     QIcon icon = clockIcon();
     Tray tray{sink, icon};
+    DisplayClaim claim{sink};
     LocalClock localClock;
     PointerCheck pointerCheck;
     Point lastPointer;
@@ -66,6 +68,10 @@ QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
 }
 
 QtBackend::~QtBackend() = default;
+
+bool QtBackend::claimDisplay() {
+    return parts->claim.claim();
+}
 
 int QtBackend::run() {
     return QApplication::exec();
@@ -172,11 +178,7 @@ DateTimeSeparators QtBackend::dateTimeSeparators() {
 }
 
 std::vector<std::string> QtBackend::screenFontNames() {
-    std::vector<std::string> names;
-    for (const QString& family : QFontDatabase::families()) {
-        names.push_back(utf8Text(family));
-    }
-    return names;
+    return familyNames(QFontDatabase::families());
 }
 
 std::vector<Rect> QtBackend::workAreas() {

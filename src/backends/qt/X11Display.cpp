@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -40,11 +40,26 @@ void keepOutOfTaskbar(QWindow& window) {
     if (connection == nullptr) {
         return;
     }
-    std::array<xcb_atom_t, 2> states{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                     atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
+    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> missing{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                    atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply != nullptr) {
+        if (reply->format == 32) {
+            auto* present = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / 4;
+            std::erase_if(missing, [&](xcb_atom_t state) {
+                return std::find(present, present + count, state) != present + count;
+            });
+        }
+        std::free(reply);
+    }
+    if (!missing.empty()) {
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(missing.size()), missing.data());
+    }
     xcb_flush(connection);
 }
 
