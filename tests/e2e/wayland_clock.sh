@@ -17,6 +17,7 @@ if [ "$(id -u)" -eq 0 ]; then
     useradd --system --no-create-home --shell /usr/sbin/nologin "$user" || exit 1
   here=$(dirname "$0")
   stage=$(mktemp -d)
+  trap 'rm -rf "$stage"' EXIT
   cp "$1" "$2" "$3" "$0" "$here/common.sh" "$here/virtual-display.sh" "$stage/" || exit 1
   chown -R "$user:" "$stage"
   chmod 755 "$stage"
@@ -24,9 +25,7 @@ if [ "$(id -u)" -eq 0 ]; then
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$stage" LANG=C.UTF-8 \
     bash "$stage/$(basename "$0")" "$stage/$(basename "$1")" "$stage/$(basename "$2")" \
     "$stage/$(basename "$3")"
-  status=$?
-  rm -rf "$stage"
-  exit "$status"
+  exit $?
 fi
 
 program=$(realpath "$1")
@@ -56,7 +55,7 @@ source "$(dirname "$0")/common.sh"
 width=1024 height=768
 cat >"$work/sway.config" <<EOF
 xwayland enable
-output HEADLESS-1 resolution ${width}x${height} position 0 0 bg #204060 solid_color
+output HEADLESS-1 resolution ${width}x${height} position 0 0
 default_border none
 default_floating_border none
 focus_on_window_activation none
