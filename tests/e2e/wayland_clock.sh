@@ -278,7 +278,7 @@ menu_window() {
 # what lies under the pointer once it has gone.
 no_cover() {
   local w
-  for w in $(xwininfo -root -children | awk '/"dorvinex pointer check"/ { print $1 }'); do
+  for w in $(xwininfo -root -children | awk '/"dorvinex screen cover"/ { print $1 }'); do
     [ "$(map_state "$w")" = IsViewable ] && return 1
   done
   return 0

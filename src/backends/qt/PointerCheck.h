@@ -26,7 +26,7 @@ public:
 private:
     void endProbe();
 
-    PointerProbe probe;
+    PointerProbe probe{"dorvinex pointer check"};
     const bool active;
     PointerWhereabouts whereabouts;
     QElapsedTimer steady;

@@ -85,9 +85,8 @@ bool PointerProbe::ready() {
     xcb_atom_t utility = atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
                         atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &utility);
-    const char name[] = "dorvinex pointer check";
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
-                        XCB_ATOM_STRING, 8, sizeof name - 1, name);
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(title)), title);
     return true;
 }
 

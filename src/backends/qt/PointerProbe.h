@@ -12,7 +12,8 @@ namespace dorvinex {
 // there; across the screen it is the ScreenCover.
 class PointerProbe {
 public:
-    PointerProbe() = default;
+    // name: the window's title, which tells it apart to anyone looking at the X server.
+    explicit PointerProbe(const char* name) : title(name) {}
     ~PointerProbe();
     PointerProbe(const PointerProbe&) = delete;
     PointerProbe& operator=(const PointerProbe&) = delete;
@@ -25,6 +26,7 @@ public:
     void hide();
 
 private:
+    const char* title;
     uint32_t window = 0;
     bool tried = false;
 };

@@ -13,7 +13,7 @@ namespace {
 // One window for every cover: they never overlap in time, and the program ends without
 // tearing it down.
 PointerProbe& coverWindow() {
-    static PointerProbe* window = new PointerProbe;
+    static auto* window = new PointerProbe("dorvinex screen cover");
     return *window;
 }
 
