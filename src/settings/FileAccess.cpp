@@ -165,7 +165,8 @@ fs::path followLinks(fs::path file) {
     return {};
 }
 
-bool replaceFile(const fs::path& file, std::string_view bytes) {
+bool replaceFile(const fs::path& file, std::string_view bytes,
+                 const std::function<void()>& beforeRename) {
     std::error_code error;
     bool replacing = fs::is_regular_file(file, error);
     fs::path temporary = temporaryBeside(file);
@@ -177,6 +178,9 @@ bool replaceFile(const fs::path& file, std::string_view bytes) {
     }
     bool written = made.file->write(bytes) && made.file->finish();
     made.file.reset();
+    if (written) {
+        beforeRename();
+    }
     if (!written || !renameOver(temporary, file)) {
         fs::remove(temporary, error);
         return false;

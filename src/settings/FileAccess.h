@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -36,7 +37,9 @@ std::filesystem::path followLinks(std::filesystem::path file);
 // (followLinks). Where no temporary file can be made beside an existing file (a folder that
 // cannot be written), file is rewritten in place instead, which a kill can leave half written.
 // Returns false when nothing was written; no temporary file is left behind then.
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+// beforeRename runs once the new file is whole, right before it takes the old one's place.
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                 const std::function<void()>& beforeRename);
 
 // Removes the temporary files that replaceFile names for file, and nothing else: left by a
 // writer killed between its temporary write and its rename. Only a holder of the write lock

@@ -23,6 +23,9 @@ public:
     virtual bool tryLock() = 0;
     // Whether the path still names the file that is open here, and not one put in its place.
     virtual bool isAt(const std::filesystem::path& file) const = 0;
+    // Whether holding this open keeps the file from being replaced (renamed over), as on
+    // Windows, where a file that is open cannot be replaced.
+    virtual bool blocksReplacing() const { return false; }
 };
 
 // Opens the lock file of a settings file, creating it when it is missing: readable and
@@ -35,7 +38,8 @@ std::unique_ptr<LockFile> openLockFile(const std::filesystem::path& lockFile,
 
 // The settings file itself as a lock, for writers that find no lock file they can use. Its
 // lock does not get in the way of any read or write of the file. Null when the path names no
-// regular file (links are followed here).
+// regular file (links are followed here), and on Windows, where a file held open cannot be
+// replaced, unless the file is rewritten in place there (its folder takes no new file).
 std::unique_ptr<LockFile> openFileAsLock(const std::filesystem::path& file);
 
 // What tells one version of a file from another without reading it.

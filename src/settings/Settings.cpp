@@ -191,7 +191,8 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
         }
         return;
     }
-    if (!replaceFile(target, parse->document.bytes()) || !lock.held()) {
+    if (!replaceFile(target, parse->document.bytes(), [&] { lock.makeWayForReplacing(); }) ||
+        !lock.held()) {
         return;
     }
     // The file is what this write made of it; the next read needs no parse of its own.

@@ -32,6 +32,12 @@ WriteLock::WriteLock(const std::filesystem::path& file, std::chrono::millisecond
     }
 }
 
+void WriteLock::makeWayForReplacing() {
+    if (lockFile && lockFile->blocksReplacing()) {
+        lockFile.reset();
+    }
+}
+
 bool WriteLock::lockTheFileItself(const std::filesystem::path& file,
                                   std::chrono::steady_clock::time_point deadline) {
     for (;;) {

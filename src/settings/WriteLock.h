@@ -22,6 +22,11 @@ public:
 
     bool held() const { return locked; }
 
+    // Lets go of a lock that would keep the file from being replaced, right before it is (a lock
+    // on the settings file itself, on Windows). Another writer may then start from the old
+    // file in the moment before the new one takes its place.
+    void makeWayForReplacing();
+
 private:
     bool lockTheFileItself(const std::filesystem::path& file,
                            std::chrono::steady_clock::time_point deadline);

@@ -56,6 +56,7 @@ bool sameFile(const std::optional<FileIdentity>& a, const std::optional<FileIden
 class Win32LockFile final : public LockFile {
 public:
     Win32LockFile(HANDLE file, uint64_t lockedByte) : handle(file), byte(lockedByte) {}
+    bool blocksReplacing() const override { return byte == settingsFileByte; }
     ~Win32LockFile() override { CloseHandle(handle); }
     Win32LockFile(const Win32LockFile&) = delete;
     Win32LockFile& operator=(const Win32LockFile&) = delete;
@@ -110,6 +111,18 @@ private:
     HANDLE handle;
 };
 
+// Whether a new file can be made in the folder, by making one that goes when it is closed.
+bool takesNewFiles(const std::filesystem::path& folder) {
+    std::filesystem::path probe = folder / L"dorvinex-write-check.tmp";
+    HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return GetLastError() == ERROR_FILE_EXISTS; // another writer's probe
+    }
+    CloseHandle(file);
+    return true;
+}
+
 } // namespace
 
 // A symbolic link, a FIFO and the like hardly occur where Windows programs keep settings; a
@@ -130,8 +143,14 @@ std::unique_ptr<LockFile> openLockFile(const std::filesystem::path& lockFile,
     return std::make_unique<Win32LockFile>(handle, lockFileByte);
 }
 
+// Windows cannot replace a file that any handle holds open, and every writer that waits for
+// the lock holds one, so the file carries a lock only where it is rewritten in place: where its
+// folder takes no new file. Elsewhere a writer without a lock file goes on unlocked.
 std::unique_ptr<LockFile> openFileAsLock(const std::filesystem::path& file) {
-    // Shared for deletion too, so that a write's rename can replace the file while it is open.
+    std::filesystem::path folder = file.parent_path().empty() ? L"." : file.parent_path();
+    if (takesNewFiles(folder)) {
+        return nullptr;
+    }
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
