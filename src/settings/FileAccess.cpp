@@ -136,6 +136,23 @@ FileContents readFile(const fs::path& file, std::size_t mostBytes) {
     return {FileContents::State::read, std::move(bytes)};
 }
 
+bool fileHolds(const fs::path& file, std::string_view bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> piece(std::size_t{1} << 16);
+    while (in.is_open()) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        auto got = static_cast<std::size_t>(in.gcount());
+        if (got > bytes.size() || std::string_view(piece.data(), got) != bytes.substr(0, got)) {
+            return false;
+        }
+        bytes.remove_prefix(got);
+        if (got < piece.size()) {
+            return bytes.empty() && in.eof();
+        }
+    }
+    return false;
+}
+
 fs::path followLinks(fs::path file) {
     // As many links in a row as Linux follows before it calls it a loop.
     constexpr int mostLinks = 40;

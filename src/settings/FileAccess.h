@@ -25,6 +25,9 @@ struct FileContents {
 // so that an edit of them need not copy them all.
 FileContents readFile(const std::filesystem::path& file, std::size_t mostBytes);
 
+// Whether the file holds exactly bytes, read a piece at a time.
+bool fileHolds(const std::filesystem::path& file, std::string_view bytes);
+
 // Where a path leads through its symbolic links, whether the last target exists or not (a link
 // made before the file, by a dotfile manager say), as the system resolves it. Empty for a loop
 // of links.

@@ -32,21 +32,30 @@ int64_t nowNanoseconds() {
         .count();
 }
 
-// Only a file that has not changed for a while is known to show its next change in its times.
-bool settled(const FileIdentity& identity) {
-    int64_t lastChange = std::max(identity.modifiedNanoseconds, identity.changedNanoseconds);
-    return lastChange < nowNanoseconds() - timeGrainNanoseconds;
-}
-
 } // namespace
 
 struct Settings::Parse {
     FileIdentity identity;
     IniDocument document;
-    // Whether the next read may take this parse while the identity stays: for a file that has
-    // settled, or one this store has just written under the lock. One that someone else
-    // changed just now is parsed again at every read.
-    bool reusable;
+    int64_t checkedNanoseconds; // when the file last proved to hold the document's bytes
+
+    // Whether the file, as the identity shows it now, still holds the document's bytes. A file
+    // that had not changed for a while when it was last checked shows any later change in its
+    // times. One that had changed just before (a second change in that time need not show) is
+    // compared byte for byte, which costs much less than a parse, and takes no memory.
+    bool standsFor(const std::filesystem::path& file, const FileIdentity& now) {
+        int64_t lastChange = std::max(identity.modifiedNanoseconds, identity.changedNanoseconds);
+        if (identity == now && checkedNanoseconds > lastChange + timeGrainNanoseconds) {
+            return true;
+        }
+        int64_t checking = nowNanoseconds();
+        if (now.size != document.bytes().size() || !fileHolds(file, document.bytes())) {
+            return false;
+        }
+        identity = now;
+        checkedNanoseconds = checking;
+        return true;
+    }
 };
 
 Settings::Settings(const Settings& other) : file(other.file), codec(other.codec) {}
@@ -92,16 +101,17 @@ const IniDocument* Settings::document() const {
         lastParse.reset();
         return nullptr;
     }
-    if (lastParse && lastParse->reusable && lastParse->identity == *identity) {
+    if (lastParse && lastParse->standsFor(file, *identity)) {
         return &lastParse->document;
     }
     lastParse.reset();
+    int64_t reading = nowNanoseconds();
     FileContents contents = readFile(file, IniDocument::mostBytes);
     if (contents.state != FileContents::State::read) {
         return nullptr;
     }
     lastParse = std::make_unique<Parse>(
-        Parse{*identity, IniDocument(std::move(contents.bytes), codec), settled(*identity)});
+        Parse{*identity, IniDocument(std::move(contents.bytes), codec), reading});
     return &lastParse->document;
 }
 
@@ -165,17 +175,18 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
     // bytes, as for a read.
     std::optional<FileIdentity> before = fileIdentity(target);
     std::unique_ptr<Parse> parse = std::move(lastParse);
-    if (!parse || !parse->reusable || !before || !(parse->identity == *before)) {
+    if (!parse || !before || !parse->standsFor(target, *before)) {
         parse.reset();
+        int64_t reading = nowNanoseconds();
         FileContents contents = readFile(target, IniDocument::mostBytes);
         if (contents.state == FileContents::State::unreadable) {
             // Rewriting a file that cannot be read would lose what it holds.
             return;
         }
         bool read = contents.state == FileContents::State::read;
-        parse = std::make_unique<Parse>(Parse{before.value_or(FileIdentity{}),
-                                              IniDocument(std::move(contents.bytes), codec),
-                                              read && before && settled(*before)});
+        parse =
+            std::make_unique<Parse>(Parse{before.value_or(FileIdentity{}),
+                                          IniDocument(std::move(contents.bytes), codec), reading});
         if (read && !isWritable(target)) {
             lastParse = std::move(parse);
             return;
@@ -191,14 +202,14 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
         }
         return;
     }
-    if (!replaceFile(target, parse->document.bytes(), [&] { lock.makeWayForReplacing(); }) ||
-        !lock.held()) {
+    int64_t writing = nowNanoseconds();
+    if (!replaceFile(target, parse->document.bytes(), [&] { lock.makeWayForReplacing(); })) {
         return;
     }
     // The file is what this write made of it; the next read needs no parse of its own.
     if (std::optional<FileIdentity> after = fileIdentity(target)) {
         parse->identity = *after;
-        parse->reusable = true;
+        parse->checkedNanoseconds = writing;
         lastParse = std::move(parse);
     }
 }

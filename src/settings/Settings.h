@@ -18,9 +18,9 @@ class IniDocument;
 //
 // A read parses the file again only when it is another file than at the last read: a change of
 // size, modification or change time, or file identity (a file replaced) shows it. A file that
-// someone else changed within the last two seconds is parsed at every read, since a second
-// change in that time need not show in its times; the file a write of this store has just
-// made is known, and is not parsed again.
+// had changed within two seconds of the last read may change again without a sign in its
+// times, so it is compared with the last parse byte for byte instead. A write keeps the parse
+// of the file it made, so a read after it parses nothing.
 //
 // Section and key names match without regard to ASCII letter case and surrounding blanks; the
 // first matching entry in the file wins, also across repeated sections. A file that starts with
