@@ -78,6 +78,12 @@ void IniDocument::scan() {
     marks.clear();
     newLineBreak.clear();
     std::string_view all = text;
+    // Room for a mark on every line at once: growing step by step would leave the smaller
+    // arrays behind in the heap, as large as the last one together. Room that no mark takes is
+    // never touched, and so costs no memory.
+    std::size_t lines = 1 + static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n') +
+                                                     std::count(all.begin(), all.end(), '\r'));
+    marks.reserve(lines);
     bool inSection = false;
     bool feedFound = false;
     std::size_t feed = next(all, '\n', 0);
