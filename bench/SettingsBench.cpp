@@ -24,6 +24,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -60,11 +61,15 @@ constexpr int64_t small = 0;
 constexpr int64_t twoMiB = int64_t{2} << 20;
 constexpr int64_t twentyMiB = int64_t{20} << 20;
 
+// How long ago a settings file changed: a moment ago, as when the clock starts right after an
+// edit by hand (or a write of its own), or long enough for its times to tell any next change.
+enum class Changed { justNow, anHourAgo };
+
 // A settings file of about the given size, written a piece at a time (so that making it costs
-// the benchmark's process no memory), and edited by hand an hour ago.
+// the benchmark's process no memory).
 class SettingsFile {
 public:
-    explicit SettingsFile(int64_t bytes)
+    SettingsFile(int64_t bytes, Changed changed)
         : folder(std::filesystem::temp_directory_path() / "dorvinex-bench"),
           path(folder / "dorvinex.ini") {
         std::filesystem::create_directories(folder);
@@ -77,8 +82,12 @@ public:
             size += static_cast<int64_t>(lines.size());
         }
         out.close();
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
-                                                   std::chrono::hours(1));
+        if (changed == Changed::anHourAgo) {
+            std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::hours(1));
+            // No program can set the change time back, so the file has to age.
+            std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        }
     }
     ~SettingsFile() { std::filesystem::remove_all(folder); }
     double megabytes() const {
@@ -131,8 +140,9 @@ void BM_ParseDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseDocument)->Arg(0)->Arg(1000);
 
+// A read of a file edited long ago.
 void BM_Rini(benchmark::State& state) {
-    SettingsFile file(state.range(0));
+    SettingsFile file(state.range(0), Changed::anHourAgo);
     Settings settings(file.path);
     for (auto _ : state) {
         benchmark::DoNotOptimize(settings.rini("font ita", "down", 1));
@@ -142,7 +152,7 @@ BENCHMARK(BM_Rini)->Arg(small)->Arg(twoMiB);
 
 // A read right after a write of the same store: the file changed just now.
 void BM_RiniAfterWini(benchmark::State& state) {
-    SettingsFile file(state.range(0));
+    SettingsFile file(state.range(0), Changed::anHourAgo);
     Settings settings(file.path);
     settings.wini("wx", "wx", "51");
     for (auto _ : state) {
@@ -153,7 +163,7 @@ BENCHMARK(BM_RiniAfterWini)->Arg(small)->Arg(twoMiB);
 
 // One write, as a drag's end makes (memory: from a store that has read nothing yet).
 void BM_Wini(benchmark::State& state) {
-    SettingsFile file(state.range(0));
+    SettingsFile file(state.range(0), Changed::anHourAgo);
     state.counters["file_MB"] = file.megabytes();
     countMemory(state, [&](auto measure) {
         Settings fresh(file.path);
@@ -169,9 +179,9 @@ void BM_Wini(benchmark::State& state) {
 BENCHMARK(BM_Wini)->Arg(small)->Arg(twoMiB)->Arg(twentyMiB)->Unit(benchmark::kMillisecond);
 
 // The whole start-up of the clock over the in-memory backend, from a store that has read
-// nothing yet, as at the program's start.
+// nothing yet, as at the program's start, right after the file was edited.
 void BM_StartUp(benchmark::State& state) {
-    SettingsFile file(state.range(0));
+    SettingsFile file(state.range(0), Changed::justNow);
     state.counters["file_MB"] = file.megabytes();
     countMemory(state, [&](auto measure) {
         FakeBackend fake;
