@@ -170,8 +170,8 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
     if (lock.held()) {
         removeStaleTemporaries(target);
     }
-    // Under the lock no other writer changes the file, so the last parse serves when it stands
-    // for the file as it is now; otherwise the file is read again. The identity comes before the
+    // The last parse serves when it stands for the file as it is now, which under the lock no
+    // other writer changes; otherwise the file is read again. The identity comes before the
     // bytes, as for a read.
     std::optional<FileIdentity> before = fileIdentity(target);
     std::unique_ptr<Parse> parse = std::move(lastParse);

@@ -14,7 +14,7 @@ std::filesystem::path lockFileOf(const std::filesystem::path& file) {
 
 // A write holds the lock for a few milliseconds, so polling at a short step costs little and
 // needs no wait call that each system spells its own way.
-void pause() {
+void waitAMoment() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
@@ -28,7 +28,7 @@ WriteLock::WriteLock(const std::filesystem::path& file, std::chrono::millisecond
         return;
     }
     while (!(locked = lockFile->tryLock()) && std::chrono::steady_clock::now() < deadline) {
-        pause();
+        waitAMoment();
     }
 }
 
@@ -43,11 +43,11 @@ bool WriteLock::lockTheFileItself(const std::filesystem::path& file,
     for (;;) {
         lockFile = openFileAsLock(file);
         if (!lockFile) {
-            return false; // no file yet: nothing to lock
+            return false; // nothing it can lock (no file yet, say)
         }
         bool taken = false;
         while (!(taken = lockFile->tryLock()) && std::chrono::steady_clock::now() < deadline) {
-            pause();
+            waitAMoment();
         }
         // A writer that replaced the file while this one waited left the lock on the old one.
         if (!taken || lockFile->isAt(file)) {

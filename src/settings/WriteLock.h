@@ -13,7 +13,8 @@ namespace dorvinex {
 // beside the file: a lock on the file itself would go with the file that the write replaces.
 // Where no lock file can be used (a folder that cannot be written, a lock file that is no
 // regular file or cannot be opened), the lock lies on the settings file itself, taken again
-// whenever a writer replaced the file meanwhile.
+// whenever a writer replaced the file meanwhile (on Windows only where the file is rewritten in
+// place: see openFileAsLock).
 class WriteLock {
 public:
     // Waits up to patience for the lock. Without it (nothing to lock, or the holder kept it all
