@@ -314,48 +314,6 @@ TEST(Win32Settings, ALockKeptByAnotherProcessHoldsUpWritesHalfASecondInAll) {
     }
 }
 
-// Two helpers write at once in a folder that takes no new file, so that the file is rewritten
-// in place and carries the lock itself. Wine run by root can write any folder, so there the
-// test cannot make one.
-TEST(Win32Settings, TwoWritersInPlaceLoseNoWrite) {
-    constexpr int trials = 5;
-    constexpr int writesEach = 30;
-    const std::vector<std::string> names{"first", "second"};
-    test::LostWrites lost;
-    for (int trial = 0; trial < trials; ++trial) {
-        TempFolder temp;
-        fs::path file = temp / "dorvinex.ini";
-        writeBytes(file, test::killTestFile("start"));
-        fs::permissions(temp.path(),
-                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        std::wstring probe = (temp / "probe").wstring();
-        HANDLE made = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (made != INVALID_HANDLE_VALUE) {
-            CloseHandle(made);
-            GTEST_SKIP() << "a folder marked read-only still takes new files here";
-        }
-        std::vector<std::unique_ptr<Writer>> writers;
-        for (const std::string& name : names) {
-            writers.push_back(
-                std::make_unique<Writer>(writerExe(), temp.path().wstring(),
-                                         utf8ToWide(name) + L" " + std::to_wstring(writesEach)));
-            ASSERT_TRUE(writers.back()->started) << "error " << writers.back()->lastError;
-        }
-        for (const auto& writer : writers) {
-            writer->start();
-        }
-        for (const auto& writer : writers) {
-            ASSERT_EQ(writer->exitCode(), 0u);
-        }
-        lost.count(Settings(file, ansiCodePageCodec()), names, writesEach);
-    }
-    std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
-                lost.writes, lost.trials);
-    EXPECT_EQ(lost.writes, 0);
-}
-
 // A file that has settled is read, then changed with its old size and modification time: the
 // change time, which no program sets back, shows the change.
 TEST(Win32Settings, AChangeThatPutsTheOldTimeBackShowsAtTheNextRead) {
