@@ -117,7 +117,7 @@ std::string readAll(const std::filesystem::path& file) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    IniDocument document(bytes, {});
+    IniDocument document(std::string(bytes), {});
     check(document.bytes() == bytes);
 
     auto [section, key] = namesFrom(bytes);

@@ -2,7 +2,6 @@
 
 #include "settings/PlatformFiles.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -74,17 +73,13 @@ std::vector<fs::path> temporariesOf(const fs::path& target) {
     return found;
 }
 
-bool writeTo(std::ostream& out, std::string_view bytes) {
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    return !out.fail();
-}
-
 // Not atomic: a kill or a full disk on the way leaves the file half written. The new bytes go
 // over the old ones before the file is cut to their length, so it is never found empty.
 bool rewriteInPlace(const fs::path& file, std::string_view bytes) {
     std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    if (!out.is_open() || !writeTo(out, bytes)) {
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out.is_open() || out.fail()) {
         return false;
     }
     out.close();
@@ -113,7 +108,7 @@ bool renameOver(const fs::path& from, const fs::path& to) {
 
 } // namespace
 
-FileContents readFile(const fs::path& file) {
+FileContents readFile(const fs::path& file, std::size_t mostBytes) {
     std::error_code error;
     fs::file_status status = fs::status(file, error);
     if (status.type() == fs::file_type::not_found) {
@@ -126,16 +121,36 @@ FileContents readFile(const fs::path& file) {
     // The size of the file that was opened, not of whatever the path names a moment later.
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     std::streamoff size = in.is_open() ? std::streamoff{in.tellg()} : -1;
-    if (size < 0) {
+    if (size < 0 || static_cast<uint64_t>(size) > mostBytes) {
         return {FileContents::State::unreadable, {}};
     }
-    std::string bytes(static_cast<std::size_t>(size), '\0');
+    auto length = static_cast<std::size_t>(size);
+    std::string bytes;
+    bytes.reserve(length + length / 64);
+    bytes.resize(length);
     in.seekg(0);
     in.read(bytes.data(), size);
     if (in.gcount() != size) {
         return {FileContents::State::unreadable, {}};
     }
     return {FileContents::State::read, std::move(bytes)};
+}
+
+bool fileHolds(const fs::path& file, std::string_view bytes) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> piece(std::size_t{1} << 16);
+    while (in.is_open()) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        auto got = static_cast<std::size_t>(in.gcount());
+        if (got > bytes.size() || std::string_view(piece.data(), got) != bytes.substr(0, got)) {
+            return false;
+        }
+        bytes.remove_prefix(got);
+        if (got < piece.size()) {
+            return bytes.empty() && in.eof();
+        }
+    }
+    return false;
 }
 
 fs::path followLinks(fs::path file) {
@@ -150,35 +165,40 @@ fs::path followLinks(fs::path file) {
         if (error) {
             return file;
         }
-        file = (file.parent_path() / target).lexically_normal();
+        if (target.is_absolute()) {
+            file = target;
+            continue;
+        }
+        // A relative target starts from the real folder that holds the link, as the kernel
+        // takes it: ".." there leaves that folder, not the folder a linked path passed through.
+        // The rest stays as it is, since a link inside it can change what a ".." after it means.
+        fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+        fs::path folder = fs::canonical(parent, error);
+        if (error) {
+            return {};
+        }
+        file = folder / target;
     }
     return {};
 }
 
-bool replaceFile(const fs::path& file, std::string_view bytes) {
+bool replaceFile(const fs::path& file, std::string_view bytes,
+                 const std::function<void()>& beforeRename) {
     std::error_code error;
+    bool replacing = fs::is_regular_file(file, error);
     fs::path temporary = temporaryBeside(file);
-    errno = 0;
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
+    NewFileResult made = createNewFile(temporary, replacing ? &file : nullptr);
+    if (!made.file) {
         // A folder that cannot be written (a program folder where only the file was granted
         // write access): the file itself is all that can take the change.
-        bool denied = errno == EACCES || errno == EPERM;
-        return denied && fs::is_regular_file(file, error) && rewriteInPlace(file, bytes);
+        return made.denied && replacing && rewriteInPlace(file, bytes);
     }
-    bool written = writeTo(out, bytes);
-    out.close();
-    if (!written || out.fail()) {
-        fs::remove(temporary, error);
-        return false;
+    bool written = made.file->write(bytes) && made.file->finish();
+    made.file.reset();
+    if (written) {
+        beforeRename();
     }
-    fs::file_status old = fs::status(file, error);
-    if (!error && fs::exists(old)) {
-        // The owner first: a change of owner may clear permission bits.
-        copyOwner(file, temporary);
-        fs::permissions(temporary, old.permissions(), error);
-    }
-    if (!renameOver(temporary, file)) {
+    if (!written || !renameOver(temporary, file)) {
         fs::remove(temporary, error);
         return false;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,25 +14,35 @@ struct FileContents {
     enum class State {
         missing,    // nothing at the path (or a folder on the way is missing)
         read,       // bytes holds the whole file
-        unreadable, // something is there but cannot be read: a folder, no permission, an I/O error
+        unreadable, // something is there but cannot be read: a folder, no permission, an I/O
+                    // error, more than the reader takes
     };
     State state = State::missing;
     std::string bytes;
 };
 
-FileContents readFile(const std::filesystem::path& file);
+// Reads at most mostBytes; a larger file is unreadable. The bytes come with some room to grow,
+// so that an edit of them need not copy them all.
+FileContents readFile(const std::filesystem::path& file, std::size_t mostBytes);
+
+// Whether the file holds exactly bytes, read a piece at a time.
+bool fileHolds(const std::filesystem::path& file, std::string_view bytes);
 
 // Where a path leads through its symbolic links, whether the last target exists or not (a link
-// made before the file, by a dotfile manager say). Empty for a loop of links.
+// made before the file, by a dotfile manager say), as the system resolves it. Empty for a loop
+// of links.
 std::filesystem::path followLinks(std::filesystem::path file);
 
 // Writes bytes to a new temporary file beside file, then renames it over file, so file holds
 // either its old bytes or the new ones at every moment. The old file's owner (as far as this
-// process may give it) and permissions carry over. file must not be a symbolic link
+// process may give it) and permissions carry over; until the new file is whole no one can read
+// it who could not read the old one. file must not be a symbolic link
 // (followLinks). Where no temporary file can be made beside an existing file (a folder that
 // cannot be written), file is rewritten in place instead, which a kill can leave half written.
 // Returns false when nothing was written; no temporary file is left behind then.
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes);
+// beforeRename runs once the new file is whole, right before it takes the old one's place.
+bool replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                 const std::function<void()>& beforeRename);
 
 // Removes the temporary files that replaceFile names for file, and nothing else: left by a
 // writer killed between its temporary write and its rename. Only a holder of the write lock

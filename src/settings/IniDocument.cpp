@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <utility>
 
 namespace dorvinex {
@@ -26,96 +27,135 @@ bool isAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The length of the line break that text starts with. LF and CRLF end a line, and so does a
-// lone CR, as in old-style files. Stray CRs before a CRLF belong to its break, so they are no
-// part of a value, and a line added after it still starts on a line of its own.
-std::size_t lineBreakAt(std::string_view text) {
-    std::size_t returns = text.find_first_not_of('\r');
-    if (returns == 0) {
-        return 1; // LF
+// Where c next occurs in text at or after from, or text's size. memchr rather than a search
+// for either break character at once, which looks each byte up in a set.
+std::size_t next(std::string_view text, char c, std::size_t from) {
+    if (from >= text.size()) {
+        return text.size();
     }
-    return returns != std::string_view::npos && text[returns] == '\n' ? returns + 1 : 1;
+    const void* at = std::memchr(text.data() + from, c, text.size() - from);
+    return at == nullptr ? text.size()
+                         : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+}
+
+// The line break at end, a CR or an LF of text: its length, and where the next line that can
+// hold anything starts. LF and CRLF end a line, and so does a lone CR, as in old-style files.
+// Stray CRs before a CRLF belong to its break, so they are no part of a value, and a line added
+// after it still starts on a line of its own. A run of lone CRs ends empty lines, all passed at
+// once: taking them one by one would scan the run again for each.
+struct Break {
+    std::size_t size;
+    std::size_t next;
+};
+
+Break breakAt(std::string_view text, std::size_t end) {
+    if (text[end] == '\n') {
+        return {1, end + 1};
+    }
+    std::size_t after = std::min(text.find_first_not_of('\r', end), text.size());
+    if (after < text.size() && text[after] == '\n') {
+        return {after + 1 - end, after + 1};
+    }
+    return {1, after};
+}
+
+// The offset of a part of text, which a file of at most mostBytes keeps in 32 bits.
+uint32_t offsetIn(std::string_view text, std::string_view part) {
+    return static_cast<uint32_t>(part.data() - text.data());
 }
 
 } // namespace
 
-IniDocument::IniDocument(std::string_view bytes, TextCodec fileCodec)
-    : codec(std::move(fileCodec)) {
+IniDocument::IniDocument(std::string bytes, TextCodec fileCodec)
+    : text(std::move(bytes)), codec(std::move(fileCodec)) {
+    assert(text.size() <= mostBytes);
     // A UTF-8 byte order mark says how the file is encoded, whatever the codec assumes.
-    byteOrderMark = bytes.starts_with(byteOrderMarkBytes);
-    while (!bytes.empty()) {
-        Line line;
-        // Not find_first_of, which looks each byte up in the set of two with a call of its own.
-        auto breakAt =
-            std::find_if(bytes.begin(), bytes.end(), [](char c) { return c == '\r' || c == '\n'; });
-        std::size_t end = static_cast<std::size_t>(breakAt - bytes.begin());
-        if (breakAt == bytes.end()) {
-            line.text = std::string(bytes);
-            bytes = {};
-        } else {
-            std::size_t breakSize = lineBreakAt(bytes.substr(end));
-            line.text = std::string(bytes.substr(0, end));
-            line.lineBreak = std::string(bytes.substr(end, breakSize));
-            bytes.remove_prefix(end + breakSize);
+    byteOrderMark = text.starts_with(byteOrderMarkBytes);
+    scan();
+}
+
+void IniDocument::scan() {
+    marks.clear();
+    newLineBreak.clear();
+    std::string_view all = text;
+    // Room for a mark on every line at once: growing step by step would leave the smaller
+    // arrays behind in the heap, as large as the last one together. Room that no mark takes is
+    // never touched, and so costs no memory.
+    std::size_t lines = 1 + static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n') +
+                                                     std::count(all.begin(), all.end(), '\r'));
+    marks.reserve(lines);
+    bool inSection = false;
+    bool feedFound = false;
+    std::size_t feed = next(all, '\n', 0);
+    std::size_t carriageReturn = next(all, '\r', 0);
+    for (std::size_t begin = 0; begin < all.size();) {
+        if (feed < begin) {
+            feed = next(all, '\n', begin);
         }
-        lines.push_back(std::move(line));
-    }
-    classifyAll();
-    // Added lines take the file's own break: its first that holds an LF, else its first lone CR.
-    for (const Line& line : lines) {
-        if (line.lineBreak.ends_with('\n')) {
-            newLineBreak = line.lineBreak.ends_with("\r\n") ? "\r\n" : "\n";
+        if (carriageReturn < begin) {
+            carriageReturn = next(all, '\r', begin);
+        }
+        std::size_t end = std::min(feed, carriageReturn);
+        if (std::optional<Mark> mark = classify(begin, end, inSection)) {
+            marks.push_back(*mark);
+            inSection = inSection || mark->isSection();
+        }
+        if (end == all.size()) {
             break;
         }
-        if (newLineBreak.empty()) {
-            newLineBreak = line.lineBreak;
+        Break lineBreak = breakAt(all, end);
+        // Added lines take the file's own break: its first that holds an LF, else its first
+        // lone CR.
+        if (!feedFound) {
+            std::string_view found = all.substr(end, lineBreak.size);
+            feedFound = found.ends_with('\n');
+            if (feedFound) {
+                newLineBreak = found.ends_with("\r\n") ? "\r\n" : "\n";
+            } else if (newLineBreak.empty()) {
+                newLineBreak = found;
+            }
         }
+        begin = lineBreak.next;
     }
     if (newLineBreak.empty()) {
         newLineBreak = codec.lineBreak;
     }
 }
 
-void IniDocument::classifyAll() {
-    bool inSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Line& line = lines[i];
-        line.kind = Kind::other;
-        classify(line, inSection, i == 0);
-        inSection = inSection || line.kind == Kind::section;
-    }
-}
-
-void IniDocument::classify(Line& line, bool inSection, bool first) const {
-    std::string_view text = line.text;
-    std::size_t at = first && byteOrderMark ? byteOrderMarkBytes.size() : 0;
-    at = text.find_first_not_of(" \t", at);
+std::optional<IniDocument::Mark> IniDocument::classify(std::size_t begin, std::size_t end,
+                                                       bool inSection) const {
+    std::string_view all = text;
+    std::string_view line = all.substr(begin, end - begin);
+    std::size_t at = begin == 0 && byteOrderMark ? byteOrderMarkBytes.size() : 0;
+    at = line.find_first_not_of(" \t", at);
     if (at == std::string_view::npos) {
-        return;
+        return std::nullopt;
     }
-    auto setName = [&](std::string_view name) {
-        line.nameBegin = static_cast<std::size_t>(name.data() - text.data());
-        line.nameSize = name.size();
-    };
-    if (text[at] == '[') {
-        std::size_t close = text.rfind(']');
+    if (line[at] == '[') {
+        std::size_t close = line.rfind(']');
         if (close != std::string_view::npos && close > at) {
-            line.kind = Kind::section;
-            setName(trimBlanks(text.substr(at + 1, close - at - 1)));
-            return;
+            std::string_view name = trimBlanks(line.substr(at + 1, close - at - 1));
+            return Mark{static_cast<uint32_t>(begin), offsetIn(all, name),
+                        offsetIn(all, name) + static_cast<uint32_t>(name.size()), 0};
         }
     }
-    std::size_t equals = text.find('=', at);
-    if (!inSection || text[at] == ';' || equals == std::string_view::npos) {
-        return;
+    std::size_t equals = line.find('=', at);
+    if (!inSection || line[at] == ';' || equals == std::string_view::npos) {
+        return std::nullopt;
     }
-    line.kind = Kind::entry;
-    setName(trimBlanks(text.substr(at, equals - at)));
-    line.valueBegin = equals + 1;
+    std::string_view name = trimBlanks(line.substr(at, equals - at));
+    return Mark{static_cast<uint32_t>(begin), offsetIn(all, name),
+                offsetIn(all, name) + static_cast<uint32_t>(name.size()),
+                static_cast<uint32_t>(begin + equals + 1)};
 }
 
-bool IniDocument::named(const Line& line, std::string_view name) const {
-    std::string_view stored = std::string_view(line.text).substr(line.nameBegin, line.nameSize);
+std::size_t IniDocument::lineEnd(std::size_t from) const {
+    return std::min(text.find_first_of("\r\n", from), text.size());
+}
+
+bool IniDocument::named(const Mark& mark, std::string_view name) const {
+    std::string_view stored =
+        std::string_view(text).substr(mark.nameBegin, mark.nameEnd - mark.nameBegin);
     // ASCII reads the same in every code page; other names are compared as the program's text,
     // so that no byte of a multi-byte character is folded as if it were a letter.
     if (isAscii(stored)) {
@@ -124,8 +164,8 @@ bool IniDocument::named(const Line& line, std::string_view name) const {
     return equalIgnoringAsciiCase(fromFile(stored), name);
 }
 
-std::string IniDocument::toFile(std::string_view text) const {
-    return codec.toFile && !byteOrderMark ? codec.toFile(text) : std::string(text);
+std::string IniDocument::toFile(std::string_view plain) const {
+    return codec.toFile && !byteOrderMark ? codec.toFile(plain) : std::string(plain);
 }
 
 std::string IniDocument::fromFile(std::string_view bytes) const {
@@ -137,11 +177,13 @@ std::optional<std::string> IniDocument::value(std::string_view section,
     section = trimBlanks(section);
     key = trimBlanks(key);
     bool inNamedSection = false;
-    for (const Line& line : lines) {
-        if (line.kind == Kind::section) {
-            inNamedSection = named(line, section);
-        } else if (inNamedSection && line.kind == Kind::entry && named(line, key)) {
-            return fromFile(trimBlanks(std::string_view(line.text).substr(line.valueBegin)));
+    for (const Mark& mark : marks) {
+        if (mark.isSection()) {
+            inNamedSection = named(mark, section);
+        } else if (inNamedSection && named(mark, key)) {
+            std::string_view stored = std::string_view(text).substr(
+                mark.valueBegin, lineEnd(mark.valueBegin) - mark.valueBegin);
+            return fromFile(trimBlanks(stored));
         }
     }
     return std::nullopt;
@@ -159,78 +201,144 @@ bool IniDocument::canHold(std::string_view section, std::string_view key) {
            key.front() != '[' && key.front() != ';';
 }
 
-void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+bool IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     assert(canHold(section, key));
     assert(value.find_first_of("\r\n") == std::string_view::npos);
     section = trimBlanks(section);
     key = trimBlanks(key);
+    bool converted = false;
     if (!fitsCodec(section) || !fitsCodec(key) || !fitsCodec(value)) {
-        becomeUtf8();
+        if (!becomeUtf8()) {
+            return false;
+        }
+        converted = true;
     }
-    std::optional<std::size_t> lastOfFirstSection;
+    std::optional<std::size_t> firstSection;
+    std::optional<std::size_t> nextSection;
     bool inNamedSection = false;
-    bool inFirstNamedSection = false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        Line& line = lines[i];
-        if (line.kind == Kind::section) {
-            inNamedSection = named(line, section);
-            inFirstNamedSection = inNamedSection && !lastOfFirstSection;
-            if (inFirstNamedSection) {
-                lastOfFirstSection = i;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const Mark& mark = marks[i];
+        if (mark.isSection()) {
+            if (firstSection && !nextSection) {
+                nextSection = i;
             }
-        } else if (inNamedSection && line.kind == Kind::entry && named(line, key)) {
-            line.text = line.text.substr(0, line.valueBegin) + toFile(value);
-            return;
-        } else if (inFirstNamedSection && !trimBlanks(line.text).empty()) {
-            lastOfFirstSection = i;
+            inNamedSection = named(mark, section);
+            if (inNamedSection && !firstSection) {
+                firstSection = i;
+            }
+        } else if (inNamedSection && named(mark, key)) {
+            std::size_t end = lineEnd(mark.valueBegin);
+            std::string stored = toFile(value);
+            std::size_t size = end - mark.valueBegin;
+            if (std::string_view(text).substr(mark.valueBegin, size) == stored) {
+                return converted;
+            }
+            if (text.size() - size + stored.size() > mostBytes) {
+                return converted;
+            }
+            replace(mark.valueBegin, size, stored);
+            return true;
         }
     }
     std::string entry = toFile(key) + "=" + toFile(value);
-    if (lastOfFirstSection) {
-        insertLine(*lastOfFirstSection + 1, std::move(entry));
-        return;
+    bool brokenAtEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    if (firstSection) {
+        std::size_t end = nextSection ? marks[*nextSection].lineBegin : text.size();
+        std::size_t at = afterLastFilledLine(marks[*firstSection].lineBegin, end);
+        // The last line of the file may have no break of its own yet.
+        std::string lead = at == text.size() && !brokenAtEnd ? newLineBreak : "";
+        std::string added = lead + entry + newLineBreak;
+        if (text.size() + added.size() > mostBytes) {
+            return false;
+        }
+        replace(at, 0, added);
+        std::size_t begin = at + lead.size();
+        auto place = std::lower_bound(marks.begin(), marks.end(), begin,
+                                      [](const Mark& m, std::size_t b) { return m.lineBegin < b; });
+        marks.insert(place, *classify(begin, begin + entry.size(), true));
+        return true;
     }
-    insertLine(lines.size(), "[" + toFile(section) + "]");
-    insertLine(lines.size(), std::move(entry));
+    std::string sectionLine = "[" + toFile(section) + "]";
+    std::string lead = text.empty() ? (byteOrderMark ? std::string(byteOrderMarkBytes) : "")
+                                    : (brokenAtEnd ? "" : newLineBreak);
+    std::string added = lead + sectionLine + newLineBreak + entry + newLineBreak;
+    if (text.size() + added.size() > mostBytes) {
+        return false;
+    }
+    std::size_t sectionBegin = text.empty() ? 0 : text.size() + lead.size();
+    std::size_t entryBegin = text.size() + lead.size() + sectionLine.size() + newLineBreak.size();
+    replace(text.size(), 0, added);
+    marks.push_back(*classify(sectionBegin, entryBegin - newLineBreak.size(), true));
+    marks.push_back(*classify(entryBegin, entryBegin + entry.size(), true));
+    return true;
 }
 
-bool IniDocument::fitsCodec(std::string_view text) const {
-    return byteOrderMark || !codec.toFile || isAscii(text) ||
-           codec.fromFile(codec.toFile(text)) == text;
+std::size_t IniDocument::afterLastFilledLine(std::size_t sectionBegin,
+                                             std::size_t sectionEnd) const {
+    std::string_view all = text;
+    std::size_t after = sectionBegin;
+    for (std::size_t begin = sectionBegin; begin < sectionEnd;) {
+        std::size_t end = lineEnd(begin);
+        Break lineBreak = end < all.size() ? breakAt(all, end) : Break{0, end};
+        if (!trimBlanks(all.substr(begin, end - begin)).empty()) {
+            after = end + lineBreak.size;
+        }
+        if (end == all.size()) {
+            break;
+        }
+        begin = lineBreak.next;
+    }
+    return after;
 }
 
-void IniDocument::becomeUtf8() {
-    for (Line& line : lines) {
-        line.text = fromFile(line.text);
+bool IniDocument::fitsCodec(std::string_view plain) const {
+    return byteOrderMark || !codec.toFile || isAscii(plain) ||
+           codec.fromFile(codec.toFile(plain)) == plain;
+}
+
+bool IniDocument::becomeUtf8() {
+    std::string_view all = text;
+    std::string converted;
+    for (std::size_t begin = 0; begin < all.size();) {
+        std::size_t end = lineEnd(begin);
+        converted += fromFile(all.substr(begin, end - begin));
+        if (end == all.size()) {
+            break;
+        }
+        begin = breakAt(all, end).next;
+        converted += all.substr(end, begin - end);
     }
+    if (!converted.empty()) {
+        converted.insert(0, byteOrderMarkBytes);
+    }
+    if (converted.size() > mostBytes) {
+        return false;
+    }
+    text = std::move(converted);
     byteOrderMark = true;
-    if (!lines.empty()) {
-        lines.front().text.insert(0, byteOrderMarkBytes);
-    }
     // The names and values moved with the change of encoding.
-    classifyAll();
+    scan();
+    return true;
 }
 
-void IniDocument::insertLine(std::size_t at, std::string text) {
-    if (at > 0 && lines[at - 1].lineBreak.empty()) {
-        lines[at - 1].lineBreak = newLineBreak;
+void IniDocument::replace(std::size_t at, std::size_t size, std::string_view with) {
+    std::size_t newSize = text.size() - size + with.size();
+    // Room for a few more edits, so that each one does not copy the whole file.
+    if (newSize > text.capacity()) {
+        text.reserve(newSize + newSize / 64);
     }
-    bool first = lines.empty();
-    if (first && byteOrderMark) {
-        text.insert(0, byteOrderMarkBytes);
+    text.replace(at, size, with);
+    auto shift = static_cast<uint32_t>(with.size() - size); // wraps for a shorter text
+    auto first = std::lower_bound(marks.begin(), marks.end(), at,
+                                  [](const Mark& m, std::size_t a) { return m.lineBegin < a; });
+    for (auto mark = first; mark != marks.end(); ++mark) {
+        mark->lineBegin += shift;
+        mark->nameBegin += shift;
+        mark->nameEnd += shift;
+        if (!mark->isSection()) {
+            mark->valueBegin += shift;
+        }
     }
-    Line line{std::move(text), newLineBreak};
-    classify(line, true, first);
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-}
-
-std::string IniDocument::bytes() const {
-    std::string all;
-    for (const Line& line : lines) {
-        all += line.text;
-        all += line.lineBreak;
-    }
-    return all;
 }
 
 } // namespace dorvinex

@@ -6,6 +6,7 @@
 #include "settings/ValueText.h"
 #include "settings/WriteLock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <utility>
@@ -17,9 +18,9 @@ namespace {
 // The longest text rinis gives: the 98-character buffer of the profile read, less its NUL.
 constexpr std::size_t longestReadText = 97;
 
-// How long a write waits for another writer's lock; a write holds it for milliseconds, even
-// for a large file on a slow system.
-constexpr std::chrono::milliseconds lockPatience{2000};
+// How long a write waits for another writer's lock: a write holds it for milliseconds, even
+// for a large file on a slow system, and a wait this long is hardly felt.
+constexpr std::chrono::milliseconds lockPatience{500};
 
 // A file changed this recently may change again without a new modification time, on file
 // systems that keep the time coarsely (to two seconds, the coarsest in use).
@@ -36,10 +37,42 @@ int64_t nowNanoseconds() {
 struct Settings::Parse {
     FileIdentity identity;
     IniDocument document;
-    // Only a file that has not changed for a while is known to show its next change in its
-    // modification time; one changed just now is parsed again at every read.
-    bool reusable;
+    int64_t checkedNanoseconds; // when the file last proved to hold the document's bytes
+
+    // Whether the file, as the identity shows it now, still holds the document's bytes. A file
+    // that had not changed for a while when it was last checked shows any later change in its
+    // times. One that had changed just before (a second change in that time need not show) is
+    // compared byte for byte, which costs much less than a parse, and takes no memory.
+    bool standsFor(const std::filesystem::path& file, const FileIdentity& now) {
+        int64_t lastChange = std::max(identity.modifiedNanoseconds, identity.changedNanoseconds);
+        if (identity == now && checkedNanoseconds > lastChange + timeGrainNanoseconds) {
+            return true;
+        }
+        int64_t checking = nowNanoseconds();
+        if (now.size != document.bytes().size() || !fileHolds(file, document.bytes())) {
+            return false;
+        }
+        identity = now;
+        checkedNanoseconds = checking;
+        return true;
+    }
 };
+
+Settings::Settings(const Settings& other) : file(other.file), codec(other.codec) {}
+
+Settings& Settings::operator=(const Settings& other) {
+    if (this != &other) {
+        file = other.file;
+        codec = other.codec;
+        lastParse.reset();
+        waitedInVain = false;
+    }
+    return *this;
+}
+
+Settings::Settings(Settings&&) noexcept = default;
+Settings& Settings::operator=(Settings&&) noexcept = default;
+Settings::~Settings() = default;
 
 Settings::Settings(std::filesystem::path settingsFile, TextCodec fileCodec)
     : file(std::move(settingsFile)), codec(std::move(fileCodec)) {
@@ -68,17 +101,17 @@ const IniDocument* Settings::document() const {
         lastParse.reset();
         return nullptr;
     }
-    if (lastParse && lastParse->reusable && lastParse->identity == *identity) {
+    if (lastParse && lastParse->standsFor(file, *identity)) {
         return &lastParse->document;
     }
     lastParse.reset();
-    FileContents contents = readFile(file);
+    int64_t reading = nowNanoseconds();
+    FileContents contents = readFile(file, IniDocument::mostBytes);
     if (contents.state != FileContents::State::read) {
         return nullptr;
     }
-    bool settled = identity->modifiedNanoseconds < nowNanoseconds() - timeGrainNanoseconds;
-    lastParse = std::make_shared<const Parse>(
-        Parse{*identity, IniDocument(contents.bytes, codec), settled});
+    lastParse = std::make_unique<Parse>(
+        Parse{*identity, IniDocument(std::move(contents.bytes), codec), reading});
     return &lastParse->document;
 }
 
@@ -130,30 +163,55 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
     if (!std::filesystem::exists(target.parent_path(), error)) {
         std::filesystem::create_directories(target.parent_path(), error);
     }
-    WriteLock lock(target, lockPatience);
+    WriteLock lock(target, waitedInVain ? std::chrono::milliseconds(0) : lockPatience);
+    // A holder that keeps the lock past the wait would hold up each write of a burst (a dialog's
+    // OK writes a dozen values) as long again.
+    waitedInVain = !lock.held();
     if (lock.held()) {
         removeStaleTemporaries(target);
     }
-    FileContents contents = readFile(target);
-    switch (contents.state) {
-    case FileContents::State::unreadable:
-        // Rewriting a file that cannot be read would lose what it holds.
-        return;
-    case FileContents::State::read:
-        if (!isWritable(target)) {
+    // The last parse serves when it stands for the file as it is now, which under the lock no
+    // other writer changes; otherwise the file is read again. The identity comes before the
+    // bytes, as for a read.
+    std::optional<FileIdentity> before = fileIdentity(target);
+    std::unique_ptr<Parse> parse = std::move(lastParse);
+    if (!parse || !before || !parse->standsFor(target, *before)) {
+        parse.reset();
+        int64_t reading = nowNanoseconds();
+        FileContents contents = readFile(target, IniDocument::mostBytes);
+        if (contents.state == FileContents::State::unreadable) {
+            // Rewriting a file that cannot be read would lose what it holds.
             return;
         }
-        break;
-    case FileContents::State::missing:
-        break;
-    }
-    IniDocument changed(contents.bytes, codec);
-    changed.setValue(sSection, sKey, encodeValue(sSet));
-    std::string bytes = changed.bytes();
-    if (contents.state == FileContents::State::read && bytes == contents.bytes) {
+        bool read = contents.state == FileContents::State::read;
+        parse =
+            std::make_unique<Parse>(Parse{before.value_or(FileIdentity{}),
+                                          IniDocument(std::move(contents.bytes), codec), reading});
+        if (read && !isWritable(target)) {
+            lastParse = std::move(parse);
+            return;
+        }
+    } else if (!isWritable(target)) {
+        lastParse = std::move(parse);
         return;
     }
-    replaceFile(target, bytes);
+    if (!parse->document.setValue(sSection, sKey, encodeValue(sSet))) {
+        // Nothing to write: the file holds the value already.
+        if (before) {
+            lastParse = std::move(parse);
+        }
+        return;
+    }
+    int64_t writing = nowNanoseconds();
+    if (!replaceFile(target, parse->document.bytes(), [&] { lock.makeWayForReplacing(); })) {
+        return;
+    }
+    // The file is what this write made of it; the next read needs no parse of its own.
+    if (std::optional<FileIdentity> after = fileIdentity(target)) {
+        parse->identity = *after;
+        parse->checkedNanoseconds = writing;
+        lastParse = std::move(parse);
+    }
 }
 
 } // namespace dorvinex

@@ -17,9 +17,10 @@ class IniDocument;
 // file before it returns.
 //
 // A read parses the file again only when it is another file than at the last read: a change of
-// size, modification time or file identity (a file replaced) shows it. A file changed within
-// the last two seconds is parsed at every read, since a second change in that time need not
-// show in its time.
+// size, modification or change time, or file identity (a file replaced) shows it. A file that
+// had changed within two seconds of the last read may change again without a sign in its
+// times, so it is compared with the last parse byte for byte instead. A write keeps the parse
+// of the file it made, so a read after it parses nothing.
 //
 // Section and key names match without regard to ASCII letter case and surrounding blanks; the
 // first matching entry in the file wins, also across repeated sections. A file that starts with
@@ -33,6 +34,12 @@ class IniDocument;
 class Settings {
 public:
     explicit Settings(std::filesystem::path settingsFile, TextCodec fileCodec = {});
+    // A copy is a store of the same file that starts with no parse of its own.
+    Settings(const Settings& other);
+    Settings& operator=(const Settings& other);
+    Settings(Settings&&) noexcept;
+    Settings& operator=(Settings&&) noexcept;
+    ~Settings();
 
     // rini: the integer stored under section and key, or sDefault when there is none. The value
     // is read as an optional sign and decimal digits, stopping at the first other character
@@ -47,9 +54,12 @@ public:
     // owner and permissions carry over. Where the folder cannot be written but the file can, the
     // file is rewritten in place, which is not atomic.
     // Two writers never lose each other's writes: each write holds an advisory lock on
-    // "<file>.lock" from its read to its replace (waiting up to 2 s for it; without a lock file
-    // it goes on unlocked). It also removes any temporary file a killed writer left behind, so
-    // there is never more than one beside the file.
+    // "<file>.lock" from its read to its replace, or on the file itself where there is no lock
+    // file it can use. It waits up to half a second for the lock and then goes on unlocked, still
+    // atomically; after such a wait in vain the following writes try the lock once only, until
+    // they get it again, so that a lock someone keeps never holds up the clock for long. A write
+    // also removes any temporary file a killed writer left behind, so there is never more than
+    // one beside the file.
     // A value holding a line break is stored escaped and reads back whole (see ValueText.h). A
     // value the codec cannot carry turns the file into UTF-8 with a byte order mark.
     // Failures are silent and lose nothing: an unreadable or read-only file, a read-only folder
@@ -73,7 +83,8 @@ private:
 
     std::filesystem::path file;
     TextCodec codec;
-    mutable std::shared_ptr<const Parse> lastParse; // null when the next read must parse
+    mutable std::unique_ptr<Parse> lastParse; // null when the next read must parse
+    mutable bool waitedInVain = false;        // the last write did not get the lock
 };
 
 } // namespace dorvinex

@@ -81,6 +81,7 @@ TEST(IniDocument, WriteReplacesInPlaceOrAppendsAndKeepsEveryOtherLine) {
         {"[a]\rk=1\n", "a", "k", "2", "[a]\rk=2\n"},
         {"[a]\rx=1\n", "a", "k", "2", "[a]\rx=1\nk=2\n"},
         {"[a]\r\r\nx=1\r\r\n[b]\r\n", "a", "k", "2", "[a]\r\r\nx=1\r\r\nk=2\r\n[b]\r\n"},
+        {"[a]\r\r\rx=1\r\r", "a", "k", "2", "[a]\r\r\rx=1\rk=2\r\r"}, // empty lines between
     };
     for (const Case& c : cases) {
         IniDocument document(c.before, {});

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <random>
 #include <string>
@@ -27,13 +28,15 @@ using test::TempFolder;
 using test::writeBytes;
 
 constexpr int cannotDropPrivileges = 250;
+// The user a test runs a child as when the tests run as root (nobody), and gives files to.
+constexpr uid_t unprivilegedUser = 65534;
 
 // Runs action in a child process as a user without privileges (nobody, when the tests run as
 // root, so that permissions apply) and gives its exit status.
 int inUnprivilegedChild(const std::function<int()>& action) {
     pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (geteuid() == 0 && (setgid(unprivilegedUser) != 0 || setuid(unprivilegedUser) != 0)) {
             _exit(cannotDropPrivileges);
         }
         _exit(action());
@@ -41,6 +44,13 @@ int inUnprivilegedChild(const std::function<int()>& action) {
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Gives a file or folder to the user that inUnprivilegedChild runs as, when that is another one.
+void giveToUnprivilegedUser(const fs::path& path) {
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(path.c_str(), unprivilegedUser, unprivilegedUser), 0) << path;
+    }
 }
 
 TEST(SettingsPosix, PermissionsDecideWhetherAndHowAWriteGoes) {
@@ -314,6 +324,356 @@ TEST(SettingsPosix, TwoWritersAtOnceLoseNoWrite) {
     std::printf("%d trials of 2 x %d writes: %d writes lost, in %d trials\n", trials, writesEach,
                 lost.writes, lost.trials);
     EXPECT_EQ(lost.writes, 0);
+}
+
+// What another user, or a hostile program of the same user, may have put where the lock file
+// goes. None of it is followed, opened for long or waited on; the write goes on, locking the
+// settings file itself, and what was there stays as it was.
+TEST(SettingsPosix, ALockFileThatIsNoRegularFileIsNeitherFollowedNorWaitedOn) {
+    enum class Kind { fifo, folder, link };
+    struct Case {
+        const char* name;
+        Kind kind;
+        mode_t mode;           // of a FIFO
+        const char* victim;    // what a link leads to, in the same folder
+        const char* victimHas; // what the victim holds before and after, or null for nothing
+    };
+    const Case cases[] = {
+        {"a FIFO readable only", Kind::fifo, 0444, nullptr, nullptr},
+        {"a FIFO", Kind::fifo, 0666, nullptr, nullptr},
+        {"a folder", Kind::folder, 0, nullptr, nullptr},
+        {"a link to nowhere", Kind::link, 0, "victim", nullptr},
+        {"a link to a file", Kind::link, 0, "victim", "kept"},
+        {"a link to a FIFO", Kind::link, 0, "fifo", nullptr},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::create_directory(temp / "config");
+        fs::path file = temp / "config" / "dorvinex.ini";
+        fs::path lock = temp / "config" / "dorvinex.ini.lock";
+        writeBytes(file, "[a]\nk=1\n");
+        switch (c.kind) {
+        case Kind::fifo:
+            ASSERT_EQ(mkfifo(lock.c_str(), c.mode), 0);
+            ASSERT_EQ(chmod(lock.c_str(), c.mode), 0);
+            break;
+        case Kind::folder:
+            fs::create_directory(lock);
+            break;
+        case Kind::link:
+            if (fs::path(c.victim) == "fifo") {
+                ASSERT_EQ(mkfifo((temp / "config" / "fifo").c_str(), 0444), 0);
+            }
+            if (c.victimHas != nullptr) {
+                writeBytes(temp / "config" / c.victim, c.victimHas);
+                fs::permissions(temp / "config" / c.victim, fs::perms(0644));
+            }
+            fs::create_symlink(c.victim, lock);
+            break;
+        }
+        // The folder belongs to the user who writes, as a settings folder does.
+        giveToUnprivilegedUser(temp / "config");
+        giveToUnprivilegedUser(file);
+        int read = inUnprivilegedChild([&] {
+            alarm(10); // a write that waits on a FIFO never ends
+            Settings settings(file);
+            settings.wini("a", "k", "2");
+            return settings.rini("a", "k", 7);
+        });
+        if (read == cannotDropPrivileges) {
+            GTEST_SKIP() << "cannot run a child without privileges";
+        }
+        EXPECT_EQ(read, 2) << c.name;
+        EXPECT_EQ(readBytes(file), "[a]\nk=2\n") << c.name;
+        fs::file_status status = fs::symlink_status(lock);
+        fs::file_type expected = c.kind == Kind::fifo     ? fs::file_type::fifo
+                                 : c.kind == Kind::folder ? fs::file_type::directory
+                                                          : fs::file_type::symlink;
+        EXPECT_EQ(status.type(), expected) << c.name;
+        if (c.kind == Kind::fifo) {
+            EXPECT_EQ(status.permissions(), fs::perms(c.mode)) << c.name;
+        }
+        std::vector<std::string> names{"dorvinex.ini", "dorvinex.ini.lock"};
+        if (c.victimHas != nullptr) {
+            fs::path victim = temp / "config" / c.victim;
+            EXPECT_EQ(readBytes(victim), c.victimHas) << c.name;
+            EXPECT_EQ(fs::status(victim).permissions(), fs::perms(0644)) << c.name;
+            names.push_back(c.victim);
+        } else if (c.victim != nullptr && fs::path(c.victim) == "fifo") {
+            EXPECT_TRUE(fs::is_fifo(temp / "config" / "fifo")) << c.name;
+            names.push_back("fifo");
+        }
+        // Nothing made where a link leads.
+        EXPECT_EQ(namesIn(temp / "config"), names) << c.name;
+    }
+}
+
+// Anyone who can open the lock file can hold its lock and so hold up every write. It is the
+// writing user's alone, also one that an earlier version made readable for everyone; a clock
+// run by root gives a new one to the owner of the settings.
+TEST(SettingsPosix, TheLockFileIsPrivateToTheOwnerOfTheSettings) {
+    struct Case {
+        const char* name;
+        int existingMode; // of a lock file there before, or -1 for none
+        bool userFile;    // the settings file belongs to another user (only root can test it)
+    };
+    const Case cases[] = {
+        {"a new lock file", -1, false},
+        {"one readable for everyone", 0644, false},
+        {"one writable for everyone", 0666, false},
+        {"a new lock file for a user's settings", -1, true},
+    };
+    for (const Case& c : cases) {
+        if (c.userFile && geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a file to another user\n", c.name);
+            continue;
+        }
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        fs::path lock = temp / "dorvinex.ini.lock";
+        writeBytes(file, "[a]\nk=1\n");
+        fs::permissions(file, fs::perms(0644));
+        if (c.existingMode >= 0) {
+            writeBytes(lock, "");
+            fs::permissions(lock, fs::perms(c.existingMode));
+        }
+        uid_t owner = c.userFile ? unprivilegedUser : geteuid();
+        if (c.userFile) {
+            ASSERT_EQ(chown(file.c_str(), owner, owner), 0);
+        }
+        Settings(file).wini("a", "k", "2");
+        struct stat status {};
+        ASSERT_EQ(stat(lock.c_str(), &status), 0) << c.name;
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << c.name;
+        EXPECT_EQ(status.st_uid, owner) << c.name;
+        EXPECT_EQ(readBytes(file), "[a]\nk=2\n") << c.name;
+        if (geteuid() == 0 && !c.userFile) {
+            // Another user, who can read the settings, cannot open the lock file at all.
+            int opened = inUnprivilegedChild([&] {
+                int fd = open(lock.c_str(), O_RDONLY | O_NONBLOCK);
+                return fd >= 0 ? 1 : 0;
+            });
+            EXPECT_EQ(opened, 0) << c.name;
+        }
+    }
+}
+
+// A process of the same user holds the lock and never lets go: the clock's writes are held up
+// half a second at most in all, however many come at once, and still land.
+TEST(SettingsPosix, ALockKeptByAnotherProcessHoldsUpWritesHalfASecondInAll) {
+    struct Case {
+        const char* name;
+        int writes;
+    };
+    const Case cases[] = {{"one write", 1}, {"a dialog's OK", 12}};
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[a]\nk=1\n");
+        int held[2];
+        ASSERT_EQ(pipe(held), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            alarm(30);
+            WriteLock lock(file, std::chrono::milliseconds(0));
+            char taken = lock.held() ? 1 : 0;
+            (void)!write(held[1], &taken, 1);
+            pause();
+            _exit(0);
+        }
+        char taken = 0;
+        ASSERT_EQ(read(held[0], &taken, 1), 1);
+        close(held[0]);
+        close(held[1]);
+        ASSERT_EQ(taken, 1);
+
+        Settings settings(file);
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < c.writes; ++i) {
+            settings.wini("w", "k" + std::to_string(i), std::to_string(i));
+        }
+        auto took = std::chrono::steady_clock::now() - start;
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        // Half a second of waiting, and room for the writes themselves on a loaded machine.
+        EXPECT_LT(took, std::chrono::milliseconds(1200)) << c.name;
+        for (int i = 0; i < c.writes; ++i) {
+            EXPECT_EQ(settings.rini("w", "k" + std::to_string(i), -1), i) << c.name;
+        }
+        EXPECT_TRUE(test::temporariesIn(temp.path()).empty()) << c.name;
+    }
+}
+
+// Two writers at once where no lock file can be used, so that the settings file itself carries
+// the lock: in a folder that cannot be written, where the file is rewritten in place, and where
+// the lock file's name is taken by a folder, where the file is replaced. Both run as a user
+// without privileges, so that the folder's permissions apply.
+TEST(SettingsPosix, TwoWritersWithoutALockFileLoseNoWrite) {
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        bool lockNameTaken;
+    };
+    const Case cases[] = {
+        {"in place, in a folder that cannot be written", fs::perms(0555), false},
+        {"replaced, the lock file's name taken by a folder", fs::perms(0755), true},
+    };
+    constexpr int trials = 10;
+    constexpr int writesEach = 40;
+    const std::vector<std::string> writers{"first", "second"};
+    for (const Case& c : cases) {
+        test::LostWrites lost;
+        int torn = 0;
+        for (int trial = 0; trial < trials; ++trial) {
+            TempFolder temp;
+            fs::path file = temp / "dorvinex.ini";
+            writeBytes(file, test::killTestFile("start"));
+            fs::permissions(file, fs::perms(0666));
+            if (c.lockNameTaken) {
+                fs::create_directory(temp / "dorvinex.ini.lock");
+            }
+            giveToUnprivilegedUser(temp.path());
+            fs::permissions(temp.path(), c.folder);
+            int go[2];
+            ASSERT_EQ(pipe(go), 0);
+            std::vector<pid_t> children;
+            for (const std::string& writer : writers) {
+                pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    alarm(60);
+                    close(go[1]);
+                    if (geteuid() == 0 &&
+                        (setgid(unprivilegedUser) != 0 || setuid(unprivilegedUser) != 0)) {
+                        _exit(cannotDropPrivileges);
+                    }
+                    char nothing;
+                    (void)!read(go[0], &nothing, 1); // both start when the pipe closes
+                    Settings settings(file);
+                    for (int i = 0; i < writesEach; ++i) {
+                        settings.wini("w", writer + std::to_string(i), std::to_string(i));
+                    }
+                    _exit(0);
+                }
+                children.push_back(child);
+            }
+            close(go[0]);
+            close(go[1]);
+            for (pid_t child : children) {
+                int status = 0;
+                waitpid(child, &status, 0);
+                if (WIFEXITED(status) && WEXITSTATUS(status) == cannotDropPrivileges) {
+                    GTEST_SKIP() << "cannot run a child without privileges";
+                }
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+            }
+            Settings settings(file);
+            lost.count(settings, writers, writesEach);
+            // Every line the file started with is still there, once.
+            std::string after = readBytes(file);
+            torn += after.find("key499=unknown line kept byte for byte\n") == std::string::npos ||
+                            after.find("[other]") != after.rfind("[other]")
+                        ? 1
+                        : 0;
+        }
+        std::printf("%s: %d trials of 2 x %d writes: %d writes lost, in %d trials, %d torn\n",
+                    c.name, trials, writesEach, lost.writes, lost.trials, torn);
+        EXPECT_EQ(lost.writes, 0) << c.name;
+        EXPECT_EQ(torn, 0) << c.name;
+    }
+}
+
+// The settings file reached through a linked folder leads on with a relative link. The system
+// takes the link's target from the real folder that holds the link, and so must reads and writes
+// alike, or the writes go to a file that reads never see.
+TEST(SettingsPosix, ARelativeLinkInALinkedFolderLeadsWhereTheSystemTakesIt) {
+    struct Case {
+        const char* name;
+        const char* link;     // the settings file's link, in dotfiles/dorvinex
+        const char* real;     // where it leads, under the test folder
+        const char* existing; // what it holds before, or null for nothing yet
+    };
+    const Case cases[] = {
+        {"up from the linked folder", "../shared/dorvinex.ini", "dotfiles/shared/dorvinex.ini",
+         "[a]\nk=1\n"},
+        {"up from the linked folder, nothing there yet", "../shared/dorvinex.ini",
+         "dotfiles/shared/dorvinex.ini", nullptr},
+        // "inner" is itself a link, to elsewhere/deep: ".." after it leads into elsewhere.
+        {"up from a link inside the target", "inner/../real.ini", "elsewhere/real.ini",
+         "[a]\nk=1\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::create_directories(temp / "config");
+        fs::create_directories(temp / "dotfiles" / "dorvinex");
+        fs::create_directories(temp / "dotfiles" / "shared");
+        fs::create_directories(temp / "elsewhere" / "deep");
+        fs::create_directory_symlink(temp / "elsewhere" / "deep",
+                                     temp / "dotfiles" / "dorvinex" / "inner");
+        fs::create_directory_symlink(temp / "dotfiles" / "dorvinex", temp / "config" / "dorvinex");
+        fs::create_symlink(c.link, temp / "dotfiles" / "dorvinex" / "dorvinex.ini");
+        if (c.existing != nullptr) {
+            writeBytes(temp / c.real, c.existing);
+        }
+        Settings settings(temp / "config" / "dorvinex" / "dorvinex.ini");
+        settings.wini("a", "k", "2");
+        EXPECT_EQ(readBytes(temp / c.real), "[a]\nk=2\n") << c.name;
+        EXPECT_EQ(settings.rini("a", "k", 0), 2) << c.name;
+        EXPECT_EQ(namesIn(temp / "config"), std::vector<std::string>{"dorvinex"}) << c.name;
+        EXPECT_FALSE(fs::exists(temp / "dotfiles" / "real.ini")) << c.name;
+    }
+}
+
+// The temporary file that a write fills holds the old file's lines. A writer stopped while it
+// fills one (here by the file size limit, at its 1024th byte) shows what anyone could read at
+// that moment: nobody the old file kept out, and with the old file's owner already.
+TEST(SettingsPosix, ATemporaryFileIsNoWiderOpenThanTheOldFileWhileItFills) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool otherOwner; // the old file belongs to another user (only root can test it)
+    };
+    const Case cases[] = {
+        {"private file", 0600, false},
+        {"file for its group to read", 0640, false},
+        {"file for everyone to read", 0644, false},
+        {"private file of another user", 0600, true},
+    };
+    for (const Case& c : cases) {
+        if (c.otherOwner && geteuid() != 0) {
+            std::printf("skipped \"%s\": only root can give a file to another user\n", c.name);
+            continue;
+        }
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[a]\nk=1\n[secret]\nline=not for others\n" + std::string(8192, ';'));
+        ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+        uid_t owner = c.otherOwner ? unprivilegedUser : geteuid();
+        gid_t group = c.otherOwner ? unprivilegedUser : getegid();
+        ASSERT_EQ(chown(file.c_str(), owner, group), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            umask(022);
+            rlimit limit{1024, 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Settings(file).wini("a", "k", "2");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << c.name;
+        std::vector<std::string> temporaries = test::temporariesIn(temp.path());
+        ASSERT_EQ(temporaries.size(), 1u) << c.name;
+        struct stat filling {};
+        ASSERT_EQ(stat((temp / temporaries.front()).c_str(), &filling), 0);
+        EXPECT_EQ(filling.st_size, 1024) << c.name;
+        EXPECT_EQ(filling.st_mode & 07777 & ~(c.mode & 0600), 0u)
+            << c.name << ": mode " << std::oct << (filling.st_mode & 07777);
+        EXPECT_EQ(filling.st_uid, owner) << c.name;
+        EXPECT_EQ(filling.st_gid, group) << c.name;
+    }
 }
 
 } // namespace

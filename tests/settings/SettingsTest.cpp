@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace dorvinex {
@@ -318,40 +319,68 @@ TEST(Settings, AStartAndAWriteRemoveStaleTemporaryFilesAndNothingElse) {
     }
 }
 
-// The parse of a read stands for the file while its size, modification time and identity
-// stay the same; a change of any of them shows at the next read.
+// The parse of a read stands for the file while its size, times and identity stay the same; a
+// change of any of them shows at the next read.
 TEST(Settings, AReadReusesTheLastParseUntilTheFileIsAnotherOne) {
     namespace fs = std::filesystem;
+    enum class Change { inPlace, renamedOver, madeAgain };
     struct Case {
         const char* name;
-        int minutesAgo;    // how old the file is before the change (less than 0: ahead)
+        bool settled;      // the file's last change is over two seconds old at the first read
+        int minutesAgo;    // how old its modification time is (less than 0: ahead)
         const char* bytes; // what the file holds after the change
-        int secondsLater;  // how much later its modification time is
-        bool anotherFile;  // the change comes as a new file renamed over the old one
-        int32_t read;      // rini("a", "k", -1) after the change
+        int secondsLater;  // how much later its modification time is then
+        Change change;
+        int32_t read; // rini("a", "k", -1) after the change
     };
     const Case cases[] = {
-        {"nothing tells the change: the parse stands", 60, "[a]\nk=2\n", 0, false, 1},
-        {"another size", 60, "[a]\nk=22\n", 0, false, 22},
-        {"another time", 60, "[a]\nk=2\n", 1, false, 2},
-        {"another file", 60, "[a]\nk=2\n", 0, true, 2},
-        // Not two seconds past (here a clock ahead, which no delay of the test can make old):
-        // a second change might not show in the time, so every read parses.
-        {"a file changed just now", -1, "[a]\nk=2\n", 0, false, 2},
+        // The change time shows what the size and a modification time put back do not.
+        {"same size, old time put back", true, 60, "[a]\nk=2\n", 0, Change::inPlace, 2},
+        {"made again with the old time", true, 60, "[a]\nk=2\n", 0, Change::madeAgain, 2},
+        {"another size", true, 60, "[a]\nk=22\n", 0, Change::inPlace, 22},
+        {"another time", true, 60, "[a]\nk=2\n", 1, Change::inPlace, 2},
+        {"another file", true, 60, "[a]\nk=2\n", 0, Change::renamedOver, 2},
+        // Changed less than two seconds ago, whatever its modification time says (here an old
+        // one put back, or one ahead): a second change might not show in the times, so every
+        // read parses.
+        {"changed just now, old time put back", false, 60, "[a]\nk=2\n", 0, Change::inPlace, 2},
+        {"modified ahead of the clock", true, -1, "[a]\nk=2\n", 0, Change::inPlace, 2},
     };
-    for (const Case& c : cases) {
+    struct Row {
         TempFolder temp;
-        fs::path file = temp / "dorvinex.ini";
+        fs::file_time_type time;
+    };
+    auto prepare = [](Row& row, const Case& c) {
+        fs::path file = row.temp / "dorvinex.ini";
         writeBytes(file, "[a]\nk=1\n");
-        fs::file_time_type time = fs::last_write_time(file) - std::chrono::minutes(c.minutesAgo);
-        fs::last_write_time(file, time);
+        row.time = fs::last_write_time(file) - std::chrono::minutes(c.minutesAgo);
+        fs::last_write_time(file, row.time);
+    };
+    std::vector<Row> rows(std::size(cases));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (cases[i].settled) {
+            prepare(rows[i], cases[i]);
+        }
+    }
+    // No program can set a change time back, so the files have to age.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Case& c = cases[i];
+        Row& row = rows[i];
+        if (!c.settled) {
+            prepare(row, c);
+        }
+        fs::path file = row.temp / "dorvinex.ini";
         Settings settings(file);
         EXPECT_EQ(settings.rini("a", "k", -1), 1) << c.name;
 
-        fs::path changed = c.anotherFile ? temp / "other.ini" : file;
+        fs::path changed = c.change == Change::renamedOver ? row.temp / "other.ini" : file;
+        if (c.change == Change::madeAgain) {
+            fs::remove(file);
+        }
         writeBytes(changed, c.bytes);
-        fs::last_write_time(changed, time + std::chrono::seconds(c.secondsLater));
-        if (c.anotherFile) {
+        fs::last_write_time(changed, row.time + std::chrono::seconds(c.secondsLater));
+        if (c.change == Change::renamedOver) {
             fs::rename(changed, file);
         }
         EXPECT_EQ(settings.rini("a", "k", -1), c.read) << c.name;

@@ -7,8 +7,11 @@
 //                                     seconds have passed, so that it never outlives a test)
 //   settings_writer EVENT NAME COUNT  writes the keys NAME0 .. NAME<COUNT-1> of section "w",
 //                                     each its own number, and exits
+//   settings_writer EVENT hold        takes the write lock and keeps it until it is killed (or
+//                                     30 seconds have passed)
 
 #include "settings/Settings.h"
+#include "settings/WriteLock.h"
 #include "settings/win32/AnsiCodec.h"
 
 #include <windows.h>
@@ -19,13 +22,21 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 4) {
+    if (argc < 2 || argc > 4) {
         return 2;
     }
     auto go =
         reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[1], nullptr, 10)));
     if (WaitForSingleObject(go, 30000) != WAIT_OBJECT_0) {
         return 3;
+    }
+    if (argc == 3) {
+        dorvinex::WriteLock lock("dorvinex.ini", std::chrono::milliseconds(0));
+        if (!lock.held()) {
+            return 4;
+        }
+        Sleep(30000);
+        return 0;
     }
     dorvinex::Settings settings("dorvinex.ini", dorvinex::ansiCodePageCodec());
     if (argc == 4) {

@@ -1,6 +1,7 @@
 #include "../TestFiles.h"
 #include "settings/Settings.h"
 #include "settings/SettingsPath.h"
+#include "settings/WriteLock.h"
 #include "settings/win32/AnsiCodec.h"
 #include "settings/win32/ProgramSettings.h"
 #include "settings/win32/WideText.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -275,6 +277,74 @@ TEST(Win32Settings, AReaderNeverMakesAWriteFail) {
         lost += reader.rini("w", "key" + std::to_string(i), -1) != i ? 1 : 0;
     }
     EXPECT_EQ(lost, 0);
+}
+
+// Another process keeps the write lock and never lets go: the clock's writes are held up half a
+// second at most in all, however many come at once, and still land.
+TEST(Win32Settings, ALockKeptByAnotherProcessHoldsUpWritesHalfASecondInAll) {
+    struct Case {
+        const char* name;
+        int writes;
+    };
+    const Case cases[] = {{"one write", 1}, {"a dialog's OK", 12}};
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[a]\r\nk=1\r\n");
+        Writer holder(writerExe(), temp.path().wstring(), L"hold");
+        ASSERT_TRUE(holder.started) << "error " << holder.lastError;
+        holder.start();
+        auto waited = std::chrono::steady_clock::now();
+        while (WriteLock(file, std::chrono::milliseconds(0)).held()) {
+            ASSERT_LT(std::chrono::steady_clock::now() - waited, std::chrono::seconds(20))
+                << "the helper never took the lock";
+            Sleep(1);
+        }
+        Settings settings(file, ansiCodePageCodec());
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < c.writes; ++i) {
+            settings.wini("w", "k" + std::to_string(i), std::to_string(i));
+        }
+        auto took = std::chrono::steady_clock::now() - start;
+        // Half a second of waiting, and room for the writes themselves on a loaded machine.
+        EXPECT_LT(took, std::chrono::milliseconds(1200)) << c.name;
+        for (int i = 0; i < c.writes; ++i) {
+            EXPECT_EQ(settings.rini("w", "k" + std::to_string(i), -1), i) << c.name;
+        }
+    }
+}
+
+// A file that has settled is read, then changed with its old size and modification time: the
+// change time, which no program sets back, shows the change.
+TEST(Win32Settings, AChangeThatPutsTheOldTimeBackShowsAtTheNextRead) {
+    struct Case {
+        const char* name;
+        bool madeAgain; // deleted and made anew rather than rewritten in place
+    };
+    const Case cases[] = {{"rewritten in place", false}, {"made again", true}};
+    std::vector<std::unique_ptr<TempFolder>> folders;
+    std::vector<fs::file_time_type> times;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        folders.push_back(std::make_unique<TempFolder>());
+        fs::path file = *folders.back() / "dorvinex.ini";
+        writeBytes(file, "[a]\r\nk=1\r\n");
+        times.push_back(fs::last_write_time(file) - std::chrono::hours(1));
+        fs::last_write_time(file, times.back());
+    }
+    // No program can set a change time back, so the files have to age.
+    Sleep(2100);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        fs::path file = *folders[i] / "dorvinex.ini";
+        Settings settings(file, ansiCodePageCodec());
+        EXPECT_EQ(settings.rini("a", "k", -1), 1) << c.name;
+        if (c.madeAgain) {
+            fs::remove(file);
+        }
+        writeBytes(file, "[a]\r\nk=2\r\n");
+        fs::last_write_time(file, times[i]);
+        EXPECT_EQ(settings.rini("a", "k", -1), 2) << c.name;
+    }
 }
 
 } // namespace
