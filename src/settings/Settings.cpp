@@ -22,6 +22,11 @@ constexpr std::size_t longestReadText = 97;
 // for a large file on a slow system, and a wait this long is hardly felt.
 constexpr std::chrono::milliseconds lockPatience{500};
 
+// After a wait in vain, how long the following writes try the lock once only: long enough to
+// cover one burst of writes (a dialog's OK writes a dozen values), short enough that a writer
+// beside the clock that only held the lock for a moment under load is waited for again soon.
+constexpr std::chrono::seconds impatience{1};
+
 // A file changed this recently may change again without a new modification time, on file
 // systems that keep the time coarsely (to two seconds, the coarsest in use).
 constexpr int64_t timeGrainNanoseconds = 2'000'000'000;
@@ -65,7 +70,7 @@ Settings& Settings::operator=(const Settings& other) {
         file = other.file;
         codec = other.codec;
         lastParse.reset();
-        waitedInVain = false;
+        impatientUntil = {};
     }
     return *this;
 }
@@ -163,10 +168,14 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
     if (!std::filesystem::exists(target.parent_path(), error)) {
         std::filesystem::create_directories(target.parent_path(), error);
     }
-    WriteLock lock(target, waitedInVain ? std::chrono::milliseconds(0) : lockPatience);
-    // A holder that keeps the lock past the wait would hold up each write of a burst (a dialog's
-    // OK writes a dozen values) as long again.
-    waitedInVain = !lock.held();
+    // A holder that keeps the lock past the wait would hold up each write of a burst as long
+    // again; a single try that fails within the burst does not stretch it.
+    auto now = std::chrono::steady_clock::now();
+    bool impatient = now < impatientUntil;
+    WriteLock lock(target, impatient ? std::chrono::milliseconds(0) : lockPatience);
+    if (!impatient && !lock.held()) {
+        impatientUntil = std::chrono::steady_clock::now() + impatience;
+    }
     if (lock.held()) {
         removeStaleTemporaries(target);
     }

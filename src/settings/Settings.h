@@ -2,6 +2,7 @@
 
 #include "settings/TextCodec.h"
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -56,8 +57,8 @@ public:
     // Two writers never lose each other's writes: each write holds an advisory lock on
     // "<file>.lock" from its read to its replace, or on the file itself where there is no lock
     // file it can use. It waits up to half a second for the lock and then goes on unlocked, still
-    // atomically; after such a wait in vain the following writes try the lock once only, until
-    // they get it again, so that a lock someone keeps never holds up the clock for long. A write
+    // atomically; after such a wait in vain the writes of the next second try the lock once only,
+    // so that a lock someone keeps never holds up the clock for long. A write
     // also removes any temporary file a killed writer left behind, so there is never more than
     // one beside the file.
     // A value holding a line break is stored escaped and reads back whole (see ValueText.h). A
@@ -84,7 +85,8 @@ private:
     std::filesystem::path file;
     TextCodec codec;
     mutable std::unique_ptr<Parse> lastParse; // null when the next read must parse
-    mutable bool waitedInVain = false;        // the last write did not get the lock
+    // Until when writes try the lock once only, after a wait in vain.
+    mutable std::chrono::steady_clock::time_point impatientUntil{};
 };
 
 } // namespace dorvinex
