@@ -1,5 +1,5 @@
 // The Windows program: builds the backend and the settings store, hands both to the clock,
-// whose construction runs its start-up, and runs the event loop until exit ends the process.
+// whose construction runs its start-up, and runs the event loop until exit ends it.
 #include "backends/win32/Win32Backend.h"
 #include "clock/Clock.h"
 #include "settings/win32/SettingsLocation.h"

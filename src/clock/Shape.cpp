@@ -22,6 +22,9 @@ void Clock::resize() {
             f1.setHeight(limit.fallbackTwips);
         }
         forms.messageBox(limit.message, sizeWarningTitle, {});
+        if (forms.ended()) {
+            return; // "exit" from the tray while the warning was open: nothing more is saved
+        }
     }
 
     values.sx = roundedClamped(surfaceWidth / t);

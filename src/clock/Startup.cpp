@@ -135,7 +135,9 @@ void Clock::load() {
 }
 
 // A clock that no screen shows (a monitor unplugged, a resolution changed) goes wholly onto the
-// nearest work area, and the new place is saved; one partly on a screen stays where it was.
+// nearest work area; one partly on a screen stays where it was. The stored place is left as it
+// is, so that the clock returns there once that screen is back; the user's next press saves
+// where the clock then is.
 void Clock::keepReachable(Rect shape) {
     const double t = f1.twipsPerPixel;
     Geometry g = f1.geometry();
@@ -147,8 +149,8 @@ void Clock::keepReachable(Rect shape) {
     wy = place->y;
     f1.setLeft(wx * t);
     f1.setTop(wy * t);
-    settings.wini("wx", "wx", std::to_string(wx));
-    settings.wini("wy", "wy", std::to_string(wy));
+    wx2 = hideEdge(wx, values.sx);
+    wy2 = hideEdge(wy, values.sy);
 }
 
 } // namespace dorvinex

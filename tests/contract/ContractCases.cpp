@@ -200,6 +200,65 @@ void closeBoxAsksAndTheDialogStays(ContractHost& host) {
     EXPECT_TRUE(host.runUntil([&] { return !host.dialogShown(id); }));
 }
 
+// A dialog goes where the forms layer places it, its frame's corner there, before its first
+// show and while it is shown; the frame it reports holds the client area the layout asks for.
+void dialogGoesWhereItIsPlaced(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    Geometry unshown = b.dialogFrame(id);
+    EXPECT_GE(unshown.width, twipsToPixels(3000));
+    EXPECT_GE(unshown.height, twipsToPixels(2400));
+
+    struct Row {
+        int32_t left, top;
+    };
+    for (Row row : {Row{300, 200}, Row{420, 260}}) {
+        b.placeDialog(id, row.left, row.top);
+        b.showDialog(id);
+        bool there = host.runUntil([&] {
+            Geometry g = b.dialogFrame(id);
+            return host.dialogShown(id) && g.left == row.left && g.top == row.top;
+        });
+        Geometry g = b.dialogFrame(id);
+        EXPECT_TRUE(there) << "asked " << row.left << "," << row.top << ", frame at " << g.left
+                           << "," << g.top;
+        EXPECT_GE(g.width, twipsToPixels(3000));
+        EXPECT_GE(g.height, twipsToPixels(2400));
+    }
+    b.destroyDialog(id);
+}
+
+// --- the end of the program
+
+// The event loop returns once the end is asked, and nothing is reported afterwards; a modal
+// call open when it is asked returns as well.
+void endTheProgram(ContractHost& host, bool insideABox) {
+    Backend& b = host.backend();
+    int fires = 0;
+    int firesAtTheEnd = -1;
+    host.events.onTimer = [&](TimerId) {
+        if (++fires == 1 && insideABox) {
+            host.closeNextModalWhen([] { return false; });
+            b.messageBox("text", "title", {});
+        } else if (firesAtTheEnd < 0) {
+            firesAtTheEnd = fires;
+            b.endProgram();
+        }
+    };
+    b.startTimer(1, 20);
+    EXPECT_TRUE(host.runProgramLoop(3000));
+    host.runUntil([] { return false; }, 100);
+    EXPECT_EQ(fires, firesAtTheEnd);
+}
+
+void theLoopReturnsAtTheEnd(ContractHost& host) {
+    endTheProgram(host, false);
+}
+
+void theLoopReturnsAtTheEndAskedInsideAMessageBox(ContractHost& host) {
+    endTheProgram(host, true);
+}
+
 struct Case {
     const char* name;
     void (*run)(ContractHost&);
@@ -214,6 +273,9 @@ const Case cases[] = {
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},
+    {"DialogGoesWhereItIsPlaced", dialogGoesWhereItIsPlaced},
+    {"TheLoopReturnsAtTheEnd", theLoopReturnsAtTheEnd},
+    {"TheLoopReturnsAtTheEndAskedInsideAMessageBox", theLoopReturnsAtTheEndAskedInsideAMessageBox},
 };
 
 class ContractTest : public ::testing::Test {

@@ -39,6 +39,9 @@ public:
     // The next modal call (message box, menu, colour dialog, move loop) stays open with the
     // host's events running until done holds, or for at most 5 s; then the user cancels it.
     virtual void closeNextModalWhen(std::function<bool()> done) = 0;
+    // Runs the backend's own event loop, as the program's main does; whether it returned by
+    // itself within limitMs (else the host stops it).
+    virtual bool runProgramLoop(int limitMs) = 0;
 
     // Makes a dialog from the layout through the backend, kept here so that the user's actions
     // can find its window.

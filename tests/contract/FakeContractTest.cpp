@@ -28,6 +28,11 @@ public:
         fake.holdNextModal(std::move(done));
     }
 
+    // The fake has no loop of its own: time runs until the end is asked.
+    bool runProgramLoop(int limitMs) override {
+        return runUntil([&] { return fake.ended; }, limitMs);
+    }
+
     void pressKey(DialogId dialog, int control, Key key) override {
         const ControlLayout& c = layoutOf(dialog).controls.at(static_cast<size_t>(control));
         switch (key) {

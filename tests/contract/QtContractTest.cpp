@@ -114,6 +114,19 @@ public:
         poll->start(10);
     }
 
+    bool runProgramLoop(int limitMs) override {
+        bool stopped = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &guard, [&] {
+            stopped = true;
+            QCoreApplication::exit(1);
+        });
+        guard.start(limitMs);
+        qt.run();
+        return !stopped;
+    }
+
     void pressKey(DialogId dialog, int control, Key key) override {
         if (QWidget* widget = toEnd(controlWidget(dialog, control))) {
             QTest::keyClick(widget, key == Key::enter ? Qt::Key_Return : Qt::Key_Escape);

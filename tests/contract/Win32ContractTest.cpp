@@ -73,6 +73,14 @@ void CALLBACK pollModal(HWND, UINT, UINT_PTR, DWORD) {
     pendingClose = {};
 }
 
+bool loopStopped = false;
+
+void CALLBACK stopLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    loopStopped = true;
+    PostQuitMessage(1);
+}
+
 class Win32Host final : public ContractHost {
 public:
     ~Win32Host() override {
@@ -115,6 +123,14 @@ public:
         pendingClose.done = std::move(done);
         pendingClose.since = GetTickCount64();
         pendingClose.timer = SetTimer(nullptr, 0, 10, pollModal);
+    }
+
+    bool runProgramLoop(int limitMs) override {
+        loopStopped = false;
+        UINT_PTR guard = SetTimer(nullptr, 0, static_cast<UINT>(limitMs), stopLoop);
+        win32.run();
+        KillTimer(nullptr, guard);
+        return !loopStopped;
     }
 
     void pressKey(DialogId dialog, int control, Key key) override {

@@ -309,31 +309,41 @@ TEST(Forms, PopupMenuRunsTheChosenItemAndNothingElse) {
     EXPECT_EQ(shown.entries[3].submenu.size(), 2u);
 }
 
-TEST(Forms, EndingTheProgramRunsNoFurtherHandler) {
+// Ending is a state: the handler that asked runs on to its end, and every event from then on
+// is dropped, those still on their way inside that handler included; nothing more reaches the
+// host, a modal call included.
+TEST(Forms, EndingTheProgramDropsEveryLaterEventAndCall) {
     FakeBackend fake;
     Forms forms(fake);
     int ticks = 0;
+    int presses = 0;
     bool after = false;
     Timer timer(forms, 100, true, [&] { ++ticks; });
     MenuItem menu{"menu", "menu"};
     menu.children.push_back({"exi", "exit"});
-    menu.children.back().onClick = [&] { forms.endProgram(); };
+    menu.children.back().onClick = [&] {
+        forms.endProgram();
+        fake.advance(300);
+        fake.pressClock(MouseButton::left);
+    };
     forms.clock().onPress = [&](MouseButton) {
+        ++presses;
         fake.chooseNext({"exit"});
         forms.popupMenu(menu, true);
         after = true;
+        forms.popupMenu(menu, true);
+        forms.messageBox("text", "title", {});
+        forms.setClipboardText("text");
     };
     fake.pressClock(MouseButton::right);
     EXPECT_TRUE(fake.ended);
-    EXPECT_FALSE(after);
-    fake.advance(1000);
-    fake.pressClock(MouseButton::right);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(presses, 1);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(fake.menus.size(), 1u);
-    // The timer was left running and an event came after the end: a real host has neither.
-    EXPECT_EQ(fake.violations, (std::vector<std::string>{
-                                   "timer 0 runs after the end",
-                                   "an event of the outside world after the end of the program"}));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(fake.clipboardWrites, 0);
+    EXPECT_TRUE(fake.violations.empty()) << fake.violations.front();
 }
 
 } // namespace

@@ -9,10 +9,6 @@ namespace dorvinex {
 
 namespace {
 
-// Thrown by endProgram and caught by the outermost event of the test: the program's handlers
-// stop at once, as an ended process does.
-struct ProgramEnded {};
-
 int64_t msOf(const Moment& m) {
     using namespace std::chrono;
     sys_days day = year_month_day{year{m.year}, month{static_cast<unsigned>(m.month)},
@@ -105,7 +101,7 @@ void FakeBackend::modal(const std::function<void()>& inside) {
         modalHolds.pop_front();
         constexpr int64_t step = 10;
         constexpr int64_t limit = 5000;
-        for (int64_t held = 0; held < limit && !done(); held += step) {
+        for (int64_t held = 0; held < limit && !ended && !done(); held += step) {
             advance(step);
         }
     }
@@ -163,7 +159,7 @@ Moment FakeBackend::localTime() {
 }
 
 void FakeBackend::drive(const std::function<void()>& event) {
-    if (ended) {
+    if (ended && driveDepth == 0) {
         violations.push_back("an event of the outside world after the end of the program");
         return;
     }
@@ -171,21 +167,13 @@ void FakeBackend::drive(const std::function<void()>& event) {
     int savedRepaints = repaintsInHandler;
     repaintsInHandler = 0;
     ++driveDepth;
-    try {
-        event();
-    } catch (const ProgramEnded&) {
-        repaintsInHandler = savedRepaints;
-        if (--driveDepth > 0) {
-            throw;
-        }
-        return;
-    }
+    event();
     repaintsInHandler = savedRepaints;
     --driveDepth;
 }
 
 void FakeBackend::advance(int64_t ms) {
-    if (ended) {
+    if (ended && driveDepth == 0) {
         // The process is gone; a timer it left running is an exit that forgot to stop it.
         for (const auto& [id, timer] : timers) {
             if (timer.dueMs <= clockMs + ms) {
@@ -345,6 +333,13 @@ void FakeBackend::pick(std::string_view dialog, std::string_view control, int in
         d->selections[static_cast<size_t>(at)] = position;
         sink->listPicked(id, at, position);
     });
+}
+
+void FakeBackend::moveDialog(std::string_view dialog, Point topLeft) {
+    auto [id, d] = find(dialog);
+    assert(d && d->visible && "moving a dialog on the screen");
+    d->frame.left = topLeft.x;
+    d->frame.top = topLeft.y;
 }
 
 void FakeBackend::pressEscape(std::string_view dialog) {
@@ -571,6 +566,9 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
     d.checks.resize(n);
     d.lists.resize(n);
     d.selections.assign(n, -1);
+    d.frame = {newWindowPlace.x, newWindowPlace.y,
+               twipsToPixels(layout.clientWidth) + 2 * dialogBorder,
+               twipsToPixels(layout.clientHeight) + 2 * dialogBorder + dialogTitleBar};
     for (size_t i = 0; i < n; ++i) {
         if (layout.controls[i].kind == ControlKind::textBox) {
             d.texts[i] = layout.controls[i].caption;
@@ -598,6 +596,18 @@ void FakeBackend::showDialog(DialogId dialog) {
 void FakeBackend::hideDialog(DialogId dialog) {
     called("hideDialog");
     dialogs.at(dialog).visible = false;
+}
+
+Geometry FakeBackend::dialogFrame(DialogId dialog) {
+    called("dialogFrame");
+    return dialogs.at(dialog).frame;
+}
+
+void FakeBackend::placeDialog(DialogId dialog, int32_t left, int32_t top) {
+    called("placeDialog");
+    Geometry& frame = dialogs.at(dialog).frame;
+    frame.left = left;
+    frame.top = top;
 }
 
 void FakeBackend::setControlText(DialogId dialog, int control, std::string_view text) {
@@ -650,9 +660,9 @@ void FakeBackend::clearListSelection(DialogId dialog, int control) {
 }
 
 void FakeBackend::endProgram() {
+    called("endProgram");
     ended = true;
     log.push_back("end");
-    throw ProgramEnded{};
 }
 
 } // namespace dorvinex

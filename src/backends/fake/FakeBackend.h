@@ -13,6 +13,12 @@
 
 namespace dorvinex {
 
+// The fake's window decorations around a dialog's client area, in pixels.
+inline constexpr int32_t dialogBorder = 3;
+inline constexpr int32_t dialogTitleBar = 23;
+// Where the fake puts a new window that nobody placed, as Wine does.
+inline constexpr Point newWindowPlace{3, 22};
+
 // A message box as it was shown.
 struct MessageRecord {
     std::string text;
@@ -40,6 +46,9 @@ struct FakeDialog {
     DialogLayout layout;
     bool visible = false;
     int shownCount = 0;
+    // Outer place and size: the client area from the layout in a border of dialogBorder on each
+    // side and a title bar of dialogTitleBar above; new windows come where this host puts them.
+    Geometry frame;
     std::vector<std::string> texts;              // per control: a text box's text
     std::vector<int16_t> checks;                 // per control: a check box's value
     std::vector<std::vector<std::string>> lists; // per control: a list's entries
@@ -61,9 +70,10 @@ struct FakeDialog {
 // It is as strict as a real host. In echo mode (the default) it reports every write back as an
 // edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
 // moves the selection, a size as a user resize and a place as a system move. And it records as
-// a violation what a real host would not take: any call after the end of the program, a timer
-// still running then, more than one repaint of the lines in one handler, and a body image that
-// does not fill the window less its 4-pixel frame.
+// a violation what a real host would not take: any call after the end of the program, an event
+// or a timer still due once the event that ended it has returned (until then, events already
+// on their way still come, as from a real queue), more than one repaint of the lines in one
+// handler, and a body image that does not fill the window less its 4-pixel frame.
 class FakeBackend final : public Backend {
 public:
     FakeBackend();
@@ -119,6 +129,8 @@ public:
     // Ticks or clears a check box, or presses a button.
     void click(std::string_view dialog, std::string_view control, int index = 0);
     void pick(std::string_view dialog, std::string_view control, int index, std::string_view item);
+    // Drags a dialog by its title bar, its outer top-left corner to there.
+    void moveDialog(std::string_view dialog, Point topLeft);
     void pressEscape(std::string_view dialog);
     void pressClose(std::string_view dialog);
 
@@ -185,11 +197,13 @@ public:
     void destroyDialog(DialogId dialog) override;
     void showDialog(DialogId dialog) override;
     void hideDialog(DialogId dialog) override;
+    Geometry dialogFrame(DialogId dialog) override;
+    void placeDialog(DialogId dialog, int32_t left, int32_t top) override;
     void setControlText(DialogId dialog, int control, std::string_view text) override;
     void setControlCheck(DialogId dialog, int control, int16_t value) override;
     void insertListItem(DialogId dialog, int control, int position, std::string_view item) override;
     void clearListSelection(DialogId dialog, int control) override;
-    [[noreturn]] void endProgram() override;
+    void endProgram() override;
 
 private:
     struct PendingTimer {
@@ -206,7 +220,7 @@ private:
         int64_t holdMs;
     };
 
-    // Runs an event from the outside world; an end of the program inside it stops here.
+    // Runs an event from the outside world.
     void drive(const std::function<void()>& event);
     // Every call of the program comes through here: none may come after its end.
     void called(std::string_view what);

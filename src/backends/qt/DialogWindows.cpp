@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWidget>
 
 #include <string>
@@ -304,6 +305,28 @@ void DialogWindows::hide(DialogId dialog) {
     // A dialog never shown has nothing to hide.
     if (DialogWindow* window = existing(dialog)) {
         window->hide();
+    }
+}
+
+Geometry DialogWindows::frame(DialogId dialog) {
+    DialogWindow* window = made(dialog);
+    if (window == nullptr) {
+        return {};
+    }
+    QRect outer = window->frameGeometry();
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        // Not framed yet: a title bar and a thin border, as the style draws them.
+        int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        outer.adjust(-border, -border - title, border, border);
+    }
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
+void DialogWindows::place(DialogId dialog, int32_t left, int32_t top) {
+    if (DialogWindow* window = made(dialog)) {
+        // A top-level widget's place is its frame's.
+        window->move(left, top);
     }
 }
 

@@ -68,12 +68,14 @@ public:
     void destroyDialog(DialogId dialog) override;
     void showDialog(DialogId dialog) override;
     void hideDialog(DialogId dialog) override;
+    Geometry dialogFrame(DialogId dialog) override;
+    void placeDialog(DialogId dialog, int32_t left, int32_t top) override;
     void setControlText(DialogId dialog, int control, std::string_view text) override;
     void setControlCheck(DialogId dialog, int control, int16_t value) override;
     void insertListItem(DialogId dialog, int control, int position, std::string_view item) override;
     void clearListSelection(DialogId dialog, int control) override;
 
-    [[noreturn]] void endProgram() override;
+    void endProgram() override;
 
 private:
     // Hidden top-level window for timers, tray messages and menus.

@@ -103,10 +103,7 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     std::array<LineView, 2> lines;
     fake.pressClock(MouseButton::left); // no handler: just an event of its own
     fake.startTimer(3, 100);
-    try {
-        fake.endProgram();
-    } catch (...) {
-    }
+    fake.endProgram();
     fake.showLines(lines);
     fake.advance(100);
     EXPECT_EQ(fake.violations,
