@@ -200,6 +200,42 @@ void closeBoxAsksAndTheDialogStays(ContractHost& host) {
     EXPECT_TRUE(host.runUntil([&] { return !host.dialogShown(id); }));
 }
 
+// The colour dialog is modal to its owner dialog only: while it is open, that dialog's controls
+// and close box cannot be reached, and every other window works; once it is closed, the owner
+// works again.
+void colourDialogBlocksItsOwnerOnly(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogLayout second = sampleDialog();
+    second.caption = "Timer Setting";
+    DialogId owner = host.createDialog(sampleDialog());
+    DialogId other = host.createDialog(second);
+    b.showDialog(owner);
+    b.showDialog(other);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(owner) && host.dialogShown(other); }));
+    host.events.log.clear();
+    bool acted = false;
+    host.closeNextModalWhen([&] {
+        if (!acted) {
+            acted = true;
+            host.click(owner, okButton);
+            host.pressCloseBox(owner);
+            host.click(other, okButton);
+        }
+        return !host.events.log.empty();
+    });
+    CustomColours custom{};
+    EXPECT_EQ(b.chooseColour(owner, Colour::rgb(1, 2, 3), custom), std::nullopt);
+    host.runUntil([] { return false; }, 100);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{"button 5"});
+
+    host.events.log.clear();
+    host.click(owner, okButton);
+    host.runUntil([&] { return !host.events.log.empty(); }, 2000);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{"button 5"});
+    b.destroyDialog(owner);
+    b.destroyDialog(other);
+}
+
 // A dialog goes where the forms layer places it, its frame's corner there, before its first
 // show and while it is shown; the frame it reports holds the client area the layout asks for.
 void dialogGoesWhereItIsPlaced(ContractHost& host) {
@@ -273,6 +309,7 @@ const Case cases[] = {
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},
+    {"ColourDialogBlocksItsOwnerOnly", colourDialogBlocksItsOwnerOnly},
     {"DialogGoesWhereItIsPlaced", dialogGoesWhereItIsPlaced},
     {"TheLoopReturnsAtTheEnd", theLoopReturnsAtTheEnd},
     {"TheLoopReturnsAtTheEndAskedInsideAMessageBox", theLoopReturnsAtTheEndAskedInsideAMessageBox},

@@ -48,16 +48,23 @@ public:
         const ControlLayout& c = layoutOf(dialog).controls.at(static_cast<size_t>(control));
         fake.typeKeys(caption(dialog), c.name, c.index, text);
     }
+    // A user's click or key reaches only a window that takes input, as on a real desktop.
     void click(DialogId dialog, int control) override {
         const ControlLayout& c = layoutOf(dialog).controls.at(static_cast<size_t>(control));
-        fake.click(caption(dialog), c.name, c.index);
+        if (fake.reachable(caption(dialog))) {
+            fake.click(caption(dialog), c.name, c.index);
+        }
     }
     void pick(DialogId dialog, int control, int item) override {
         const ControlLayout& c = layoutOf(dialog).controls.at(static_cast<size_t>(control));
         fake.pick(caption(dialog), c.name, c.index,
                   listEntries(dialog, control).at(static_cast<size_t>(item)));
     }
-    void pressCloseBox(DialogId dialog) override { fake.pressClose(caption(dialog)); }
+    void pressCloseBox(DialogId dialog) override {
+        if (fake.reachable(caption(dialog))) {
+            fake.pressClose(caption(dialog));
+        }
+    }
 
     bool dialogShown(DialogId dialog) override {
         const FakeDialog* d = fake.dialog(caption(dialog));

@@ -137,8 +137,11 @@ public:
             QTest::keyClicks(widget, qtText(text));
         }
     }
+    // A user's click reaches only a window that no modal window blocks: QTest's events would
+    // reach a blocked one too.
     void click(DialogId dialog, int control) override {
-        if (QWidget* widget = controlWidget(dialog, control)) {
+        if (QWidget* widget = controlWidget(dialog, control);
+            widget != nullptr && !blocked(widget)) {
             QTest::mouseClick(widget, Qt::LeftButton);
         }
     }
@@ -149,7 +152,7 @@ public:
                           list->visualItemRect(list->item(item)).center());
     }
     void pressCloseBox(DialogId dialog) override {
-        if (QWidget* window = windowOf(dialog)) {
+        if (QWidget* window = windowOf(dialog); window != nullptr && !blocked(window)) {
             window->close();
         }
     }
@@ -186,6 +189,22 @@ public:
     }
 
 private:
+    // Whether a shown modal window keeps input from the widget's window: an application-modal
+    // one from every other window, a window-modal one from its parent's.
+    static bool blocked(QWidget* widget) {
+        QWidget* window = widget->window();
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w == window || !w->isVisible()) {
+                continue;
+            }
+            if (w->windowModality() == Qt::ApplicationModal ||
+                (w->windowModality() == Qt::WindowModal && w->parentWidget() != nullptr &&
+                 w->parentWidget()->window() == window)) {
+                return true;
+            }
+        }
+        return false;
+    }
     // The dialog's window as the user finds it: by its title.
     QWidget* windowOf(DialogId dialog) {
         QString title = qtText(layoutOf(dialog).caption);

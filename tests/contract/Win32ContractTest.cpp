@@ -145,9 +145,14 @@ public:
             drain();
         }
     }
+    // A user's click reaches only a window that takes input: the messages below would reach
+    // a disabled one too.
     void click(DialogId dialog, int control) override {
-        PostMessageW(controlWindow(dialog, control), BM_CLICK, 0, 0);
-        drain();
+        HWND target = controlWindow(dialog, control);
+        if (takesInput(target)) {
+            PostMessageW(target, BM_CLICK, 0, 0);
+            drain();
+        }
     }
     void pick(DialogId dialog, int control, int item) override {
         HWND list = controlWindow(dialog, control);
@@ -160,8 +165,10 @@ public:
         drain();
     }
     void pressCloseBox(DialogId dialog) override {
-        PostMessageW(windowOf(dialog), WM_SYSCOMMAND, SC_CLOSE, 0);
-        drain();
+        if (HWND window = windowOf(dialog); takesInput(window)) {
+            PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            drain();
+        }
     }
 
     bool dialogShown(DialogId dialog) override {
@@ -201,6 +208,10 @@ private:
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
             win32.dispatch(message);
         }
+    }
+    static bool takesInput(HWND window) {
+        return IsWindowEnabled(GetAncestor(window, GA_ROOT)) != FALSE &&
+               IsWindowEnabled(window) != FALSE;
     }
     // The dialog's window as the user finds it: by its title.
     HWND windowOf(DialogId dialog) {

@@ -252,6 +252,21 @@ void FakeBackend::closeClock() {
     drive([&] { sink->clockCloseRequested(); });
 }
 
+bool FakeBackend::reachable(DialogId dialog, std::string_view what) {
+    if (dialog != colourOwner) {
+        return true;
+    }
+    violations.push_back(std::string(what) + " in " +
+                         std::string(dialogs.at(dialog).layout.caption) +
+                         " while its colour dialog is open");
+    return false;
+}
+
+bool FakeBackend::reachable(std::string_view caption) const {
+    const FakeDialog* d = dialog(caption);
+    return d != nullptr && d->visible && d->id != colourOwner;
+}
+
 std::pair<DialogId, FakeDialog*> FakeBackend::find(std::string_view caption) {
     for (auto& [id, d] : dialogs) {
         if (d.layout.caption == caption) {
@@ -275,6 +290,9 @@ void FakeBackend::type(std::string_view dialog, std::string_view control, int in
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible && "typing into a dialog on the screen");
+        if (!reachable(id, "typing")) {
+            return;
+        }
         int at = d->control(control, index);
         d->texts[static_cast<size_t>(at)] = text;
         sink->textEdited(id, at, std::move(text));
@@ -308,6 +326,9 @@ void FakeBackend::click(std::string_view dialog, std::string_view control, int i
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible && "clicking in a dialog on the screen");
+        if (!reachable(id, "a click")) {
+            return;
+        }
         int at = d->control(control, index);
         if (d->layout.controls[static_cast<size_t>(at)].kind == ControlKind::checkBox) {
             // A click clears a ticked box and ticks any other, a grey one included.
@@ -325,6 +346,9 @@ void FakeBackend::pick(std::string_view dialog, std::string_view control, int in
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible && "picking in a dialog on the screen");
+        if (!reachable(id, "a pick")) {
+            return;
+        }
         int at = d->control(control, index);
         const auto& entries = d->lists[static_cast<size_t>(at)];
         auto it = std::find(entries.begin(), entries.end(), item);
@@ -346,6 +370,9 @@ void FakeBackend::pressEscape(std::string_view dialog) {
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible);
+        if (!reachable(id, "Esc")) {
+            return;
+        }
         sink->escapePressed(id);
     });
 }
@@ -354,6 +381,9 @@ void FakeBackend::pressClose(std::string_view dialog) {
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible);
+        if (!reachable(id, "a press of the close box")) {
+            return;
+        }
         sink->closePressed(id);
     });
 }
@@ -528,7 +558,10 @@ std::optional<Colour> FakeBackend::chooseColour(DialogId owner, Colour initial,
         colourAnswers.pop_front();
     }
     std::optional<int32_t> packed;
+    DialogId outer = colourOwner;
+    colourOwner = owner;
     modal([&] { packed = answer(custom); });
+    colourOwner = outer;
     if (!packed) {
         return std::nullopt;
     }

@@ -70,7 +70,8 @@ struct FakeDialog {
 // It is as strict as a real host. In echo mode (the default) it reports every write back as an
 // edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
 // moves the selection, a size as a user resize and a place as a system move. And it records as
-// a violation what a real host would not take: any call after the end of the program, an event
+// a violation what a real host would not take: a user's action in a dialog whose colour dialog
+// is open, any call after the end of the program, an event
 // or a timer still due once the event that ended it has returned (until then, events already
 // on their way still come, as from a real queue), more than one repaint of the lines in one
 // handler, and a body image that does not fill the window less its 4-pixel frame.
@@ -117,6 +118,9 @@ public:
     void closeClock();
     // The live dialog with this caption, or none when it is not in being.
     const FakeDialog* dialog(std::string_view caption) const;
+    // Whether the user can reach the dialog: it is shown, and no colour dialog it owns is open.
+    // An action on one that is not is a violation and reaches no handler.
+    bool reachable(std::string_view caption) const;
     // The whole text at once, as a paste does.
     void type(std::string_view dialog, std::string_view control, int index, std::string text);
     // Appends the text one keystroke (one code point) at a time, each reported as an edit.
@@ -228,6 +232,8 @@ private:
     void modal(const std::function<void()>& inside);
     bool multiLine(const FakeDialog& d, int control) const;
     std::pair<DialogId, FakeDialog*> find(std::string_view caption);
+    // False, with a violation for what the user did, while the dialog's colour dialog is open.
+    bool reachable(DialogId dialog, std::string_view what);
 
     BackendEvents* sink = nullptr;
     int64_t clockMs = 0;
@@ -239,6 +245,7 @@ private:
     std::deque<std::function<bool()>> modalHolds;
     std::map<DialogId, FakeDialog> dialogs;
     DialogId nextDialog = 1;
+    DialogId colourOwner = 0; // the owner of the open colour dialog, or 0
     int driveDepth = 0;
     int repaintsInHandler = 0;
 };
