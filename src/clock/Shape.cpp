@@ -22,9 +22,6 @@ void Clock::resize() {
             f1.setHeight(limit.fallbackTwips);
         }
         forms.messageBox(limit.message, sizeWarningTitle, {});
-        if (forms.ended()) {
-            return; // "exit" from the tray while the warning was open: nothing more is saved
-        }
     }
 
     values.sx = roundedClamped(surfaceWidth / t);
