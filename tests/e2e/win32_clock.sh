@@ -76,8 +76,12 @@ clock_window() {
     xwininfo -root -children 2>/dev/null | awk '/"dorvinex": \("dorvinex.exe"/ {print $1; exit}'
 }
 map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}'; }
-# WxH+X+Y, the window's absolute place
-geometry() { xwininfo -id "$1" 2>/dev/null | awk '/-geometry/ {print $2}'; }
+# WxH+X+Y, the window's absolute place, a negative one as +-X (xwininfo's own -geometry counts
+# from the right or bottom edge for a window nearer that one)
+geometry() {
+    xwininfo -id "$1" 2>/dev/null | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {if (w != "") printf "%sx%s+%s+%s\n", w, h, x, y}'
+}
 shape() { xwininfo -id "$1" -shape 2>/dev/null | awk '/Window shape extents/ {print $4}'; }
 # r,g,b of one screen pixel
 pixel() {
@@ -304,8 +308,8 @@ else
     fail "the clock did not start from a place on no screen"
 fi
 
-# === The two dialogs, from the clock's menu. They come up at the screen's corner, the clock
-# stands clear of them, and its lines show fixed text, so that a change on its face is theirs.
+# === The two dialogs, from the clock's menu. They come up beside the clock, never over it, and
+# its lines show fixed text, so that a change on its face is theirs.
 # This run comes before the alarm's: after that run's system-modal box Wine was seen to leave
 # the X focus on the root window, and Ctrl sent through the tray window then no longer reached
 # the clock until Wine's server was restarted.
@@ -334,6 +338,15 @@ dialog_frame() {
     close_x=$((wx + ww - border - caption / 2))
     close_y=$((wy + border + caption / 2))
 }
+# Whether two windows share no pixel, and the first lies wholly on the 1024 x 768 screen.
+apart() {
+    local aw ah ax ay bw bh bx by
+    read -r aw ah ax ay <<<"$(geometry "$1" | tr 'x+' '  ')"
+    read -r bw bh bx by <<<"$(geometry "$2" | tr 'x+' '  ')"
+    [ "$ax" -ge 0 ] && [ "$ay" -ge 0 ] && [ $((ax + aw)) -le 1024 ] && [ $((ay + ah)) -le 768 ] &&
+        { [ $((ax + aw)) -le "$bx" ] || [ $((bx + bw)) -le "$ax" ] ||
+            [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]; }
+}
 click_client() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; }
 # Typing reaches a Wine window once it has the X focus.
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
@@ -346,6 +359,7 @@ open_font_setting() {
     pick_from_menu 660 530 Down Down Down || return 1
     wait_for 'dialog_shown "Font Setting"' 5 || return 1
     dialog=$(titled_window "Font Setting")
+    check "Font Setting opens beside the clock ($(geometry "$dialog"))" apart "$dialog" "$clock"
     # Its client area is 258 x 409 pixels.
     dialog_frame "$dialog" 258 409
     point 400 300
@@ -442,6 +456,7 @@ timer_setting_checks() {
     }
     pass "Timer Setting opens from the menu"
     dialog=$(titled_window "Timer Setting")
+    check "Timer Setting opens beside the clock ($(geometry "$dialog"))" apart "$dialog" "$clock"
     dialog_frame "$dialog" 218 338
     click_client 40 52
     wait_for "focused $dialog" 5
