@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -129,11 +130,16 @@ private:
         int saved;
     };
 
+    // Lines just as they were last shown cost no repaint.
     void showLines() {
         if (!linesDirty || ended) {
             return;
         }
         linesDirty = false;
+        if (shown && *shown == lines) {
+            return;
+        }
+        shown = lines;
         write([this](Backend& b) { b.showLines(lines); });
     }
 
@@ -142,6 +148,7 @@ private:
     bool ended = false;
     bool linesDirty = false;
     std::array<LineView, 2> lines;
+    std::optional<std::array<LineView, 2>> shown; // as the backend shows them
 };
 
 } // namespace dorvinex

@@ -186,6 +186,9 @@ TEST(Label, AHandlersChangesBecomeOneRepaintAndAHalfPixelGoesToTheEvenNeighbour)
     EXPECT_EQ(fake.lines[0].left, 62);
     EXPECT_EQ(fake.lines[1].left, 64);
     EXPECT_EQ(fake.lines[1].font, (LineFont{"Arial", 12, false, true}));
+    // Ticks that set the lines just as they are cost no repaint.
+    fake.advance(300);
+    EXPECT_EQ(fake.lineShows, shows + 1);
 
     // A modal call shows what came before it; what comes after is the next repaint.
     timer.setEnabled(false);
