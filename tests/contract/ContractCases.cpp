@@ -83,6 +83,46 @@ void clockTakesThePlaceAndSizeAskedFor(ContractHost& host) {
     }
 }
 
+// Showing, raising and painting the clock never activate it: the keyboard stays with the
+// user's program.
+void showingTheClockLeavesTheKeyboardWhereItWas(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    host.focusAnotherProgram();
+    ASSERT_TRUE(host.anotherProgramFocused());
+    BodyImage body;
+    body.width = deviceExtent(127, b.deviceScale());
+    body.height = deviceExtent(53, b.deviceScale());
+    body.scale = b.deviceScale();
+    body.pixels.assign(static_cast<size_t>(body.width) * static_cast<size_t>(body.height),
+                       Colour::rgb(247, 160, 2));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"shown", [&] { b.setClockVisible(true); }},
+        {"its surface shown", [&] { b.setSurfaceVisible(true); }},
+        {"its body shown", [&] { b.showBody(body); }},
+        {"raised", [&] { b.raiseClockTopmost(); }},
+        {"hidden and shown again",
+         [&] {
+             b.setClockVisible(false);
+             b.setClockVisible(true);
+         }},
+        {"hidden and raised",
+         [&] {
+             b.setClockVisible(false);
+             b.raiseClockTopmost();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        host.runUntil([] { return false; }, 200);
+        EXPECT_TRUE(host.anotherProgramFocused()) << "the clock " << step.what;
+    }
+}
+
 // A caption of n line breaks is n + 1 lines high, its widest line wide; an empty caption is one
 // line high. A host measuring in fractions of a pixel may add the leading between lines: within
 // a pixel a line.
@@ -109,30 +149,64 @@ void linesMeasureAsAnAutoSizingLabel(ContractHost& host) {
 
 // --- timers and modal calls
 
-// A message box opened by a timer's own handler: that timer keeps firing while it is open.
-void timerKeepsFiringInsideABoxItsOwnHandlerOpened(ContractHost& host) {
+enum class Modal { messageBox, menu, colourDialog };
+
+// A modal call opened by a timer's own handler: that timer keeps firing while it is open.
+void timerFiresInside(ContractHost& host, Modal kind) {
     Backend& b = host.backend();
-    int firesInsideBox = 0;
-    bool boxOpen = false;
-    bool boxDone = false;
+    DialogId owner = 0;
+    if (kind == Modal::colourDialog) {
+        owner = host.createDialog(sampleDialog());
+        b.showDialog(owner);
+        ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(owner); }));
+    }
+    int firesInside = 0;
+    bool open = false;
+    bool done = false;
     host.events.onTimer = [&](TimerId) {
-        if (boxOpen) {
-            ++firesInsideBox;
+        if (open) {
+            ++firesInside;
             return;
         }
-        if (boxDone) {
+        if (done) {
             return;
         }
-        boxOpen = true;
-        host.closeNextModalWhen([&] { return firesInsideBox >= 5; });
-        b.messageBox("text", "title", {});
-        boxOpen = false;
-        boxDone = true;
+        open = true;
+        host.closeNextModalWhen([&] { return firesInside >= 5; });
+        CustomColours custom{};
+        switch (kind) {
+        case Modal::messageBox:
+            b.messageBox("text", "title", {});
+            break;
+        case Modal::menu:
+            b.popupMenu({{1, "exit", false, false, true, {}}}, true);
+            break;
+        case Modal::colourDialog:
+            b.chooseColour(owner, Colour::rgb(1, 2, 3), custom);
+            break;
+        }
+        open = false;
+        done = true;
     };
     b.startTimer(1, 20);
-    EXPECT_TRUE(host.runUntil([&] { return boxDone; }, 10000));
+    EXPECT_TRUE(host.runUntil([&] { return done; }, 10000));
     b.stopTimer(1);
-    EXPECT_GE(firesInsideBox, 5);
+    EXPECT_GE(firesInside, 5);
+    if (owner != 0) {
+        b.destroyDialog(owner);
+    }
+}
+
+void timerKeepsFiringInsideABoxItsOwnHandlerOpened(ContractHost& host) {
+    timerFiresInside(host, Modal::messageBox);
+}
+
+void timerKeepsFiringInsideAMenuItsOwnHandlerOpened(ContractHost& host) {
+    timerFiresInside(host, Modal::menu);
+}
+
+void timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened(ContractHost& host) {
+    timerFiresInside(host, Modal::colourDialog);
 }
 
 // --- dialogs
@@ -303,9 +377,14 @@ struct Case {
 // One line a contract case.
 const Case cases[] = {
     {"ClockTakesThePlaceAndSizeAskedFor", clockTakesThePlaceAndSizeAskedFor},
+    {"ShowingTheClockLeavesTheKeyboardWhereItWas", showingTheClockLeavesTheKeyboardWhereItWas},
     {"LinesMeasureAsAnAutoSizingLabel", linesMeasureAsAnAutoSizingLabel},
     {"TimerKeepsFiringInsideABoxItsOwnHandlerOpened",
      timerKeepsFiringInsideABoxItsOwnHandlerOpened},
+    {"TimerKeepsFiringInsideAMenuItsOwnHandlerOpened",
+     timerKeepsFiringInsideAMenuItsOwnHandlerOpened},
+    {"TimerKeepsFiringInsideAColourDialogItsOwnHandlerOpened",
+     timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},

@@ -15,7 +15,6 @@ namespace dorvinex {
 
 // What some hosts cannot show, each a reason for a case to be skipped there.
 enum class Seam {
-    keyboardFocus, // another program's window holding the keyboard focus
     windowManager, // a window manager placing, framing and activating windows
 };
 
@@ -50,6 +49,12 @@ public:
         layouts[id] = layout;
         return id;
     }
+
+    // --- the user's other programs
+    // A window of another program takes the keyboard focus; returns once it has it.
+    virtual void focusAnotherProgram() = 0;
+    // Whether that window still has the keyboard focus.
+    virtual bool anotherProgramFocused() = 0;
 
     // --- the user, on a shown dialog; control is the index in its layout
     virtual void pressKey(DialogId dialog, int control, Key key) = 0;

@@ -33,6 +33,9 @@ public:
         return runUntil([&] { return fake.ended; }, limitMs);
     }
 
+    void focusAnotherProgram() override { fake.focusOtherProgram(); }
+    bool anotherProgramFocused() override { return fake.otherProgramFocused(); }
+
     void pressKey(DialogId dialog, int control, Key key) override {
         const ControlLayout& c = layoutOf(dialog).controls.at(static_cast<size_t>(control));
         switch (key) {

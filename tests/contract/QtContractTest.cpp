@@ -74,10 +74,9 @@ public:
 
     std::optional<std::string> cannotShow(Seam seam) override {
         switch (seam) {
-        case Seam::keyboardFocus:
         case Seam::windowManager:
             if (windowManager().empty()) {
-                return "a bare X display has no window manager to hand the keyboard focus";
+                return "a bare X display has no window manager";
             }
             return std::nullopt;
         }
@@ -125,6 +124,24 @@ public:
         guard.start(limitMs);
         qt.run();
         return !stopped;
+    }
+
+    // A plain window of this process stands for the other program: it takes the keyboard as
+    // one would, and the clock could take it from it as from one.
+    void focusAnotherProgram() override {
+        if (!otherProgram) {
+            otherProgram = std::make_unique<QWidget>();
+            otherProgram->setWindowTitle(QStringLiteral("another program"));
+            otherProgram->setGeometry(600, 400, 200, 100);
+        }
+        otherProgram->show();
+        otherProgram->raise();
+        otherProgram->activateWindow();
+        runUntil([&] { return anotherProgramFocused(); }, 5000);
+    }
+    bool anotherProgramFocused() override {
+        return otherProgram && QGuiApplication::focusWindow() != nullptr &&
+               QGuiApplication::focusWindow() == otherProgram->windowHandle();
     }
 
     void pressKey(DialogId dialog, int control, Key key) override {
@@ -242,6 +259,7 @@ private:
     }
 
     QtBackend qt;
+    std::unique_ptr<QWidget> otherProgram;
 };
 
 } // namespace

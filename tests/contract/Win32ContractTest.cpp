@@ -84,6 +84,9 @@ void CALLBACK stopLoop(HWND, UINT, UINT_PTR timer, DWORD) {
 class Win32Host final : public ContractHost {
 public:
     ~Win32Host() override {
+        if (otherProgram != nullptr) {
+            DestroyWindow(otherProgram);
+        }
         if (pendingClose.timer != 0) {
             KillTimer(nullptr, pendingClose.timer);
             pendingClose = {};
@@ -94,10 +97,9 @@ public:
 
     std::optional<std::string> cannotShow(Seam seam) override {
         switch (seam) {
-        case Seam::keyboardFocus:
         case Seam::windowManager:
             if (windowManager().empty()) {
-                return "unmanaged Wine windows have no window manager to hand the focus";
+                return "unmanaged Wine windows have no window manager";
             }
             return std::nullopt;
         }
@@ -131,6 +133,23 @@ public:
         win32.run();
         KillTimer(nullptr, guard);
         return !loopStopped;
+    }
+
+    // A plain window of this process stands for the other program: it takes the keyboard as
+    // one would, and the clock could take it from it as from one.
+    void focusAnotherProgram() override {
+        if (otherProgram == nullptr) {
+            otherProgram = CreateWindowExW(0, L"STATIC", L"another program",
+                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 100,
+                                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        }
+        ShowWindow(otherProgram, SW_SHOW);
+        SetForegroundWindow(otherProgram);
+        SetFocus(otherProgram);
+        runUntil([&] { return anotherProgramFocused(); }, 5000);
+    }
+    bool anotherProgramFocused() override {
+        return otherProgram != nullptr && GetForegroundWindow() == otherProgram;
     }
 
     void pressKey(DialogId dialog, int control, Key key) override {
@@ -233,6 +252,7 @@ private:
     // A dialog's controls carry their layout index from this id on.
     static constexpr int firstControlId = 100;
     Win32Backend win32;
+    HWND otherProgram = nullptr;
 };
 
 } // namespace

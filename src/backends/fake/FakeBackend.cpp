@@ -615,6 +615,7 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
 
 void FakeBackend::destroyDialog(DialogId dialog) {
     called("destroyDialog");
+    giveFocusBack(dialog);
     log.push_back("destroy " + std::string(dialogs.at(dialog).layout.caption));
     dialogs.erase(dialog);
 }
@@ -624,11 +625,56 @@ void FakeBackend::showDialog(DialogId dialog) {
     FakeDialog& d = dialogs.at(dialog);
     d.visible = true;
     ++d.shownCount;
+    if (focusedDialog != dialog) {
+        d.focusBefore = focusedDialog;
+        focusedDialog = dialog;
+        if (d.focusedControl < 0) {
+            d.focusedControl = nextFocus(d, -1);
+        }
+    }
 }
 
 void FakeBackend::hideDialog(DialogId dialog) {
     called("hideDialog");
     dialogs.at(dialog).visible = false;
+    giveFocusBack(dialog);
+}
+
+void FakeBackend::giveFocusBack(DialogId dialog) {
+    if (focusedDialog != dialog) {
+        return;
+    }
+    DialogId before = dialogs.at(dialog).focusBefore;
+    auto found = dialogs.find(before);
+    focusedDialog = found != dialogs.end() && found->second.visible ? before : 0;
+}
+
+int FakeBackend::nextFocus(const FakeDialog& d, int from) const {
+    int n = static_cast<int>(d.layout.controls.size());
+    for (int step = 1; step <= n; ++step) {
+        int at = ((from < 0 ? -1 : from) + step) % n;
+        ControlKind kind = d.layout.controls[static_cast<size_t>(at)].kind;
+        if (kind != ControlKind::frame && kind != ControlKind::label) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+void FakeBackend::focusOtherProgram() {
+    focusedDialog = 0;
+}
+
+void FakeBackend::pressTab(std::string_view dialog) {
+    drive([&] {
+        auto [id, d] = find(dialog);
+        assert(d && d->visible && "a key in a dialog on the screen");
+        if (!reachable(id, "Tab")) {
+            return;
+        }
+        focusedDialog = id;
+        d->focusedControl = nextFocus(*d, d->focusedControl);
+    });
 }
 
 Geometry FakeBackend::dialogFrame(DialogId dialog) {

@@ -49,8 +49,10 @@ struct FakeDialog {
     // Outer place and size: the client area from the layout in a border of dialogBorder on each
     // side and a title bar of dialogTitleBar above; new windows come where this host puts them.
     Geometry frame;
-    std::vector<std::string> texts;              // per control: a text box's text
-    std::vector<int16_t> checks;                 // per control: a check box's value
+    int focusedControl = -1;        // the control the keyboard goes to while the dialog has it
+    DialogId focusBefore = -1;      // the window that had the keyboard when it was shown
+    std::vector<std::string> texts; // per control: a text box's text
+    std::vector<int16_t> checks;    // per control: a check box's value
     std::vector<std::vector<std::string>> lists; // per control: a list's entries
     std::vector<int> selections;                 // per control: a list's selection, or -1
 
@@ -71,10 +73,10 @@ struct FakeDialog {
 // edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
 // moves the selection, a size as a user resize and a place as a system move. And it records as
 // a violation what a real host would not take: a user's action in a dialog whose colour dialog
-// is open, any call after the end of the program, an event
-// or a timer still due once the event that ended it has returned (until then, events already
-// on their way still come, as from a real queue), more than one repaint of the lines in one
-// handler, and a body image that does not fill the window less its 4-pixel frame.
+// is open, any call after the end of the program, an event or a timer still due once the event
+// that ended it has returned (until then, events already on their way still come, as from a
+// real queue), more than one repaint of the lines in one handler, and a body image that does
+// not fill the window less its 4-pixel frame.
 class FakeBackend final : public Backend {
 public:
     FakeBackend();
@@ -133,6 +135,14 @@ public:
     // Ticks or clears a check box, or presses a button.
     void click(std::string_view dialog, std::string_view control, int index = 0);
     void pick(std::string_view dialog, std::string_view control, int index, std::string_view item);
+    // The keyboard focus: another program's window has it until a dialog of the clock is shown,
+    // and gets it back when that dialog goes; showing or raising the clock never takes it.
+    // A dialog shown takes it for its first control that takes input; Tab moves it on in the
+    // layout's order, and a control that it reaches reports nothing.
+    void focusOtherProgram();
+    bool otherProgramFocused() const { return focusedDialog == 0; }
+    DialogId focusedWindow() const { return focusedDialog; }
+    void pressTab(std::string_view dialog);
     // Drags a dialog by its title bar, its outer top-left corner to there.
     void moveDialog(std::string_view dialog, Point topLeft);
     void pressEscape(std::string_view dialog);
@@ -234,6 +244,10 @@ private:
     std::pair<DialogId, FakeDialog*> find(std::string_view caption);
     // False, with a violation for what the user did, while the dialog's colour dialog is open.
     bool reachable(DialogId dialog, std::string_view what);
+    // The keyboard back to where it was before the dialog took it, if the dialog has it.
+    void giveFocusBack(DialogId dialog);
+    // The control after from, in the layout's order, that takes the keyboard; -1 for none.
+    int nextFocus(const FakeDialog& d, int from) const;
 
     BackendEvents* sink = nullptr;
     int64_t clockMs = 0;
@@ -245,7 +259,8 @@ private:
     std::deque<std::function<bool()>> modalHolds;
     std::map<DialogId, FakeDialog> dialogs;
     DialogId nextDialog = 1;
-    DialogId colourOwner = 0; // the owner of the open colour dialog, or 0
+    DialogId colourOwner = 0;   // the owner of the open colour dialog, or 0
+    DialogId focusedDialog = 0; // the dialog with the keyboard focus; 0 for another program
     int driveDepth = 0;
     int repaintsInHandler = 0;
 };

@@ -132,5 +132,46 @@ TEST(FakeBackend, RecordsAUsersActionInADialogWhoseColourDialogIsOpen) {
                   "Esc in Font Setting while its colour dialog is open"}));
 }
 
+// The keyboard as a desktop moves it: to a dialog when it is shown, back to where it was when
+// the dialog goes, never to the clock; Tab moves it on and reports nothing.
+TEST(FakeBackend, ModelsTheKeyboardFocus) {
+    FakeBackend fake;
+    Recorder log;
+    fake.connect(log);
+    auto layout = [](std::string_view caption) {
+        DialogLayout l;
+        l.caption = caption;
+        l.controls = {control(ControlKind::frame, "Frame1", 0, "", -1, {}),
+                      control(ControlKind::textBox, "Text1", 0, "", 0, {}),
+                      control(ControlKind::listBox, "List1", 0, "", 0, {}),
+                      control(ControlKind::button, "Command1", 0, "OK", -1, {})};
+        return l;
+    };
+    DialogId first = fake.createDialog(layout("Font Setting"));
+    DialogId second = fake.createDialog(layout("Timer Setting"));
+    EXPECT_TRUE(fake.otherProgramFocused());
+    fake.setClockVisible(true);
+    fake.raiseClockTopmost();
+    EXPECT_TRUE(fake.otherProgramFocused());
+
+    fake.showDialog(first);
+    EXPECT_EQ(fake.focusedWindow(), first);
+    EXPECT_EQ(fake.dialog("Font Setting")->focusedControl, 1);
+    fake.insertListItem(first, 2, 0, "Arial");
+    log.log.clear();
+    for (int expected : {2, 3, 1}) {
+        fake.pressTab("Font Setting");
+        EXPECT_EQ(fake.dialog("Font Setting")->focusedControl, expected);
+    }
+    EXPECT_TRUE(log.log.empty());
+
+    fake.showDialog(second);
+    EXPECT_EQ(fake.focusedWindow(), second);
+    fake.hideDialog(second);
+    EXPECT_EQ(fake.focusedWindow(), first);
+    fake.destroyDialog(first);
+    EXPECT_TRUE(fake.otherProgramFocused());
+}
+
 } // namespace
 } // namespace dorvinex
