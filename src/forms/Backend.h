@@ -124,6 +124,9 @@ protected:
 //   that dialog's controls and close box cannot be reached; every other window works.
 // - Timers keep firing inside every modal call (message box, colour dialog, menu, move loop),
 //   a timer whose own handler opened the modal call included.
+// - A message box that comes up during the user's drag of the sizing frame ends the drag
+//   first: the box takes the pointer and the keys, and the sizes the pointer passes after it
+//   are not taken.
 // - Enter in a multi-line text box inserts a line break and presses no button.
 // - A list shows its entries in the order they were inserted; a backend never sorts.
 class Backend {

@@ -209,6 +209,30 @@ void timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened(ContractHost& host) 
     timerFiresInside(host, Modal::colourDialog);
 }
 
+// A message box that comes up during the user's sizing drag ends the drag first: the box needs
+// the pointer, and the sizes the pointer still passes are not taken, so that one gesture past a
+// limit gives one box.
+void aBoxEndsTheUsersSizingDrag(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::sizingDrag);
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    int boxes = 0;
+    host.events.onUserResize = [&] {
+        if (b.clockGeometry().width > 200) {
+            b.setClockSize(200, 61);
+            ++boxes;
+            host.closeNextModalWhen([] { return true; });
+            b.messageBox("maximum size", "warning", {});
+        }
+    };
+    host.dragFrame({{190, 61}, {210, 61}, {230, 61}, {250, 61}}, 150);
+    host.runUntil([] { return false; }, 200);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(b.clockGeometry().width, 200);
+}
+
 // --- dialogs
 
 // Entries stay in the order and at the place they were inserted, the sorted option or not; a
@@ -385,6 +409,7 @@ const Case cases[] = {
      timerKeepsFiringInsideAMenuItsOwnHandlerOpened},
     {"TimerKeepsFiringInsideAColourDialogItsOwnHandlerOpened",
      timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
+    {"ABoxEndsTheUsersSizingDrag", aBoxEndsTheUsersSizingDrag},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dorvinex {
@@ -16,6 +17,7 @@ namespace dorvinex {
 // What some hosts cannot show, each a reason for a case to be skipped there.
 enum class Seam {
     windowManager, // a window manager placing, framing and activating windows
+    sizingDrag,    // the user's drag of the clock's sizing frame, driven in-process
 };
 
 enum class Key { enter, escape };
@@ -49,6 +51,11 @@ public:
         layouts[id] = layout;
         return id;
     }
+
+    // --- the user on the clock
+    // A drag of the sizing frame through these window sizes, stepMs apart, as the host's own
+    // sizing loop runs it; returns when the drag has ended.
+    virtual void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int stepMs) = 0;
 
     // --- the user's other programs
     // A window of another program takes the keyboard focus; returns once it has it.

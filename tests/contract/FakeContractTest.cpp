@@ -33,6 +33,10 @@ public:
         return runUntil([&] { return fake.ended; }, limitMs);
     }
 
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int stepMs) override {
+        fake.dragFrame(sizes, stepMs);
+    }
+
     void focusAnotherProgram() override { fake.focusOtherProgram(); }
     bool anotherProgramFocused() override { return fake.otherProgramFocused(); }
 

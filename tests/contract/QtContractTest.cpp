@@ -79,6 +79,9 @@ public:
                 return "a bare X display has no window manager";
             }
             return std::nullopt;
+        case Seam::sizingDrag:
+            return "the window manager's sizing loop follows the real pointer: the end-to-end test "
+                   "drags the frame";
         }
         return std::nullopt;
     }
@@ -125,6 +128,9 @@ public:
         qt.run();
         return !stopped;
     }
+
+    // Never called: the cases that drag the frame are skipped on this host.
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
 
     // A plain window of this process stands for the other program: it takes the keyboard as
     // one would, and the clock could take it from it as from one.

@@ -10,11 +10,12 @@
 namespace dorvinex {
 
 // Records what a backend reports, as text in the order it came; timer fires are counted apart,
-// as they would flood the log, and run a test's own handler.
+// as they would flood the log. A test's own handler runs for timers and the user's resizes.
 struct Recorder final : BackendEvents {
     std::vector<std::string> log;
     std::map<TimerId, int> fires;
     std::function<void(TimerId)> onTimer;
+    std::function<void()> onUserResize;
 
     void timerFired(TimerId timer) override {
         ++fires[timer];
@@ -27,7 +28,12 @@ struct Recorder final : BackendEvents {
                       : button == MouseButton::right ? "press right"
                                                      : "press middle");
     }
-    void clockResizedByUser() override { log.push_back("user resize"); }
+    void clockResizedByUser() override {
+        log.push_back("user resize");
+        if (onUserResize) {
+            onUserResize();
+        }
+    }
     void clockMovedBySystem() override { log.push_back("system move"); }
     void clockCloseRequested() override { log.push_back("close clock"); }
     void trayPressed(MouseButton button) override {

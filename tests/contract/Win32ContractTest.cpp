@@ -102,6 +102,9 @@ public:
                 return "unmanaged Wine windows have no window manager";
             }
             return std::nullopt;
+        case Seam::sizingDrag:
+            return "the system's sizing loop follows the real pointer: the end-to-end test drags "
+                   "the frame";
         }
         return std::nullopt;
     }
@@ -134,6 +137,9 @@ public:
         KillTimer(nullptr, guard);
         return !loopStopped;
     }
+
+    // Never called: the cases that drag the frame are skipped on this host.
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
 
     // A plain window of this process stands for the other program: it takes the keyboard as
     // one would, and the clock could take it from it as from one.

@@ -248,6 +248,22 @@ void FakeBackend::resizeClock(int32_t width, int32_t height) {
     });
 }
 
+void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs) {
+    drive([&] {
+        sizing = true;
+        for (auto [width, height] : sizes) {
+            geometry.width = width;
+            geometry.height = height;
+            sink->clockResizedByUser();
+            if (!sizing) {
+                break;
+            }
+            modal([&] { advance(stepMs); });
+        }
+        sizing = false;
+    });
+}
+
 void FakeBackend::closeClock() {
     drive([&] { sink->clockCloseRequested(); });
 }
@@ -535,6 +551,10 @@ void FakeBackend::stopTimer(TimerId timer) {
 void FakeBackend::messageBox(std::string_view text, std::string_view title,
                              MessageBoxOptions options) {
     called("messageBox");
+    if (sizing) {
+        sizing = false;
+        log.push_back("sizing ended");
+    }
     messages.push_back({std::string(text), std::string(title), options, clockMs});
     log.push_back("message " + std::string(text));
     // A copy: the responder may show more boxes, which grows the record.

@@ -117,6 +117,12 @@ public:
     void pressClock(MouseButton button);
     void pressTray(MouseButton button);
     void resizeClock(int32_t width, int32_t height);
+    // The user's drag of the sizing frame: the host's sizing loop, modal, takes the sizes one
+    // after another, each reported as the user's resize, with stepMs passing after each. A
+    // message box that comes up inside it ends the loop first, as the box needs the pointer:
+    // the sizes still to come are not taken.
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs);
+    bool sizingNow() const { return sizing; }
     void closeClock();
     // The live dialog with this caption, or none when it is not in being.
     const FakeDialog* dialog(std::string_view caption) const;
@@ -261,6 +267,7 @@ private:
     DialogId nextDialog = 1;
     DialogId colourOwner = 0;   // the owner of the open colour dialog, or 0
     DialogId focusedDialog = 0; // the dialog with the keyboard focus; 0 for another program
+    bool sizing = false;        // the user's sizing drag is on
     int driveDepth = 0;
     int repaintsInHandler = 0;
 };
