@@ -110,9 +110,15 @@ TEST(BoxNumbers, DecimalTextIsTheShortestThatReadsBack) {
     };
     // Never an exponent: the settings file's integer read would take 1e+05 as 1.
     const Case cases[] = {
-        {12, "12"},         {10.5, "10.5"}, {0, "0"},
-        {-3, "-3"},         {0.1, "0.1"},   {100000, "100000"},
-        {0.0005, "0.0005"}, {-0.0, "0"},    {1e20, "100000000000000000000"},
+        {12, "12"},
+        {10.5, "10.5"},
+        {0, "0"},
+        {-3, "-3"},
+        {0.1, "0.1"},
+        {100000, "100000"},
+        {0.0005, "0.0005"},
+        {-0.0, "0"},
+        {1e20, "100000000000000000000"},
         // From 2^53 on, the digits typed and not the double's exact expansion.
         {1e23, "100000000000000000000000"},
         {-1e23, "-100000000000000000000000"},
