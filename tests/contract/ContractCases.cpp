@@ -149,6 +149,57 @@ void linesMeasureAsAnAutoSizingLabel(ContractHost& host) {
 
 // --- timers and modal calls
 
+// Starting a running timer starts its period afresh: the next fire comes a whole period later.
+void startingARunningTimerStartsItsPeriodAfresh(ContractHost& host) {
+    Backend& b = host.backend();
+    constexpr int period = 300;
+    int64_t firedAt = -1;
+    host.events.onTimer = [&](TimerId) {
+        if (firedAt < 0) {
+            firedAt = host.nowMs();
+        }
+    };
+    b.startTimer(1, period);
+    host.runUntil([] { return false; }, period / 2);
+    ASSERT_LT(firedAt, 0);
+    int64_t restarted = host.nowMs();
+    b.startTimer(1, period);
+    EXPECT_TRUE(host.runUntil([&] { return firedAt >= 0; }, 5000));
+    b.stopTimer(1);
+    // A host's timer may come early by a few percent (Qt's coarse timers by up to 5).
+    EXPECT_GE(firedAt - restarted, period * 9 / 10);
+}
+
+// A message box disables no window of the program: under it the clock and a dialog still take
+// the user's presses, the alarm's box, on top of every window, included.
+void aMessageBoxLeavesEveryWindowWorking(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    b.setSurfaceVisible(true);
+    DialogId id = host.createDialog(sampleDialog());
+    b.placeDialog(id, 300, 200);
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id) && b.clockVisible(); }));
+    for (MessageBoxOptions options : {MessageBoxOptions{}, MessageBoxOptions{true, true}}) {
+        host.events.log.clear();
+        bool acted = false;
+        host.closeNextModalWhen([&] {
+            if (!acted) {
+                acted = true;
+                host.pressClock(MouseButton::right);
+                host.click(id, okButton);
+            }
+            return host.events.log.size() >= 2;
+        });
+        b.messageBox("text", "title", options);
+        EXPECT_EQ(host.events.log, (std::vector<std::string>{"press right", "button 5"}))
+            << (options.onTop ? "the alarm's box" : "a plain box");
+    }
+    b.destroyDialog(id);
+}
+
 enum class Modal { messageBox, menu, colourDialog };
 
 // A modal call opened by a timer's own handler: that timer keeps firing while it is open.
@@ -403,6 +454,8 @@ const Case cases[] = {
     {"ClockTakesThePlaceAndSizeAskedFor", clockTakesThePlaceAndSizeAskedFor},
     {"ShowingTheClockLeavesTheKeyboardWhereItWas", showingTheClockLeavesTheKeyboardWhereItWas},
     {"LinesMeasureAsAnAutoSizingLabel", linesMeasureAsAnAutoSizingLabel},
+    {"StartingARunningTimerStartsItsPeriodAfresh", startingARunningTimerStartsItsPeriodAfresh},
+    {"AMessageBoxLeavesEveryWindowWorking", aMessageBoxLeavesEveryWindowWorking},
     {"TimerKeepsFiringInsideABoxItsOwnHandlerOpened",
      timerKeepsFiringInsideABoxItsOwnHandlerOpened},
     {"TimerKeepsFiringInsideAMenuItsOwnHandlerOpened",

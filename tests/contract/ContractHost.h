@@ -3,6 +3,7 @@
 #include "Recorder.h"
 #include "forms/Backend.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -52,7 +53,13 @@ public:
         return id;
     }
 
+    // The host's own time in milliseconds, from an arbitrary start.
+    virtual int64_t nowMs() = 0;
+
     // --- the user on the clock
+    // A press of a button on the clock's body, as a click there gives it; a window that takes
+    // no input gets none.
+    virtual void pressClock(MouseButton button) = 0;
     // A drag of the sizing frame through these window sizes, stepMs apart, as the host's own
     // sizing loop runs it; returns when the drag has ended.
     virtual void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int stepMs) = 0;

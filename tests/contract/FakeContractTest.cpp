@@ -33,6 +33,9 @@ public:
         return runUntil([&] { return fake.ended; }, limitMs);
     }
 
+    int64_t nowMs() override { return fake.now(); }
+    void pressClock(MouseButton button) override { fake.pressClock(button); }
+
     void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int stepMs) override {
         fake.dragFrame(sizes, stepMs);
     }

@@ -129,6 +129,26 @@ public:
         return !stopped;
     }
 
+    int64_t nowMs() override { return clockTime.elapsed(); }
+
+    void pressClock(MouseButton button) override {
+        QWidget* clock = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QStringLiteral("dorvinex") && w->isVisible()) {
+                clock = w;
+            }
+        }
+        ASSERT_NE(clock, nullptr) << "the clock on the screen";
+        if (blocked(clock)) {
+            return;
+        }
+        Qt::MouseButton which = button == MouseButton::left    ? Qt::LeftButton
+                                : button == MouseButton::right ? Qt::RightButton
+                                                               : Qt::MiddleButton;
+        QWidget* body = clock->childAt(20, 20) != nullptr ? clock->childAt(20, 20) : clock;
+        QTest::mouseClick(body, which, {}, body->mapFrom(clock, QPoint(20, 20)));
+    }
+
     // Never called: the cases that drag the frame are skipped on this host.
     void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
 
@@ -266,6 +286,11 @@ private:
 
     QtBackend qt;
     std::unique_ptr<QWidget> otherProgram;
+    QElapsedTimer clockTime = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
 };
 
 } // namespace

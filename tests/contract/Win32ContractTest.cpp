@@ -138,6 +138,22 @@ public:
         return !loopStopped;
     }
 
+    int64_t nowMs() override { return static_cast<int64_t>(GetTickCount64()); }
+
+    void pressClock(MouseButton button) override {
+        HWND clock = FindWindowW(L"dorvinex.clock", nullptr);
+        ASSERT_NE(clock, nullptr) << "the clock window";
+        if (!takesInput(clock)) {
+            return;
+        }
+        UINT down = button == MouseButton::left    ? WM_LBUTTONDOWN
+                    : button == MouseButton::right ? WM_RBUTTONDOWN
+                                                   : WM_MBUTTONDOWN;
+        PostMessageW(clock, down, 0, MAKELPARAM(20, 20));
+        PostMessageW(clock, down + 1, 0, MAKELPARAM(20, 20));
+        drain();
+    }
+
     // Never called: the cases that drag the frame are skipped on this host.
     void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
 
