@@ -123,6 +123,34 @@ void showingTheClockLeavesTheKeyboardWhereItWas(ContractHost& host) {
     }
 }
 
+// The window shows, and takes input, only inside the region: its bounds are the rectangle.
+void clockShowsOnlyItsRegion(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    for (Rect region : {Rect{4, 4, 131, 57}, Rect{0, 0, 134, 60}, Rect{7, 7, 128, 54}}) {
+        b.setClockRegion(region);
+        host.runUntil([&] { return host.clockShape() == region; }, 2000);
+        Rect shown = host.clockShape();
+        EXPECT_EQ(shown, region) << "asked " << region.left << "," << region.top << " to "
+                                 << region.right << "," << region.bottom << ", shows " << shown.left
+                                 << "," << shown.top << " to " << shown.right << ","
+                                 << shown.bottom;
+    }
+}
+
+// The clipboard takes plain text, line breaks and Japanese characters included.
+void theClipboardTakesPlainText(ContractHost& host) {
+    Backend& b = host.backend();
+    for (const char* text : {"01/03/30(金)", "01/03/30(金)\n pm 3:07"}) {
+        b.setClipboardText(text);
+        host.runUntil([] { return false; }, 50);
+        std::vector<std::string> read{host.clipboardText()};
+        EXPECT_EQ(inLfForm(read), std::vector<std::string>{text});
+    }
+}
+
 // A caption of n line breaks is n + 1 lines high, its widest line wide; an empty caption is one
 // line high. A host measuring in fractions of a pixel may add the leading between lines: within
 // a pixel a line.
@@ -334,6 +362,27 @@ void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
     b.destroyDialog(id);
 }
 
+// A check box shows what is written; a user's click changes it and reports what it then shows.
+void checkBoxReportsWhatItShows(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
+    for (int16_t written : {int16_t{1}, int16_t{0}}) {
+        b.setControlCheck(id, italic, written);
+        EXPECT_EQ(host.checkShown(id, italic), written);
+        host.runUntil([] { return false; }, 50);
+        host.events.log.clear();
+        host.click(id, italic);
+        host.runUntil([&] { return !host.events.log.empty(); }, 2000);
+        const int16_t clicked = written == 1 ? 0 : 1;
+        EXPECT_EQ(host.events.log, std::vector<std::string>{"check 3 " + std::to_string(clicked)})
+            << "written " << written;
+        EXPECT_EQ(host.checkShown(id, italic), clicked) << "written " << written;
+    }
+    b.destroyDialog(id);
+}
+
 // The close box only asks: the dialog stays until the forms layer destroys it.
 void closeBoxAsksAndTheDialogStays(ContractHost& host) {
     Backend& b = host.backend();
@@ -453,6 +502,8 @@ struct Case {
 const Case cases[] = {
     {"ClockTakesThePlaceAndSizeAskedFor", clockTakesThePlaceAndSizeAskedFor},
     {"ShowingTheClockLeavesTheKeyboardWhereItWas", showingTheClockLeavesTheKeyboardWhereItWas},
+    {"ClockShowsOnlyItsRegion", clockShowsOnlyItsRegion},
+    {"TheClipboardTakesPlainText", theClipboardTakesPlainText},
     {"LinesMeasureAsAnAutoSizingLabel", linesMeasureAsAnAutoSizingLabel},
     {"StartingARunningTimerStartsItsPeriodAfresh", startingARunningTimerStartsItsPeriodAfresh},
     {"AMessageBoxLeavesEveryWindowWorking", aMessageBoxLeavesEveryWindowWorking},
@@ -465,6 +516,7 @@ const Case cases[] = {
     {"ABoxEndsTheUsersSizingDrag", aBoxEndsTheUsersSizingDrag},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
+    {"CheckBoxReportsWhatItShows", checkBoxReportsWhatItShows},
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},
     {"ColourDialogBlocksItsOwnerOnly", colourDialogBlocksItsOwnerOnly},
     {"DialogGoesWhereItIsPlaced", dialogGoesWhereItIsPlaced},

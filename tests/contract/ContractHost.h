@@ -86,6 +86,12 @@ public:
     virtual std::vector<std::string> listEntries(DialogId dialog, int control) = 0;
     // The selected entry of a list, or -1.
     virtual int listSelection(DialogId dialog, int control) = 0;
+    // A check box as it shows: 0 clear, 1 ticked, 2 grey.
+    virtual int16_t checkShown(DialogId dialog, int control) = 0;
+    // The plain text on the clipboard.
+    virtual std::string clipboardText() = 0;
+    // The bounds of the clock window's shape, in window pixels.
+    virtual Rect clockShape() = 0;
 
 protected:
     const DialogLayout& layoutOf(DialogId dialog) const { return layouts.at(dialog); }

@@ -90,6 +90,12 @@ public:
         return shown(dialog).selections.at(static_cast<size_t>(control));
     }
 
+    int16_t checkShown(DialogId dialog, int control) override {
+        return shown(dialog).checks.at(static_cast<size_t>(control));
+    }
+    std::string clipboardText() override { return fake.clipboard; }
+    Rect clockShape() override { return fake.regions.empty() ? Rect{} : fake.regions.back(); }
+
 private:
     static constexpr int step = 10;
 

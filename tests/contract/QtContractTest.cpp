@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -132,12 +133,7 @@ public:
     int64_t nowMs() override { return clockTime.elapsed(); }
 
     void pressClock(MouseButton button) override {
-        QWidget* clock = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->windowTitle() == QStringLiteral("dorvinex") && w->isVisible()) {
-                clock = w;
-            }
-        }
+        QWidget* clock = clockWindow();
         ASSERT_NE(clock, nullptr) << "the clock on the screen";
         if (blocked(clock)) {
             return;
@@ -231,7 +227,37 @@ public:
         return list->row(list->selectedItems().front());
     }
 
+    int16_t checkShown(DialogId dialog, int control) override {
+        auto* box = qobject_cast<QCheckBox*>(controlWidget(dialog, control));
+        if (box == nullptr) {
+            return -1;
+        }
+        return box->checkState() == Qt::PartiallyChecked ? 2
+               : box->checkState() == Qt::Checked        ? 1
+                                                         : 0;
+    }
+    std::string clipboardText() override {
+        return utf8Text(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+    }
+    Rect clockShape() override {
+        QWidget* clock = clockWindow();
+        if (clock == nullptr) {
+            return {};
+        }
+        QRect bounds = clock->mask().boundingRect();
+        return {bounds.left(), bounds.top(), bounds.left() + bounds.width(),
+                bounds.top() + bounds.height()};
+    }
+
 private:
+    static QWidget* clockWindow() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == QStringLiteral("dorvinex") && w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
     // Whether a shown modal window keeps input from the widget's window: an application-modal
     // one from every other window, a window-modal one from its parent's.
     static bool blocked(QWidget* widget) {

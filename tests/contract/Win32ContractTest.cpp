@@ -241,6 +241,30 @@ public:
         return at == LB_ERR ? -1 : static_cast<int>(at);
     }
 
+    int16_t checkShown(DialogId dialog, int control) override {
+        LRESULT state = SendMessageW(controlWindow(dialog, control), BM_GETCHECK, 0, 0);
+        return state == BST_INDETERMINATE ? 2 : state == BST_CHECKED ? 1 : 0;
+    }
+    std::string clipboardText() override {
+        std::string text;
+        if (OpenClipboard(nullptr) == FALSE) {
+            return text;
+        }
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+            if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = wideToUtf8(wide);
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    }
+    Rect clockShape() override {
+        RECT box{};
+        GetWindowRgnBox(FindWindowW(L"dorvinex.clock", nullptr), &box);
+        return {box.left, box.top, box.right, box.bottom};
+    }
+
 private:
     // Runs what is queued, the messages that the user's action made included, so that one
     // action ends before the next begins.
