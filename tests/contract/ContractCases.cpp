@@ -498,7 +498,10 @@ struct Case {
     void (*run)(ContractHost&);
 };
 
-// One line a contract case.
+// One line a contract case: its test name (Contract.<name>) and its function above. A case
+// that needs a user action or a reading no host offers yet adds it to ContractHost and to each
+// driver (FakeContractTest.cpp, QtContractTest.cpp, Win32ContractTest.cpp); a new seam that
+// some host cannot show goes into Seam, with that host's reason in its cannotShow.
 const Case cases[] = {
     {"ClockTakesThePlaceAndSizeAskedFor", clockTakesThePlaceAndSizeAskedFor},
     {"ShowingTheClockLeavesTheKeyboardWhereItWas", showingTheClockLeavesTheKeyboardWhereItWas},
