@@ -228,6 +228,35 @@ void aMessageBoxLeavesEveryWindowWorking(ContractHost& host) {
     b.destroyDialog(id);
 }
 
+// A popup menu gives back the id of the entry the user chose; the right button chooses only
+// when the call asks for it.
+void aMenuGivesBackTheChosenEntry(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    const std::vector<MenuEntry> menu{{7, "Resize mode", false, true, true, {}},
+                                      {0, "-", true, false, true, {}},
+                                      {9, "exit", false, false, true, {}}};
+    struct Row {
+        const char* entry;
+        MouseButton button;
+        bool rightButtonToo;
+        std::optional<int> chosen;
+    } rows[] = {
+        {"exit", MouseButton::left, false, 9},
+        {"Resize mode", MouseButton::left, true, 7},
+        {"exit", MouseButton::right, true, 9},
+        {"exit", MouseButton::right, false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        host.clickInNextMenu(row.entry, row.button);
+        EXPECT_EQ(b.popupMenu(menu, row.rightButtonToo), row.chosen)
+            << row.entry << (row.button == MouseButton::right ? ", right button" : "")
+            << (row.rightButtonToo ? ", right button asked for" : "");
+    }
+}
+
 enum class Modal { messageBox, menu, colourDialog };
 
 // A modal call opened by a timer's own handler: that timer keeps firing while it is open.
@@ -510,6 +539,7 @@ const Case cases[] = {
     {"LinesMeasureAsAnAutoSizingLabel", linesMeasureAsAnAutoSizingLabel},
     {"StartingARunningTimerStartsItsPeriodAfresh", startingARunningTimerStartsItsPeriodAfresh},
     {"AMessageBoxLeavesEveryWindowWorking", aMessageBoxLeavesEveryWindowWorking},
+    {"AMenuGivesBackTheChosenEntry", aMenuGivesBackTheChosenEntry},
     {"TimerKeepsFiringInsideABoxItsOwnHandlerOpened",
      timerKeepsFiringInsideABoxItsOwnHandlerOpened},
     {"TimerKeepsFiringInsideAMenuItsOwnHandlerOpened",

@@ -64,6 +64,10 @@ public:
     // sizing loop runs it; returns when the drag has ended.
     virtual void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int stepMs) = 0;
 
+    // The next popup menu: once it is open, the user clicks the entry with that caption with
+    // that button; a menu the click leaves open is cancelled a moment later.
+    virtual void clickInNextMenu(std::string caption, MouseButton button) = 0;
+
     // --- the user's other programs
     // A window of another program takes the keyboard focus; returns once it has it.
     virtual void focusAnotherProgram() = 0;

@@ -40,6 +40,10 @@ public:
         fake.dragFrame(sizes, stepMs);
     }
 
+    void clickInNextMenu(std::string caption, MouseButton button) override {
+        fake.chooseNext({std::move(caption)}, button);
+    }
+
     void focusAnotherProgram() override { fake.focusOtherProgram(); }
     bool anotherProgramFocused() override { return fake.otherProgramFocused(); }
 

@@ -148,6 +148,38 @@ public:
     // Never called: the cases that drag the frame are skipped on this host.
     void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
 
+    void clickInNextMenu(std::string caption, MouseButton button) override {
+        auto* poll = new QTimer(qApp);
+        auto* since = new QElapsedTimer;
+        since->start();
+        QObject::connect(
+            poll, &QTimer::timeout, poll,
+            [poll, since, caption = qtText(caption), button, clicked = false]() mutable {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu != nullptr && !clicked) {
+                    for (QAction* action : menu->actions()) {
+                        if (action->text() == caption) {
+                            QTest::mouseClick(menu,
+                                              button == MouseButton::right ? Qt::RightButton
+                                                                           : Qt::LeftButton,
+                                              {}, menu->actionGeometry(action).center());
+                            clicked = true;
+                            since->restart();
+                            return;
+                        }
+                    }
+                }
+                if (menu != nullptr && clicked && since->elapsed() > 200) {
+                    menu->close();
+                } else if (since->elapsed() < 5000 && (menu != nullptr || !clicked)) {
+                    return;
+                }
+                delete since;
+                poll->deleteLater();
+            });
+        poll->start(10);
+    }
+
     // A plain window of this process stands for the other program: it takes the keyboard as
     // one would, and the clock could take it from it as from one.
     void focusAnotherProgram() override {

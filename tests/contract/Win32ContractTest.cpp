@@ -81,9 +81,63 @@ void CALLBACK stopLoop(HWND, UINT, UINT_PTR timer, DWORD) {
     PostQuitMessage(1);
 }
 
+// The one pending click in a menu.
+struct MenuClick {
+    std::wstring caption;
+    MouseButton button = MouseButton::left;
+    bool clicked = false;
+    ULONGLONG since = 0;
+    UINT_PTR timer = 0;
+};
+MenuClick pendingClick;
+
+HWND openMenu() {
+    HWND modal = openModal();
+    return modal != nullptr && classOf(modal) == L"#32768" ? modal : nullptr;
+}
+
+// Clicks the entry once the menu is open. The menu's loop holds the mouse capture and reads
+// the point of every mouse message of the thread in screen coordinates, as a captured click's
+// comes.
+void CALLBACK clickMenu(HWND, UINT, UINT_PTR, DWORD) {
+    HWND window = openMenu();
+    ULONGLONG held = GetTickCount64() - pendingClick.since;
+    if (window != nullptr && !pendingClick.clicked) {
+        auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+            wchar_t text[64]{};
+            GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            RECT entry{};
+            if (pendingClick.caption != text ||
+                GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &entry) == FALSE) {
+                continue;
+            }
+            POINT at{(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2};
+            bool right = pendingClick.button == MouseButton::right;
+            PostMessageW(window, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, 0,
+                         MAKELPARAM(at.x, at.y));
+            PostMessageW(window, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            pendingClick.clicked = true;
+            pendingClick.since = GetTickCount64();
+            return;
+        }
+    }
+    if (window != nullptr && pendingClick.clicked && held > 200) {
+        EndMenu();
+    } else if (held < 5000 && (window != nullptr || !pendingClick.clicked)) {
+        return;
+    }
+    KillTimer(nullptr, pendingClick.timer);
+    pendingClick = {};
+}
+
 class Win32Host final : public ContractHost {
 public:
     ~Win32Host() override {
+        if (pendingClick.timer != 0) {
+            KillTimer(nullptr, pendingClick.timer);
+            pendingClick = {};
+        }
         if (otherProgram != nullptr) {
             DestroyWindow(otherProgram);
         }
@@ -156,6 +210,14 @@ public:
 
     // Never called: the cases that drag the frame are skipped on this host.
     void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
+
+    void clickInNextMenu(std::string caption, MouseButton button) override {
+        if (pendingClick.timer != 0) {
+            KillTimer(nullptr, pendingClick.timer);
+        }
+        pendingClick = {utf8ToWide(caption), button, false, GetTickCount64(), 0};
+        pendingClick.timer = SetTimer(nullptr, 0, 10, clickMenu);
+    }
 
     // A plain window of this process stands for the other program: it takes the keyboard as
     // one would, and the clock could take it from it as from one.
