@@ -68,8 +68,11 @@ public:
     void insertListItem(DialogId, int, int, std::string_view) override {}
     void clearListSelection(DialogId, int) override {}
 
+    Geometry dialogFrame(DialogId) override { return {}; }
+    void placeDialog(DialogId, int32_t, int32_t) override {}
+
     // A benchmark never ends the program; should the clock try, the run stops here.
-    [[noreturn]] void endProgram() override { std::abort(); }
+    void endProgram() override { std::abort(); }
 
 private:
     DialogId lastDialog = 0;

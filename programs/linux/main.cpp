@@ -30,9 +30,9 @@ int main(int argc, char** argv) {
                    stderr);
         return 1;
     }
-    // On the heap and never deleted here: ending the program deletes it, which hands the
-    // clipboard to a clipboard manager.
-    new QApplication(argc, argv);
+    // Made first, so that it goes last: as it goes, after the clock and the backend, Qt hands
+    // a time stamp on the clipboard to a running clipboard manager, outside any handler.
+    QApplication application(argc, argv);
     dorvinex::QtBackend backend;
     if (!backend.claimDisplay()) {
         return 0;

@@ -1,6 +1,6 @@
 // The Windows program: builds the backend and the settings store, hands both to the clock,
-// whose construction runs its start-up, and runs the event loop until exit ends the process.
-// A start that finds a clock running in the session brings that one into view and ends.
+// whose construction runs its start-up, and runs the event loop until exit ends it. A start
+// that finds a clock running in the session brings that one into view and ends.
 #include "backends/win32/Win32Backend.h"
 #include "clock/Clock.h"
 #include "settings/win32/SettingsLocation.h"

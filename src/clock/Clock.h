@@ -27,7 +27,19 @@ public:
     Clock& operator=(const Clock&) = delete;
 
 private:
+    // A body size in pixels, as the settings file holds it.
+    struct BodySize {
+        int32_t width;
+        int32_t height;
+    };
+
+    // Start-up, the Load of F1, and its steps in their order.
     void load();
+    BodySize readStoredState();
+    void fillTimerSetting();
+    void placeWindow(BodySize requested);
+    void fillFontSetting();
+    void showFirstTime();
     void tick();
     void resize();
     void press(MouseButton button);

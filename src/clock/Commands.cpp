@@ -1,17 +1,21 @@
 #include "alarms/AlarmCheck.h"
 #include "clock/Clock.h"
 #include "clock/Taa.h"
+#include "face/WindowShape.h"
 #include "numbers/Rounding.h"
 
 namespace dorvinex {
 
 // The MouseDown of P1 and of both lines L1: drag, menu, or neither; then the place is read
-// back and saved, whatever the press did.
+// back and saved, whatever the press did, unless the menu's "exit" ended the program.
 void Clock::press(MouseButton button) {
     if (button == MouseButton::left) {
         f1.moveWithPointer();
     } else if (button == MouseButton::right) {
         forms.popupMenu(mnuEdit, true);
+    }
+    if (forms.ended()) {
+        return;
     }
     readPlaceBack();
     settings.wini("wx", "wx", std::to_string(wx));
@@ -26,14 +30,19 @@ void Clock::readPlaceBack() {
     wy2 = hideEdge(wy, values.sy);
 }
 
-// The system moved or resized the window: the place, the hide rectangle and the shape follow.
-// Nothing is written for the place, as the next press writes it anyway.
+// The system moved or resized the window: the place, the hide rectangle and the shape follow,
+// and a clock that no screen shows any more (its monitor removed) comes onto the nearest work
+// area. Nothing is written for the place, as the next press writes it anyway.
 void Clock::systemMove() {
     readPlaceBack();
     const double t = f1.twipsPerPixel;
     if (f1.width() - 9 * t != surfaceWidth || f1.height() - 9 * t != surfaceHeight) {
         resize();
     }
+    if (forms.ended()) {
+        return;
+    }
+    keepReachable(regionFor(seh.checked, nf.checked, values.sx, values.sy));
     if (backend.deviceScale() != image.scale) {
         bodc();
     }

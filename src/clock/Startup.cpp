@@ -57,14 +57,20 @@ MenuItem Clock::makeMenu() {
 // The Load of F1. Each step reads its settings itself, after the load steps of F3 and F2 that
 // its first touches of their boxes run, and so has the last word.
 void Clock::load() {
-    const double t = f1.twipsPerPixel;
     shown = 1;
     lastMin = -1;
+    BodySize requested = readStoredState();
+    fillTimerSetting();
+    placeWindow(requested);
+    fillFontSetting();
+    showFirstTime();
+}
 
+// The place, the body size asked for, the colours and the frame mode from the settings file.
+Clock::BodySize Clock::readStoredState() {
     wx = settings.rini("wx", "wx", 50);
     wy = settings.rini("wy", "wy", 50);
-    int32_t requestedWidth = settings.rini("sx", "sx", 126);
-    int32_t requestedHeight = settings.rini("sy", "sy", 52);
+    BodySize requested{settings.rini("sx", "sx", 126), settings.rini("sy", "sy", 52)};
 
     seh.checked = false; // every run starts outside Resize mode
 
@@ -77,8 +83,11 @@ void Clock::load() {
                    settings.rini("Back color", "green", 160),
                    settings.rini("Back color", "blue", 2)};
     nf.checked = settings.rini("no frame", "nf", 0) != 0;
+    return requested;
+}
 
-    // The first write brings F3 into being, loading the same keys.
+// The alarm boxes of F3; the first write brings F3 into being, loading the same keys.
+void Clock::fillTimerSetting() {
     constexpr int32_t defaultHours[4] = {0, 7, 12, 15};
     for (int n = 0; n < 4; ++n) {
         std::string key = "cc" + std::to_string(n + 1);
@@ -92,20 +101,26 @@ void Clock::load() {
         std::string key = "cm" + std::to_string(n + 1);
         f3.Text2(n).setText(std::to_string(settings.rini("timer", key, 0)));
     }
+}
 
-    // Each size raises the resize handling, which derives sx and sy, applies the limits and
-    // saves the size.
+// The window at its place and size, its shape, and on a screen. Each size raises the resize
+// handling, which derives sx and sy, applies the limits and saves the size.
+void Clock::placeWindow(BodySize requested) {
+    const double t = f1.twipsPerPixel;
     f1.setLeft(wx * t);
     f1.setTop(wy * t);
-    f1.setWidth((static_cast<double>(requestedWidth) + 9) * t);
-    f1.setHeight((static_cast<double>(requestedHeight) + 9) * t);
+    f1.setWidth((static_cast<double>(requested.width) + 9) * t);
+    f1.setHeight((static_cast<double>(requested.height) + 9) * t);
     surfaceWidth = f1.width() - 9 * t;
     surfaceHeight = f1.height() - 9 * t;
     const Rect shape = regionFor(false, nf.checked, values.sx, values.sy);
     f1.setRegion(shape);
     keepReachable(shape);
+}
 
-    // The first write brings F2 into being, unless a tick has touched it already.
+// The lines' sizes, colour, fonts, patterns and italics, through the boxes of F2; the first
+// write brings F2 into being, unless a tick has touched it already.
+void Clock::fillFontSetting() {
     f2.Text2(0).setText(std::to_string(settings.rini("font size", "up", 9)));
     f2.Text2(1).setText(std::to_string(settings.rini("font size", "down", 16)));
     for (int i = 0; i < 2; ++i) {
@@ -125,9 +140,13 @@ void Clock::load() {
     f2.Text1(1).setText(values.textDown);
     f2.Ch1(0).setValue(clampedTo16(settings.rini("font ita", "up", 0)));
     f2.Ch1(1).setValue(clampedTo16(settings.rini("font ita", "down", 1)));
+}
 
+// The tray icon, then the window topmost with its surface still hidden, the body rendered, and
+// window and surface shown together.
+void Clock::showFirstTime() {
     forms.addTrayIcon("Morlo");
-    f1.raiseTopmost(); // visible and topmost, the surface still hidden
+    f1.raiseTopmost();
     wx2 = hideEdge(wx, values.sx);
     wy2 = hideEdge(wy, values.sy);
     bodc();
@@ -136,7 +155,9 @@ void Clock::load() {
 }
 
 // A clock that no screen shows (a monitor unplugged, a resolution changed) goes wholly onto the
-// nearest work area, and the new place is saved; one partly on a screen stays where it was.
+// nearest work area; one partly on a screen stays where it was. The stored place is left as it
+// is, so that the clock returns there once that screen is back; the user's next press saves
+// where the clock then is.
 void Clock::keepReachable(Rect shape) {
     const double t = f1.twipsPerPixel;
     Geometry g = f1.geometry();
@@ -148,8 +169,8 @@ void Clock::keepReachable(Rect shape) {
     wy = place->y;
     f1.setLeft(wx * t);
     f1.setTop(wy * t);
-    settings.wini("wx", "wx", std::to_string(wx));
-    settings.wini("wy", "wy", std::to_string(wy));
+    wx2 = hideEdge(wx, values.sx);
+    wy2 = hideEdge(wy, values.sy);
 }
 
 } // namespace dorvinex

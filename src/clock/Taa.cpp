@@ -22,6 +22,9 @@ void taa(TimerSetting& f3, Forms& forms, int hour, int minute) {
         alarm.hour = f3.Text1(n).text();
         if (alarmDue(alarm, now.hour, now.minute)) {
             forms.messageBox(alarmText(n + 1, alarm.hour, now.minute), alarmTitle, alertBox);
+            if (forms.ended()) {
+                return; // "exit" while the box was open
+            }
         }
     }
 }

@@ -126,7 +126,11 @@ void FontSetting::patternChange(int) {
 void FontSetting::colourPick(int index) {
     SharedValues& v = clock.shared();
     Rgb& triple = index == 0 ? v.body : index == 1 ? v.moji : v.back;
-    if (std::optional<int32_t> picked = pickc(forms, form, packColour(triple))) {
+    std::optional<int32_t> picked = pickc(forms, form, packColour(triple));
+    if (forms.ended()) {
+        return; // "exit" from the tray while the colour dialog was open
+    }
+    if (picked) {
         triple = splitColour(*picked);
     }
     // Also after a cancel; the lower line is re-coloured first here.

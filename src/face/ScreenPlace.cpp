@@ -28,7 +28,83 @@ int64_t fitted(int64_t start, int64_t extent, int64_t low, int64_t high) {
     return std::clamp(start, low, std::max(low, high - extent));
 }
 
+int64_t overlapArea(const Span& a, const Span& b) {
+    int64_t w = std::min(a.right, b.right) - std::max(a.left, b.left);
+    int64_t h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+Span spanOf(const Rect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+// The work area that holds most of the span, else the nearest one.
+const Rect* homeArea(const Span& span, const std::vector<Rect>& workAreas) {
+    const Rect* best = nullptr;
+    int64_t bestOverlap = 0;
+    double bestGap = std::numeric_limits<double>::infinity();
+    for (const Rect& area : workAreas) {
+        int64_t overlap = overlapArea(span, spanOf(area));
+        double gap = gapSquared(span, area);
+        if (overlap > bestOverlap || (bestOverlap == 0 && overlap == 0 && gap < bestGap)) {
+            best = &area;
+            bestOverlap = overlap;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 } // namespace
+
+std::optional<Point> placeBeside(Rect beside, int32_t width, int32_t height,
+                                 const std::vector<Rect>& workAreas) {
+    const Span other = spanOf(beside);
+    const Rect* area = homeArea(other, workAreas);
+    if (!area) {
+        return std::nullopt;
+    }
+    const int64_t w = width;
+    const int64_t h = height;
+    // Right, left, below, above: the side's own axis fixed, the other one moved into the area.
+    const Span tries[] = {
+        {other.right + besideGap, other.top, 0, 0},
+        {other.left - besideGap - w, other.top, 0, 0},
+        {other.left, other.bottom + besideGap, 0, 0},
+        {other.left, other.top - besideGap - h, 0, 0},
+    };
+    std::optional<Span> leastCovering;
+    int64_t leastCovered = std::numeric_limits<int64_t>::max();
+    for (size_t i = 0; i < std::size(tries); ++i) {
+        Span at = tries[i];
+        const bool sideways = i < 2;
+        if (sideways) {
+            at.top = fitted(at.top, h, area->top, area->bottom);
+        } else {
+            at.left = fitted(at.left, w, area->left, area->right);
+        }
+        at.right = at.left + w;
+        at.bottom = at.top + h;
+        const bool whole = at.left >= area->left && at.top >= area->top &&
+                           at.right <= area->right && at.bottom <= area->bottom;
+        const int64_t covered = overlapArea(at, other);
+        if (whole && covered == 0) {
+            return Point{static_cast<int32_t>(at.left), static_cast<int32_t>(at.top)};
+        }
+        // No room on this side: the place moved wholly into the area, as a fallback.
+        Span inside = at;
+        inside.left = fitted(at.left, w, area->left, area->right);
+        inside.top = fitted(at.top, h, area->top, area->bottom);
+        inside.right = inside.left + w;
+        inside.bottom = inside.top + h;
+        if (int64_t c = overlapArea(inside, other); c < leastCovered) {
+            leastCovering = inside;
+            leastCovered = c;
+        }
+    }
+    return Point{static_cast<int32_t>(leastCovering->left),
+                 static_cast<int32_t>(leastCovering->top)};
+}
 
 std::optional<Point> reachablePlace(Point origin, Rect shape, const std::vector<Rect>& workAreas) {
     const Span visible{int64_t{origin.x} + shape.left, int64_t{origin.y} + shape.top,

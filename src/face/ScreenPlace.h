@@ -13,4 +13,13 @@ namespace dorvinex {
 // fits there.
 std::optional<Point> reachablePlace(Point origin, Rect shape, const std::vector<Rect>& workAreas);
 
+// Where a window of width x height goes beside another one, `beside`, so that both show whole:
+// on the work area that holds most of `beside` (the nearest when none does), right of it, else
+// left, below or above, a gap of besideGap pixels between them, as near its top or left edge
+// as the area allows. Where no side has the room, the place that covers least of `beside`. None
+// when the host names no work area.
+std::optional<Point> placeBeside(Rect beside, int32_t width, int32_t height,
+                                 const std::vector<Rect>& workAreas);
+inline constexpr int32_t besideGap = 8;
+
 } // namespace dorvinex

@@ -127,6 +127,9 @@ protected:
 //   that dialog's controls and close box cannot be reached; every other window works.
 // - Timers keep firing inside every modal call (message box, colour dialog, menu, move loop),
 //   a timer whose own handler opened the modal call included.
+// - A message box that comes up during the user's drag of the sizing frame ends the drag
+//   first: the box takes the pointer and the keys, and the sizes the pointer passes after it
+//   are not taken.
 // - Enter in a multi-line text box inserts a line break and presses no button.
 // - A list shows its entries in the order they were inserted; a backend never sorts.
 class Backend {
@@ -203,6 +206,11 @@ public:
     // Shows the dialog modeless, owned by the clock window; a shown one comes to the front.
     virtual void showDialog(DialogId dialog) = 0;
     virtual void hideDialog(DialogId dialog) = 0;
+    // The dialog's outer place and size on the screen, its border and title bar included; for
+    // one never shown, the size it will have when it shows.
+    virtual Geometry dialogFrame(DialogId dialog) = 0;
+    // Puts the dialog's outer top-left corner there, shown or not, keeping its size.
+    virtual void placeDialog(DialogId dialog, int32_t left, int32_t top) = 0;
     virtual void setControlText(DialogId dialog, int control, std::string_view text) = 0;
     virtual void setControlCheck(DialogId dialog, int control, int16_t value) = 0;
     // Inserts an entry at that position of a list, moving the entries from there on down.
@@ -211,8 +219,9 @@ public:
     // Leaves a list with no selected entry.
     virtual void clearListSelection(DialogId dialog, int control) = 0;
 
-    // Ends the program at once: no further handler runs and the call does not come back.
-    [[noreturn]] virtual void endProgram() = 0;
+    // Ends the program: the backend reports nothing more from here on, and its event loop, and
+    // every modal call open inside it, returns once the running event has returned.
+    virtual void endProgram() = 0;
 };
 
 } // namespace dorvinex

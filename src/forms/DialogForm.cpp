@@ -1,5 +1,6 @@
 #include "forms/DialogForm.h"
 
+#include "face/ScreenPlace.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
@@ -221,15 +222,30 @@ void DialogForm::touch() {
     }
 }
 
+// A dialog opens beside the clock, so that a live preview shows on a clock nothing covers; one
+// on the screen already stays where it is, wherever the user put it.
 void DialogForm::show() {
     touch();
-    host.write([&](Backend& b) { b.showDialog(id); });
+    host.write([&](Backend& b) {
+        if (!onScreen) {
+            Geometry clock = b.clockGeometry();
+            Geometry frame = b.dialogFrame(id);
+            Rect avoid{clock.left, clock.top, clock.left + clock.width, clock.top + clock.height};
+            if (std::optional<Point> place =
+                    placeBeside(avoid, frame.width, frame.height, b.workAreas())) {
+                b.placeDialog(id, place->x, place->y);
+            }
+        }
+        b.showDialog(id);
+    });
+    onScreen = true;
 }
 
 void DialogForm::hide() {
     if (inBeing()) {
         host.write([&](Backend& b) { b.hideDialog(id); });
     }
+    onScreen = false;
 }
 
 DialogId DialogForm::window() {
@@ -250,6 +266,7 @@ void DialogForm::userClosed() {
     }
     host.write([&](Backend& b) { b.destroyDialog(id); });
     id = 0;
+    onScreen = false;
 }
 
 void DialogForm::userEscaped() {

@@ -136,6 +136,7 @@ private:
     DialogLayout design;
     std::vector<std::unique_ptr<Control>> controls; // one per layout entry that holds a value
     DialogId id = 0;
+    bool onScreen = false; // shown, and neither hidden nor closed since
 };
 
 } // namespace dorvinex

@@ -81,8 +81,11 @@ void Forms::deleteTrayIcon() {
 }
 
 void Forms::endProgram() {
-    host.ended();
+    if (host.over()) {
+        return;
+    }
     host.backend.endProgram();
+    host.end();
 }
 
 void Forms::attach(DialogInput& dialog) {
@@ -104,7 +107,7 @@ void Forms::detach(TimerId timer) {
 
 template <class Handler>
 void Forms::userEvent(Handler&& handler) {
-    if (host.writing()) {
+    if (host.writing() || host.over()) {
         return;
     }
     HostLink::EventScope scope(host);
@@ -128,7 +131,7 @@ ControlInput* Forms::controlOf(DialogId dialog, int control) {
 }
 
 void Forms::timerFired(TimerId timer) {
-    if (timer < 0 || timer >= static_cast<TimerId>(timers.size())) {
+    if (host.over() || timer < 0 || timer >= static_cast<TimerId>(timers.size())) {
         return;
     }
     if (TimerInput* t = timers[static_cast<size_t>(timer)]) {

@@ -42,8 +42,11 @@ public:
     void setClipboardText(std::string_view text);
     void addTrayIcon(std::string_view tip);
     void deleteTrayIcon();
-    // Ends the program at once; no further handler runs and the call does not come back.
-    [[noreturn]] void endProgram();
+    // Ends the program: from here on every event is dropped and nothing more reaches the
+    // backend, whose event loop returns once the running event has. The handler that asked
+    // goes on to its end, and so do those it runs inside; ended() tells them.
+    void endProgram();
+    bool ended() const { return host.over(); }
 
     // The dialogs and timers of the program make themselves known here.
     void attach(DialogInput& dialog);

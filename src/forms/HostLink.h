@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -62,7 +63,7 @@ public:
 
     template <class Write>
     void write(Write&& write) {
-        if (over) {
+        if (ended) {
             return;
         }
         Guard guard(writes);
@@ -70,8 +71,13 @@ public:
     }
     bool writing() const { return writes > 0; }
 
+    // A modal call; after the end of the program it returns at once, with no answer.
     template <class Call>
     decltype(auto) modal(Call&& call) {
+        using Answer = decltype(std::forward<Call>(call)(backend));
+        if (ended) {
+            return Answer();
+        }
         showLines();
         Outermost fresh(events);
         return std::forward<Call>(call)(backend);
@@ -104,7 +110,8 @@ public:
     }
 
     // After the end of the program nothing reaches the backend any more.
-    void ended() { over = true; }
+    void end() { ended = true; }
+    bool over() const { return ended; }
 
 private:
     struct Guard {
@@ -123,19 +130,25 @@ private:
         int saved;
     };
 
+    // Lines just as they were last shown cost no repaint.
     void showLines() {
-        if (!linesDirty || over) {
+        if (!linesDirty || ended) {
             return;
         }
         linesDirty = false;
+        if (shown && *shown == lines) {
+            return;
+        }
+        shown = lines;
         write([this](Backend& b) { b.showLines(lines); });
     }
 
     int writes = 0;
     int events = 0;
-    bool over = false;
+    bool ended = false;
     bool linesDirty = false;
     std::array<LineView, 2> lines;
+    std::optional<std::array<LineView, 2>> shown; // as the backend shows them
 };
 
 } // namespace dorvinex

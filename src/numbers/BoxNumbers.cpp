@@ -117,10 +117,32 @@ std::string decimalText(double value) {
     }
     // Room for the longest double in fixed notation: a point, 323 zeros and 17 digits, a sign.
     std::array<char, 350> buffer{};
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                std::chars_format::fixed);
+    char* const first = buffer.data();
+    char* const last = first + buffer.size();
+    // From 2^53 on every double is whole, and the shortest fixed text may be the exact
+    // expansion (1e23 as 99999999999999991611392, one character shorter than the typed
+    // digits): the shortest digits that read back, then zeros up to the point.
+    if (std::fabs(value) >= 0x1p53 && std::isfinite(value)) {
+        auto result = std::to_chars(first, last, value, std::chars_format::scientific);
+        assert(result.ec == std::errc());
+        std::string_view shortest(first, static_cast<size_t>(result.ptr - first));
+        size_t e = shortest.find('e');
+        std::string digits;
+        for (char c : shortest.substr(0, e)) {
+            if (c != '.') {
+                digits += c;
+            }
+        }
+        int exponent = 0;
+        // The exponent is positive here, written with its "+", which from_chars does not take.
+        std::from_chars(shortest.data() + e + 2, shortest.data() + shortest.size(), exponent);
+        size_t sign = digits.front() == '-' ? 1 : 0;
+        digits.resize(sign + static_cast<size_t>(exponent) + 1, '0');
+        return digits;
+    }
+    auto result = std::to_chars(first, last, value, std::chars_format::fixed);
     assert(result.ec == std::errc());
-    return std::string(buffer.data(), result.ptr);
+    return std::string(first, result.ptr);
 }
 
 std::string leadingNumberText(std::string_view text) {

@@ -135,6 +135,21 @@ TEST(Exit, ChosenWhileAnAlarmIsOpenNothingMoreRuns) {
     EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{"Get on 15:07 by Timer 1"});
 }
 
+// The colour dialog's handler stops where the end was asked: no render, no repaint after it.
+TEST(Exit, ChosenWhileTheColourDialogIsOpenNothingMoreRuns) {
+    ClockRig rig;
+    rig.start();
+    rig.choose({"Font Setting ..."});
+    const int bodyShows = rig.fake.bodyShows;
+    rig.fake.answerColourNext([&](CustomColours&) -> std::optional<int32_t> {
+        rig.choose({"exit"});
+        return 0x102030;
+    });
+    rig.fake.click("Font Setting", "C1", 0);
+    EXPECT_TRUE(rig.fake.ended);
+    EXPECT_EQ(rig.fake.bodyShows, bodyShows);
+}
+
 TEST(Exit, TheHostClosingTheWindowEndsTheProgramTheSameWay) {
     ClockRig rig;
     rig.start();

@@ -5,25 +5,29 @@
 namespace dorvinex {
 namespace {
 
-TEST(Screens, AClockNoScreenShowsMovesWhollyOntoTheNearestWorkArea) {
-    const std::vector<Rect> one{{0, 0, 1920, 1040}};
-    const std::vector<Rect> two{{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};
+const std::vector<Rect> oneScreen{{0, 0, 1920, 1040}};
+const std::vector<Rect> twoScreens{{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};
+
+// The stored place is left alone, so that the clock comes back there with its screen; the
+// user's next press saves where it is then.
+TEST(Screens, AClockNoScreenShowsMovesWhollyOntoTheNearestWorkAreaAndKeepsItsStoredPlace) {
+    const std::vector<Rect>& one = oneScreen;
+    const std::vector<Rect>& two = twoScreens;
     // The visible body of the default clock starts 4 pixels into the window and is 127 x 53.
     struct Case {
         const char* what;
         std::vector<Rect> screens;
         Point saved;
         Point placed;
-        bool written;
     } cases[] = {
-        {"on the screen", one, {50, 50}, {50, 50}, false},
-        {"partly on the screen", one, {1900, 1000}, {1900, 1000}, false},
-        {"one pixel on the screen", one, {-126, -52}, {-126, -52}, false},
-        {"right of the only screen", one, {3000, 50}, {1789, 50}, true},
-        {"above and left of it", one, {-500, -300}, {-4, -4}, true},
-        {"below it", one, {100, 2000}, {100, 983}, true},
-        {"right of the second screen", two, {5000, 900}, {3069, 900}, true},
-        {"where the second screen was", one, {2500, 100}, {1789, 100}, true},
+        {"on the screen", one, {50, 50}, {50, 50}},
+        {"partly on the screen", one, {1900, 1000}, {1900, 1000}},
+        {"one pixel on the screen", one, {-126, -52}, {-126, -52}},
+        {"right of the only screen", one, {3000, 50}, {1789, 50}},
+        {"above and left of it", one, {-500, -300}, {-4, -4}},
+        {"below it", one, {100, 2000}, {100, 983}},
+        {"right of the second screen", two, {5000, 900}, {3069, 900}},
+        {"where the second screen was", one, {2500, 100}, {1789, 100}},
     };
     for (const Case& c : cases) {
         ClockRig rig;
@@ -33,17 +37,40 @@ TEST(Screens, AClockNoScreenShowsMovesWhollyOntoTheNearestWorkArea) {
         rig.start();
         EXPECT_EQ(rig.fake.geometry.left, c.placed.x) << c.what;
         EXPECT_EQ(rig.fake.geometry.top, c.placed.y) << c.what;
-        EXPECT_EQ(rig.rini("wx", "wx"), c.placed.x) << c.what;
-        const std::string file = rig.fileText();
-        const bool kept = file.find("wx=" + std::to_string(c.saved.x) + "\n") != file.npos &&
-                          file.find("wy=" + std::to_string(c.saved.y) + "\n") != file.npos;
-        EXPECT_EQ(!kept, c.written) << c.what;
+        EXPECT_EQ(rig.rini("wx", "wx"), c.saved.x) << c.what;
+        EXPECT_EQ(rig.rini("wy", "wy"), c.saved.y) << c.what;
 
         // The hide rectangle follows the new place.
         rig.fake.pointer = {c.placed.x + 60, c.placed.y + 25};
         rig.tick();
         EXPECT_FALSE(rig.fake.visible) << c.what;
+
+        // A press saves the place the clock has now.
+        rig.fake.pointer = {-1000, -1000};
+        rig.tick();
+        rig.fake.pressClock(MouseButton::left);
+        EXPECT_EQ(rig.rini("wx", "wx"), c.placed.x) << c.what;
+        EXPECT_EQ(rig.rini("wy", "wy"), c.placed.y) << c.what;
     }
+}
+
+// A monitor removed while the clock runs: the system's move report brings the clock onto the
+// nearest work area that is left, and writes no place.
+TEST(Screens, AScreenRemovedWhileRunningBringsTheClockBack) {
+    ClockRig rig;
+    rig.fake.screens = twoScreens;
+    rig.writeFile("[wx]\nwx=2500\n[wy]\nwy=100\n");
+    rig.start();
+    ASSERT_EQ(rig.fake.geometry.left, 2500);
+
+    rig.fake.screens = oneScreen;
+    rig.fake.moveBySystem({2500, 100, 135, 61}); // the host reports the change, place kept
+    EXPECT_EQ(rig.fake.geometry.left, 1789);
+    EXPECT_EQ(rig.fake.geometry.top, 100);
+    EXPECT_EQ(rig.rini("wx", "wx"), 2500);
+    rig.fake.pointer = {1789 + 60, 100 + 25};
+    rig.tick();
+    EXPECT_FALSE(rig.fake.visible); // the hide rectangle came along
 }
 
 TEST(Screens, ASystemMoveKeepsPlaceHideRectangleAndShapeTrueAndWritesNoPlace) {

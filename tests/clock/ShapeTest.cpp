@@ -99,5 +99,37 @@ TEST(FrameModes, TheThreeRegionsThroughTheModeCommands) {
     EXPECT_EQ(again.fake.regions.back(), (Rect{7, 7, 21, 15}));
 }
 
+// One drag of the sizing frame past a limit, at hand speed: the warning ends the drag, so the
+// gesture gives one box for each limit it crosses, and the size is the limit's fallback.
+TEST(Shape, ADragPastALimitGivesOneWarningAndEndsTheDrag) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> sizes;
+        Geometry after;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"wider and wider",
+         {{195, 61}, {215, 61}, {225, 61}, {235, 61}, {245, 61}},
+         {50, 50, 200, 61},
+         {"maximum size"}},
+        {"narrower and narrower",
+         {{60, 61}, {40, 61}, {30, 61}, {20, 61}, {10, 61}},
+         {50, 50, 40, 61},
+         {"minimum size"}},
+        {"past both at once",
+         {{140, 70}, {300, 200}, {320, 220}},
+         {50, 50, 200, 133},
+         {"maximum size", "maximum size"}},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        rig.fake.dragFrame(c.sizes, 150);
+        EXPECT_EQ(rig.fake.geometry, c.after) << c.what;
+        EXPECT_EQ(rig.messageTexts(), c.messages) << c.what;
+        EXPECT_FALSE(rig.fake.sizingNow()) << c.what;
+    }
+}
+
 } // namespace
 } // namespace dorvinex

@@ -157,7 +157,7 @@ TEST(Startup, HandEditedValuesBeyondWhatControlsHoldNeverCrash) {
     EXPECT_EQ(rig.messageTexts(), (std::vector<std::string>{"maximum size", "minimum size"}));
     EXPECT_EQ(rig.fake.geometry.width, 200);
     EXPECT_EQ(rig.fake.geometry.left, 1920 - 196); // back on the screen, wholly
-    EXPECT_EQ(rig.rini("wx", "wx"), 1920 - 196);
+    EXPECT_EQ(rig.rini("wx", "wx"), 2147483647);   // and the stored place left alone
     EXPECT_EQ(rig.fake.lines[0].font.size, 12);
     EXPECT_EQ(rig.fake.lines[1].font.size, 12);
     EXPECT_EQ(rig.dialog("Font Setting").text("Text2", 0), "0");

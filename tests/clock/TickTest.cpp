@@ -139,15 +139,26 @@ TEST(Tick, RendersOnceTheSizeHasSettled) {
     rig.tick(10);
     EXPECT_EQ(rig.fake.bodyShows, 2);
 
-    // While the user keeps dragging the frame, nothing is rendered.
-    for (int w = 140; w < 150; ++w) {
-        rig.fake.resizeClock(w, 61);
+    // While the user keeps dragging the frame, nothing is rendered: a drag of the width alone
+    // and one of the height alone, each settled by both sides of the size.
+    struct Drag {
+        const char* what;
+        int32_t dw, dh;
+    };
+    int shows = rig.fake.bodyShows;
+    for (Drag d : {Drag{"width", 1, 0}, Drag{"height", 0, 1}}) {
+        Geometry start = rig.fake.geometry;
+        for (int step = 1; step <= 10; ++step) {
+            rig.fake.resizeClock(start.width + d.dw * step, start.height + d.dh * step);
+            rig.tick();
+        }
+        EXPECT_EQ(rig.fake.bodyShows, shows) << d.what;
         rig.tick();
+        EXPECT_EQ(rig.fake.bodyShows, shows + 1) << d.what;
+        EXPECT_EQ(rig.fake.body.width, start.width + 10 * d.dw - 8) << d.what;
+        EXPECT_EQ(rig.fake.body.height, start.height + 10 * d.dh - 8) << d.what;
+        shows = rig.fake.bodyShows;
     }
-    EXPECT_EQ(rig.fake.bodyShows, 2);
-    rig.tick();
-    EXPECT_EQ(rig.fake.bodyShows, 3);
-    EXPECT_EQ(rig.fake.body.width, 141); // sx = 149 - 9 = 140
 }
 
 TEST(Tick, TheLinesRefreshWhenTheMinuteChanges) {

@@ -1,4 +1,5 @@
 #include "ClockRig.h"
+#include "dialogs/ColourChooser.h"
 
 #include <gtest/gtest.h>
 
@@ -120,23 +121,29 @@ TEST(FontSetting, ASizeBoxThatGaveTheLineNoSizeComesBackWithTheLinesSizeAtTheOpe
     const std::string heldAtOpening[] = {
         "0", "", "abc", "1e999", tooLargeForADouble, "-3", "5000", "12pt", "0.4",
     };
-    for (const char* how : waysOut) {
-        for (const std::string& held : heldAtOpening) {
-            ClockRig rig;
-            rig.start();
-            rig.choose({"Font Setting ..."});
-            rig.fake.type(f2, "Text2", 0, held);
-            rig.fake.click(f2, "Command2");
-            float sizeAtOpening = rig.fake.lines[0].font.size;
+    for (int line : {0, 1}) {
+        for (const char* how : waysOut) {
+            for (const std::string& held : heldAtOpening) {
+                ClockRig rig;
+                rig.start();
+                rig.choose({"Font Setting ..."});
+                rig.fake.type(f2, "Text2", line, held);
+                rig.fake.click(f2, "Command2");
+                float sizeAtOpening = rig.fake.lines[line].font.size;
+                float otherAtOpening = rig.fake.lines[1 - line].font.size;
 
-            rig.choose({"Font Setting ..."});
-            rig.fake.type(f2, "Text2", 0, "20");
-            EXPECT_EQ(rig.fake.lines[0].font.size, 20);
-            leaveBy(rig, how);
-            EXPECT_EQ(rig.fake.lines[0].font.size, sizeAtOpening) << how << " '" << held << "'";
-            if (rig.fake.dialog(f2)) {
-                // The box as it was, so that no later re-application gives the line another size.
-                EXPECT_EQ(rig.dialog(f2).text("Text2", 0), held) << how;
+                rig.choose({"Font Setting ..."});
+                rig.fake.type(f2, "Text2", line, "20");
+                EXPECT_EQ(rig.fake.lines[line].font.size, 20);
+                leaveBy(rig, how);
+                EXPECT_EQ(rig.fake.lines[line].font.size, sizeAtOpening)
+                    << "line " << line << " " << how << " '" << held << "'";
+                EXPECT_EQ(rig.fake.lines[1 - line].font.size, otherAtOpening) << how;
+                if (rig.fake.dialog(f2)) {
+                    // The box as it was, so that no later re-application gives the line another
+                    // size.
+                    EXPECT_EQ(rig.dialog(f2).text("Text2", line), held) << how;
+                }
             }
         }
     }
@@ -426,6 +433,23 @@ TEST(ColourChooser, APickRecoloursAtOnceAndACancelChangesNothing) {
     EXPECT_EQ(fake.lines[0].colour.packed(), 0);
     EXPECT_EQ(fake.lines[1].colour.packed(), 0);
     EXPECT_EQ(fake.colourRequests.size(), 4u);
+}
+
+// A colour as the colour dialog packs it, red + green * 256 + blue * 65536, taken apart.
+TEST(ColourChooser, TheSplitTakesEachChannelApart) {
+    struct Case {
+        int32_t packed;
+        Rgb split;
+    } cases[] = {
+        {0x123456, {0x56, 0x34, 0x12}}, {0xFFFFFF, {255, 255, 255}}, {0x01FF02, {2, 255, 1}},
+        {0x00FF00, {0, 255, 0}},        {0x010000, {0, 0, 1}},       {0xFF00FF, {255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        Rgb split = splitColour(c.packed);
+        EXPECT_EQ(split.r, c.split.r) << std::hex << c.packed;
+        EXPECT_EQ(split.g, c.split.g) << std::hex << c.packed;
+        EXPECT_EQ(split.b, c.split.b) << std::hex << c.packed;
+    }
 }
 
 } // namespace

@@ -36,14 +36,14 @@ TEST(TimerSetting, OkSavesTheBoxesAsTyped) {
     ASSERT_TRUE(rig.shows(f3));
     rig.fake.click(f3, "Check1", 1);
     rig.fake.type(f3, "Text1", 1, "06");
-    rig.fake.type(f3, "Text2", 1, "30");
+    rig.fake.type(f3, "Text2", 1, "05");
     rig.fake.type(f3, "Text1", 3, "24");
     rig.fake.click(f3, "Command1");
     EXPECT_FALSE(rig.shows(f3));
 
     const char* on[] = {"0", "1", "0", "0"};
     const char* hours[] = {"0", "06", "12", "24"}; // as typed, an hour of 24 included
-    const char* minutes[] = {"0", "30", "0", "0"};
+    const char* minutes[] = {"0", "05", "0", "0"};
     for (int n = 0; n < 4; ++n) {
         std::string i = std::to_string(n + 1);
         EXPECT_EQ(rig.settings().rinis("timer", "cc" + i, "-"), on[n]);
@@ -72,10 +72,15 @@ TEST(TimerSetting, CancelPutsBackTheBoxesOfTheLastOpening) {
     rig.fake.type(f3, "Text2", 0, "45");
     rig.choose({"Timer Setting ..."}); // again while shown: a new snapshot
     rig.fake.type(f3, "Text2", 0, "50");
+    for (int n = 0; n < 4; ++n) {
+        rig.fake.click(f3, "Check1", n);
+    }
     rig.fake.click(f3, "Command2");
     EXPECT_FALSE(rig.shows(f3));
     const FakeDialog& d = rig.dialog(f3);
-    EXPECT_EQ(d.check("Check1", 0), 1);
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(d.check("Check1", n), n == 0 ? 1 : 0) << "Check1(" << n << ")";
+    }
     EXPECT_EQ(d.text("Text2", 0), "45");
     EXPECT_EQ(d.text("Text1", 1), "7"); // the snapshot holds whole numbers
     EXPECT_EQ(rig.fileText(), saved);

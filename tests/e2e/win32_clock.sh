@@ -262,8 +262,8 @@ else
     fail "the clock did not start from a place on no screen"
 fi
 
-# === The two dialogs, from the clock's menu. They come up at the screen's corner, the clock
-# stands clear of them, and its lines show fixed text, so that a change on its face is theirs.
+# === The two dialogs, from the clock's menu. They come up beside the clock, never over it, and
+# its lines show fixed text, so that a change on its face is theirs.
 # This run comes before the alarm's: after that run's system-modal box Wine was seen to leave
 # the X focus on the root window, and Ctrl sent through the tray window then no longer reached
 # the clock until Wine's server was restarted.
@@ -292,6 +292,15 @@ dialog_frame() {
     close_x=$((wx + ww - border - caption / 2))
     close_y=$((wy + border + caption / 2))
 }
+# Whether two windows share no pixel, and the first lies wholly on the 1024 x 768 screen.
+apart() {
+    local aw ah ax ay bw bh bx by
+    read -r aw ah ax ay <<<"$(placed "$1" | tr 'x+' '  ')"
+    read -r bw bh bx by <<<"$(placed "$2" | tr 'x+' '  ')"
+    [ "$ax" -ge 0 ] && [ "$ay" -ge 0 ] && [ $((ax + aw)) -le 1024 ] && [ $((ay + ah)) -le 768 ] &&
+        { [ $((ax + aw)) -le "$bx" ] || [ $((bx + bw)) -le "$ax" ] ||
+            [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]; }
+}
 click_client() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; }
 # Typing reaches a Wine window once it has the X focus.
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
@@ -305,6 +314,7 @@ open_font_setting() {
     menu_pick 660 530 3 || return 1
     wait_for 5 dialog_shown "Font Setting" || return 1
     dialog=$(titled_window "Font Setting")
+    check "Font Setting opens beside the clock ($(placed "$dialog"))" apart "$dialog" "$clock"
     # Its client area is 258 x 409 pixels.
     dialog_frame "$dialog" 258 409
     point 400 300
@@ -398,6 +408,7 @@ timer_setting_checks() {
     }
     pass "Timer Setting opens from the menu"
     dialog=$(titled_window "Timer Setting")
+    check "Timer Setting opens beside the clock ($(placed "$dialog"))" apart "$dialog" "$clock"
     dialog_frame "$dialog" 218 338
     click_client 40 52
     wait_for 5 focused "$dialog"

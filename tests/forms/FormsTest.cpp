@@ -186,6 +186,9 @@ TEST(Label, AHandlersChangesBecomeOneRepaintAndAHalfPixelGoesToTheEvenNeighbour)
     EXPECT_EQ(fake.lines[0].left, 62);
     EXPECT_EQ(fake.lines[1].left, 64);
     EXPECT_EQ(fake.lines[1].font, (LineFont{"Arial", 12, false, true}));
+    // Ticks that set the lines just as they are cost no repaint.
+    fake.advance(300);
+    EXPECT_EQ(fake.lineShows, shows + 1);
 
     // A modal call shows what came before it; what comes after is the next repaint.
     timer.setEnabled(false);
@@ -309,31 +312,41 @@ TEST(Forms, PopupMenuRunsTheChosenItemAndNothingElse) {
     EXPECT_EQ(shown.entries[3].submenu.size(), 2u);
 }
 
-TEST(Forms, EndingTheProgramRunsNoFurtherHandler) {
+// Ending is a state: the handler that asked runs on to its end, and every event from then on
+// is dropped, those still on their way inside that handler included; nothing more reaches the
+// host, a modal call included.
+TEST(Forms, EndingTheProgramDropsEveryLaterEventAndCall) {
     FakeBackend fake;
     Forms forms(fake);
     int ticks = 0;
+    int presses = 0;
     bool after = false;
     Timer timer(forms, 100, true, [&] { ++ticks; });
     MenuItem menu{"menu", "menu"};
     menu.children.push_back({"exi", "exit"});
-    menu.children.back().onClick = [&] { forms.endProgram(); };
+    menu.children.back().onClick = [&] {
+        forms.endProgram();
+        fake.advance(300);
+        fake.pressClock(MouseButton::left);
+    };
     forms.clock().onPress = [&](MouseButton) {
+        ++presses;
         fake.chooseNext({"exit"});
         forms.popupMenu(menu, true);
         after = true;
+        forms.popupMenu(menu, true);
+        forms.messageBox("text", "title", {});
+        forms.setClipboardText("text");
     };
     fake.pressClock(MouseButton::right);
     EXPECT_TRUE(fake.ended);
-    EXPECT_FALSE(after);
-    fake.advance(1000);
-    fake.pressClock(MouseButton::right);
+    EXPECT_TRUE(after);
+    EXPECT_EQ(presses, 1);
     EXPECT_EQ(ticks, 0);
     EXPECT_EQ(fake.menus.size(), 1u);
-    // The timer was left running and an event came after the end: a real host has neither.
-    EXPECT_EQ(fake.violations, (std::vector<std::string>{
-                                   "timer 0 runs after the end",
-                                   "an event of the outside world after the end of the program"}));
+    EXPECT_TRUE(fake.messages.empty());
+    EXPECT_EQ(fake.clipboardWrites, 0);
+    EXPECT_TRUE(fake.violations.empty()) << fake.violations.front();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace dorvinex {
@@ -109,13 +110,26 @@ TEST(BoxNumbers, DecimalTextIsTheShortestThatReadsBack) {
     };
     // Never an exponent: the settings file's integer read would take 1e+05 as 1.
     const Case cases[] = {
-        {12, "12"},         {10.5, "10.5"}, {0, "0"},
-        {-3, "-3"},         {0.1, "0.1"},   {100000, "100000"},
-        {0.0005, "0.0005"}, {-0.0, "0"},    {1e20, "100000000000000000000"},
+        {12, "12"},
+        {10.5, "10.5"},
+        {0, "0"},
+        {-3, "-3"},
+        {0.1, "0.1"},
+        {100000, "100000"},
+        {0.0005, "0.0005"},
+        {-0.0, "0"},
+        {1e20, "100000000000000000000"},
+        // From 2^53 on, the digits typed and not the double's exact expansion.
+        {1e23, "100000000000000000000000"},
+        {-1e23, "-100000000000000000000000"},
+        {9007199254740992, "9007199254740992"},
+        {1.2345678901234567e30, "1234567890123456700000000000000"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decimalText(c.value), c.text) << c.value;
     }
+    EXPECT_EQ(decimalText(std::numeric_limits<double>::max()),
+              "17976931348623157" + std::string(292, '0'));
     EXPECT_EQ(decimalText(5e-324), "0." + std::string(323, '0') + "5");
 }
 

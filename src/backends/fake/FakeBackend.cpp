@@ -9,10 +9,6 @@ namespace dorvinex {
 
 namespace {
 
-// Thrown by endProgram and caught by the outermost event of the test: the program's handlers
-// stop at once, as an ended process does.
-struct ProgramEnded {};
-
 int64_t msOf(const Moment& m) {
     using namespace std::chrono;
     sys_days day = year_month_day{year{m.year}, month{static_cast<unsigned>(m.month)},
@@ -94,8 +90,21 @@ void FakeBackend::called(std::string_view what) {
     }
 }
 
+void FakeBackend::holdNextModal(std::function<bool()> done) {
+    modalHolds.push_back(std::move(done));
+}
+
 void FakeBackend::modal(const std::function<void()>& inside) {
     repaintsInHandler = 0;
+    if (!modalHolds.empty()) {
+        std::function<bool()> done = std::move(modalHolds.front());
+        modalHolds.pop_front();
+        constexpr int64_t step = 10;
+        constexpr int64_t limit = 5000;
+        for (int64_t held = 0; held < limit && !ended && !done(); held += step) {
+            advance(step);
+        }
+    }
     inside();
     repaintsInHandler = 0;
 }
@@ -150,7 +159,7 @@ Moment FakeBackend::localTime() {
 }
 
 void FakeBackend::drive(const std::function<void()>& event) {
-    if (ended) {
+    if (ended && driveDepth == 0) {
         violations.push_back("an event of the outside world after the end of the program");
         return;
     }
@@ -158,21 +167,13 @@ void FakeBackend::drive(const std::function<void()>& event) {
     int savedRepaints = repaintsInHandler;
     repaintsInHandler = 0;
     ++driveDepth;
-    try {
-        event();
-    } catch (const ProgramEnded&) {
-        repaintsInHandler = savedRepaints;
-        if (--driveDepth > 0) {
-            throw;
-        }
-        return;
-    }
+    event();
     repaintsInHandler = savedRepaints;
     --driveDepth;
 }
 
 void FakeBackend::advance(int64_t ms) {
-    if (ended) {
+    if (ended && driveDepth == 0) {
         // The process is gone; a timer it left running is an exit that forgot to stop it.
         for (const auto& [id, timer] : timers) {
             if (timer.dueMs <= clockMs + ms) {
@@ -251,8 +252,39 @@ void FakeBackend::resizeClock(int32_t width, int32_t height) {
     });
 }
 
+void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs) {
+    drive([&] {
+        sizing = true;
+        for (auto [width, height] : sizes) {
+            geometry.width = width;
+            geometry.height = height;
+            sink->clockResizedByUser();
+            if (!sizing) {
+                break;
+            }
+            modal([&] { advance(stepMs); });
+        }
+        sizing = false;
+    });
+}
+
 void FakeBackend::closeClock() {
     drive([&] { sink->clockCloseRequested(); });
+}
+
+bool FakeBackend::reachable(DialogId dialog, std::string_view what) {
+    if (dialog != colourOwner) {
+        return true;
+    }
+    violations.push_back(std::string(what) + " in " +
+                         std::string(dialogs.at(dialog).layout.caption) +
+                         " while its colour dialog is open");
+    return false;
+}
+
+bool FakeBackend::reachable(std::string_view caption) const {
+    const FakeDialog* d = dialog(caption);
+    return d != nullptr && d->visible && d->id != colourOwner;
 }
 
 std::pair<DialogId, FakeDialog*> FakeBackend::find(std::string_view caption) {
@@ -278,6 +310,9 @@ void FakeBackend::type(std::string_view dialog, std::string_view control, int in
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible && "typing into a dialog on the screen");
+        if (!reachable(id, "typing")) {
+            return;
+        }
         int at = d->control(control, index);
         d->texts[static_cast<size_t>(at)] = text;
         sink->textEdited(id, at, std::move(text));
@@ -311,6 +346,9 @@ void FakeBackend::click(std::string_view dialog, std::string_view control, int i
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible && "clicking in a dialog on the screen");
+        if (!reachable(id, "a click")) {
+            return;
+        }
         int at = d->control(control, index);
         if (d->layout.controls[static_cast<size_t>(at)].kind == ControlKind::checkBox) {
             // A click clears a ticked box and ticks any other, a grey one included.
@@ -328,6 +366,9 @@ void FakeBackend::pick(std::string_view dialog, std::string_view control, int in
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible && "picking in a dialog on the screen");
+        if (!reachable(id, "a pick")) {
+            return;
+        }
         int at = d->control(control, index);
         const auto& entries = d->lists[static_cast<size_t>(at)];
         auto it = std::find(entries.begin(), entries.end(), item);
@@ -338,10 +379,20 @@ void FakeBackend::pick(std::string_view dialog, std::string_view control, int in
     });
 }
 
+void FakeBackend::moveDialog(std::string_view dialog, Point topLeft) {
+    auto [id, d] = find(dialog);
+    assert(d && d->visible && "moving a dialog on the screen");
+    d->frame.left = topLeft.x;
+    d->frame.top = topLeft.y;
+}
+
 void FakeBackend::pressEscape(std::string_view dialog) {
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible);
+        if (!reachable(id, "Esc")) {
+            return;
+        }
         sink->escapePressed(id);
     });
 }
@@ -350,6 +401,9 @@ void FakeBackend::pressClose(std::string_view dialog) {
     drive([&] {
         auto [id, d] = find(dialog);
         assert(d && d->visible);
+        if (!reachable(id, "a press of the close box")) {
+            return;
+        }
         sink->closePressed(id);
     });
 }
@@ -501,6 +555,10 @@ void FakeBackend::stopTimer(TimerId timer) {
 void FakeBackend::messageBox(std::string_view text, std::string_view title,
                              MessageBoxOptions options) {
     called("messageBox");
+    if (sizing) {
+        sizing = false;
+        log.push_back("sizing ended");
+    }
     messages.push_back({std::string(text), std::string(title), options, clockMs});
     log.push_back("message " + std::string(text));
     // A copy: the responder may show more boxes, which grows the record.
@@ -524,7 +582,10 @@ std::optional<Colour> FakeBackend::chooseColour(DialogId owner, Colour initial,
         colourAnswers.pop_front();
     }
     std::optional<int32_t> packed;
+    DialogId outer = colourOwner;
+    colourOwner = owner;
     modal([&] { packed = answer(custom); });
+    colourOwner = outer;
     if (!packed) {
         return std::nullopt;
     }
@@ -562,6 +623,9 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
     d.checks.resize(n);
     d.lists.resize(n);
     d.selections.assign(n, -1);
+    d.frame = {newWindowPlace.x, newWindowPlace.y,
+               twipsToPixels(layout.clientWidth) + 2 * dialogBorder,
+               twipsToPixels(layout.clientHeight) + 2 * dialogBorder + dialogTitleBar};
     for (size_t i = 0; i < n; ++i) {
         if (layout.controls[i].kind == ControlKind::textBox) {
             d.texts[i] = layout.controls[i].caption;
@@ -575,6 +639,7 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
 
 void FakeBackend::destroyDialog(DialogId dialog) {
     called("destroyDialog");
+    giveFocusBack(dialog);
     log.push_back("destroy " + std::string(dialogs.at(dialog).layout.caption));
     dialogs.erase(dialog);
 }
@@ -584,11 +649,68 @@ void FakeBackend::showDialog(DialogId dialog) {
     FakeDialog& d = dialogs.at(dialog);
     d.visible = true;
     ++d.shownCount;
+    if (focusedDialog != dialog) {
+        d.focusBefore = focusedDialog;
+        focusedDialog = dialog;
+        if (d.focusedControl < 0) {
+            d.focusedControl = nextFocus(d, -1);
+        }
+    }
 }
 
 void FakeBackend::hideDialog(DialogId dialog) {
     called("hideDialog");
     dialogs.at(dialog).visible = false;
+    giveFocusBack(dialog);
+}
+
+void FakeBackend::giveFocusBack(DialogId dialog) {
+    if (focusedDialog != dialog) {
+        return;
+    }
+    DialogId before = dialogs.at(dialog).focusBefore;
+    auto found = dialogs.find(before);
+    focusedDialog = found != dialogs.end() && found->second.visible ? before : 0;
+}
+
+int FakeBackend::nextFocus(const FakeDialog& d, int from) const {
+    int n = static_cast<int>(d.layout.controls.size());
+    for (int step = 1; step <= n; ++step) {
+        int at = ((from < 0 ? -1 : from) + step) % n;
+        ControlKind kind = d.layout.controls[static_cast<size_t>(at)].kind;
+        if (kind != ControlKind::frame && kind != ControlKind::label) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+void FakeBackend::focusOtherProgram() {
+    focusedDialog = 0;
+}
+
+void FakeBackend::pressTab(std::string_view dialog) {
+    drive([&] {
+        auto [id, d] = find(dialog);
+        assert(d && d->visible && "a key in a dialog on the screen");
+        if (!reachable(id, "Tab")) {
+            return;
+        }
+        focusedDialog = id;
+        d->focusedControl = nextFocus(*d, d->focusedControl);
+    });
+}
+
+Geometry FakeBackend::dialogFrame(DialogId dialog) {
+    called("dialogFrame");
+    return dialogs.at(dialog).frame;
+}
+
+void FakeBackend::placeDialog(DialogId dialog, int32_t left, int32_t top) {
+    called("placeDialog");
+    Geometry& frame = dialogs.at(dialog).frame;
+    frame.left = left;
+    frame.top = top;
 }
 
 void FakeBackend::setControlText(DialogId dialog, int control, std::string_view text) {
@@ -641,9 +763,9 @@ void FakeBackend::clearListSelection(DialogId dialog, int control) {
 }
 
 void FakeBackend::endProgram() {
+    called("endProgram");
     ended = true;
     log.push_back("end");
-    throw ProgramEnded{};
 }
 
 } // namespace dorvinex

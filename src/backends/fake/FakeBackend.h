@@ -13,6 +13,12 @@
 
 namespace dorvinex {
 
+// The fake's window decorations around a dialog's client area, in pixels.
+inline constexpr int32_t dialogBorder = 3;
+inline constexpr int32_t dialogTitleBar = 23;
+// Where the fake puts a new window that nobody placed, as Wine does.
+inline constexpr Point newWindowPlace{3, 22};
+
 // A message box as it was shown.
 struct MessageRecord {
     std::string text;
@@ -40,8 +46,13 @@ struct FakeDialog {
     DialogLayout layout;
     bool visible = false;
     int shownCount = 0;
-    std::vector<std::string> texts;              // per control: a text box's text
-    std::vector<int16_t> checks;                 // per control: a check box's value
+    // Outer place and size: the client area from the layout in a border of dialogBorder on each
+    // side and a title bar of dialogTitleBar above; new windows come where this host puts them.
+    Geometry frame;
+    int focusedControl = -1;        // the control the keyboard goes to while the dialog has it
+    DialogId focusBefore = -1;      // the window that had the keyboard when it was shown
+    std::vector<std::string> texts; // per control: a text box's text
+    std::vector<int16_t> checks;    // per control: a check box's value
     std::vector<std::vector<std::string>> lists; // per control: a list's entries
     std::vector<int> selections;                 // per control: a list's selection, or -1
 
@@ -61,9 +72,11 @@ struct FakeDialog {
 // It is as strict as a real host. In echo mode (the default) it reports every write back as an
 // edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
 // moves the selection, a size as a user resize and a place as a system move. And it records as
-// a violation what a real host would not take: any call after the end of the program, a timer
-// still running then, more than one repaint of the lines in one handler, and a body image that
-// does not fill the window less its 4-pixel frame.
+// a violation what a real host would not take: a user's action in a dialog whose colour dialog
+// is open, any call after the end of the program, an event or a timer still due once the event
+// that ended it has returned (until then, events already on their way still come, as from a
+// real queue), more than one repaint of the lines in one handler, and a body image that does
+// not fill the window less its 4-pixel frame.
 class FakeBackend final : public Backend {
 public:
     FakeBackend();
@@ -96,6 +109,9 @@ public:
     void answerColourNext(std::optional<int32_t> colour);
     // Runs inside every message box while it is open; the box is dismissed when it returns.
     std::function<void(const MessageRecord&)> onMessageBox;
+    // The next modal call of any kind stays open, time moving on 10 ms at a time, until done
+    // holds or 5 s have passed; its scripted answer comes after.
+    void holdNextModal(std::function<bool()> done);
 
     // --- acting as the user
     void pressClock(MouseButton button);
@@ -103,9 +119,18 @@ public:
     // The program started once more on this desktop, which asks the running clock into view.
     void startAgain();
     void resizeClock(int32_t width, int32_t height);
+    // The user's drag of the sizing frame: the host's sizing loop, modal, takes the sizes one
+    // after another, each reported as the user's resize, with stepMs passing after each. A
+    // message box that comes up inside it ends the loop first, as the box needs the pointer:
+    // the sizes still to come are not taken.
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs);
+    bool sizingNow() const { return sizing; }
     void closeClock();
     // The live dialog with this caption, or none when it is not in being.
     const FakeDialog* dialog(std::string_view caption) const;
+    // Whether the user can reach the dialog: it is shown, and no colour dialog it owns is open.
+    // An action on one that is not is a violation and reaches no handler.
+    bool reachable(std::string_view caption) const;
     // The whole text at once, as a paste does.
     void type(std::string_view dialog, std::string_view control, int index, std::string text);
     // Appends the text one keystroke (one code point) at a time, each reported as an edit.
@@ -118,6 +143,16 @@ public:
     // Ticks or clears a check box, or presses a button.
     void click(std::string_view dialog, std::string_view control, int index = 0);
     void pick(std::string_view dialog, std::string_view control, int index, std::string_view item);
+    // The keyboard focus: another program's window has it until a dialog of the clock is shown,
+    // and gets it back when that dialog goes; showing or raising the clock never takes it.
+    // A dialog shown takes it for its first control that takes input; Tab moves it on in the
+    // layout's order, and a control that it reaches reports nothing.
+    void focusOtherProgram();
+    bool otherProgramFocused() const { return focusedDialog == 0; }
+    DialogId focusedWindow() const { return focusedDialog; }
+    void pressTab(std::string_view dialog);
+    // Drags a dialog by its title bar, its outer top-left corner to there.
+    void moveDialog(std::string_view dialog, Point topLeft);
     void pressEscape(std::string_view dialog);
     void pressClose(std::string_view dialog);
 
@@ -184,11 +219,13 @@ public:
     void destroyDialog(DialogId dialog) override;
     void showDialog(DialogId dialog) override;
     void hideDialog(DialogId dialog) override;
+    Geometry dialogFrame(DialogId dialog) override;
+    void placeDialog(DialogId dialog, int32_t left, int32_t top) override;
     void setControlText(DialogId dialog, int control, std::string_view text) override;
     void setControlCheck(DialogId dialog, int control, int16_t value) override;
     void insertListItem(DialogId dialog, int control, int position, std::string_view item) override;
     void clearListSelection(DialogId dialog, int control) override;
-    [[noreturn]] void endProgram() override;
+    void endProgram() override;
 
 private:
     struct PendingTimer {
@@ -205,7 +242,7 @@ private:
         int64_t holdMs;
     };
 
-    // Runs an event from the outside world; an end of the program inside it stops here.
+    // Runs an event from the outside world.
     void drive(const std::function<void()>& event);
     // Every call of the program comes through here: none may come after its end.
     void called(std::string_view what);
@@ -213,6 +250,12 @@ private:
     void modal(const std::function<void()>& inside);
     bool multiLine(const FakeDialog& d, int control) const;
     std::pair<DialogId, FakeDialog*> find(std::string_view caption);
+    // False, with a violation for what the user did, while the dialog's colour dialog is open.
+    bool reachable(DialogId dialog, std::string_view what);
+    // The keyboard back to where it was before the dialog took it, if the dialog has it.
+    void giveFocusBack(DialogId dialog);
+    // The control after from, in the layout's order, that takes the keyboard; -1 for none.
+    int nextFocus(const FakeDialog& d, int from) const;
 
     BackendEvents* sink = nullptr;
     int64_t clockMs = 0;
@@ -221,8 +264,12 @@ private:
     std::deque<MenuAnswer> menuAnswers;
     std::deque<DragAnswer> dragAnswers;
     std::deque<std::function<std::optional<int32_t>(CustomColours&)>> colourAnswers;
+    std::deque<std::function<bool()>> modalHolds;
     std::map<DialogId, FakeDialog> dialogs;
     DialogId nextDialog = 1;
+    DialogId colourOwner = 0;   // the owner of the open colour dialog, or 0
+    DialogId focusedDialog = 0; // the dialog with the keyboard focus; 0 for another program
+    bool sizing = false;        // the user's sizing drag is on
     int driveDepth = 0;
     int repaintsInHandler = 0;
 };

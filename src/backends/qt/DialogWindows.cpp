@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWidget>
 
 #include <string>
@@ -156,6 +157,9 @@ QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWid
         own.setItalic(control.captionFont->italic);
         widget->setFont(own);
     }
+    // Named as the control array names it, "Text1(0)", for accessibility tools and tests.
+    widget->setObjectName(qtText(control.name) + QLatin1Char('(') + QString::number(control.index) +
+                          QLatin1Char(')'));
     widget->setGeometry(placeOf(control));
     if (control.kind == ControlKind::label && control.has(ControlOption::autoSize)) {
         widget->adjustSize();
@@ -301,6 +305,28 @@ void DialogWindows::hide(DialogId dialog) {
     // A dialog never shown has nothing to hide.
     if (DialogWindow* window = existing(dialog)) {
         window->hide();
+    }
+}
+
+Geometry DialogWindows::frame(DialogId dialog) {
+    DialogWindow* window = made(dialog);
+    if (window == nullptr) {
+        return {};
+    }
+    QRect outer = window->frameGeometry();
+    if (!window->testAttribute(Qt::WA_WState_Created)) {
+        // Not framed yet: a title bar and a thin border, as the style draws them.
+        int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+        int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        outer.adjust(-border, -border - title, border, border);
+    }
+    return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
+
+void DialogWindows::place(DialogId dialog, int32_t left, int32_t top) {
+    if (DialogWindow* window = made(dialog)) {
+        // A top-level widget's place is its frame's.
+        window->move(left, top);
     }
 }
 

@@ -29,6 +29,10 @@ public:
     void destroy(DialogId dialog);
     void show(DialogId dialog);
     void hide(DialogId dialog);
+    // The outer place and size, the window manager's frame included; for a window never shown
+    // the frame is the style's estimate.
+    Geometry frame(DialogId dialog);
+    void place(DialogId dialog, int32_t left, int32_t top);
     void setText(DialogId dialog, int control, std::string_view text);
     void setCheck(DialogId dialog, int control, int16_t value);
     void insertItem(DialogId dialog, int control, int position, std::string_view item);

@@ -22,9 +22,6 @@
 #include <QLocale>
 #include <QScreen>
 
-#include <cstdio>
-#include <cstdlib>
-
 namespace dorvinex {
 
 namespace {
@@ -58,7 +55,7 @@ struct QtBackend::Parts {
     Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
-    bool clipboardWritten = false;
+    bool ended = false;
 };
 
 QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
@@ -74,7 +71,8 @@ bool QtBackend::claimDisplay() {
 }
 
 int QtBackend::run() {
-    return QApplication::exec();
+    // An end asked for before the loop runs would find no loop to leave.
+    return parts->ended ? 0 : QApplication::exec();
 }
 
 void QtBackend::connect(BackendEvents& events) {
@@ -203,7 +201,6 @@ std::optional<Colour> QtBackend::chooseColour(DialogId owner, Colour initial,
 
 void QtBackend::setClipboardText(std::string_view text) {
     QGuiApplication::clipboard()->setText(qtText(text), QClipboard::Clipboard);
-    parts->clipboardWritten = true;
 }
 
 void QtBackend::addTrayIcon(std::string_view tip) {
@@ -230,6 +227,14 @@ void QtBackend::hideDialog(DialogId dialog) {
     parts->dialogs.hide(dialog);
 }
 
+Geometry QtBackend::dialogFrame(DialogId dialog) {
+    return parts->dialogs.frame(dialog);
+}
+
+void QtBackend::placeDialog(DialogId dialog, int32_t left, int32_t top) {
+    parts->dialogs.place(dialog, left, top);
+}
+
 void QtBackend::setControlText(DialogId dialog, int control, std::string_view text) {
     parts->dialogs.setText(dialog, control, text);
 }
@@ -246,19 +251,15 @@ void QtBackend::clearListSelection(DialogId dialog, int control) {
     parts->dialogs.clearSelection(dialog, control);
 }
 
+// The loop, and every modal loop open inside it, returns once the running event has; the
+// program's main then hands the clipboard to a clipboard manager as the application goes.
 void QtBackend::endProgram() {
+    parts->ended = true;
     parts->sink.close();
     parts->timers.stopAll();
     parts->tray.remove();
     parts->clock.setVisible(false);
-    std::fflush(nullptr);
-    if (parts->clipboardWritten) {
-        // Qt hands the clipboard to a running clipboard manager when its display connection
-        // closes, which deleting the application does; a time stamp taken just before exit
-        // then outlives the program. Nothing returns into the event loop afterwards.
-        delete QCoreApplication::instance();
-    }
-    std::_Exit(0);
+    QCoreApplication::exit(0);
 }
 
 } // namespace dorvinex

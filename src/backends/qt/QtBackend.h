@@ -20,7 +20,7 @@ public:
     // has been asked into view instead.
     bool claimDisplay();
 
-    // Runs the event loop; it ends only with the program.
+    // Runs the event loop until the program ends; the exit code.
     int run();
 
     void connect(BackendEvents& events) override;
@@ -64,12 +64,14 @@ public:
     void destroyDialog(DialogId dialog) override;
     void showDialog(DialogId dialog) override;
     void hideDialog(DialogId dialog) override;
+    Geometry dialogFrame(DialogId dialog) override;
+    void placeDialog(DialogId dialog, int32_t left, int32_t top) override;
     void setControlText(DialogId dialog, int control, std::string_view text) override;
     void setControlCheck(DialogId dialog, int control, int16_t value) override;
     void insertListItem(DialogId dialog, int control, int position, std::string_view item) override;
     void clearListSelection(DialogId dialog, int control) override;
 
-    [[noreturn]] void endProgram() override;
+    void endProgram() override;
 
 private:
     struct Parts;

@@ -18,6 +18,8 @@ public:
     NativeClockWindow();
 
     void connect(BackendEvents& sink) { events = &sink; }
+    // Reports nothing more.
+    void disconnect() { events = nullptr; }
 
     UINT dpi() const { return currentDpi; }
     Geometry geometry() const;

@@ -145,6 +145,19 @@ void NativeDialog::hide() {
     ShowWindow(handle(), SW_HIDE);
 }
 
+Geometry NativeDialog::frame() const {
+    RECT outer{};
+    GetWindowRect(handle(), &outer);
+    Rect r = toLogical(outer, dpiOf(handle()));
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void NativeDialog::place(int32_t left, int32_t top) {
+    UINT dpi = dpiOf(handle());
+    SetWindowPos(handle(), nullptr, toDevice(left, dpi), toDevice(top, dpi), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void NativeDialog::setText(int control, std::string_view text) {
     if (HWND window = controlWindow(control); window != nullptr) {
         SetWindowTextW(window, captionForDrawing(text).c_str());

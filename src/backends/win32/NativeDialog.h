@@ -18,6 +18,11 @@ public:
 
     void show();
     void hide();
+    // The outer place and size, border and title bar included, in logical pixels.
+    Geometry frame() const;
+    void place(int32_t left, int32_t top);
+    // Reports nothing more.
+    void disconnect() { events = nullptr; }
     void setText(int control, std::string_view text);
     void setCheck(int control, int16_t value);
     void insertItem(int control, int position, std::string_view item);

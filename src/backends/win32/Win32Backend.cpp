@@ -59,13 +59,17 @@ void Win32Backend::connect(BackendEvents& sink) {
 int Win32Backend::run() {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (translateForDialog(message)) {
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        dispatch(message);
     }
     return static_cast<int>(message.wParam);
+}
+
+void Win32Backend::dispatch(MSG& message) {
+    if (translateForDialog(message)) {
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
 }
 
 bool Win32Backend::translateForDialog(MSG& message) {
@@ -198,6 +202,17 @@ void Win32Backend::hideDialog(DialogId dialog) {
     }
 }
 
+Geometry Win32Backend::dialogFrame(DialogId dialog) {
+    NativeDialog* d = find(dialog);
+    return d != nullptr ? d->frame() : Geometry{};
+}
+
+void Win32Backend::placeDialog(DialogId dialog, int32_t left, int32_t top) {
+    if (NativeDialog* d = find(dialog)) {
+        d->place(left, top);
+    }
+}
+
 void Win32Backend::setControlText(DialogId dialog, int control, std::string_view text) {
     if (NativeDialog* d = find(dialog)) {
         d->setText(control, text);
@@ -223,9 +238,17 @@ void Win32Backend::clearListSelection(DialogId dialog, int control) {
     }
 }
 
+// WM_QUIT ends every modal loop open (each posts it on) and then the event loop; the program's
+// entry point returns after it.
 void Win32Backend::endProgram() {
+    events = nullptr;
+    clock.disconnect();
+    for (auto& [id, dialog] : dialogs) {
+        dialog->disconnect();
+    }
     tray.remove();
-    ExitProcess(0);
+    clock.setVisible(false);
+    PostQuitMessage(0);
 }
 
 } // namespace dorvinex::win32

@@ -33,6 +33,9 @@ public:
 
     // Runs the event loop until the program ends; the exit code.
     int run();
+    // Hands one message taken from the queue to its window, a dialog's keys with their dialog
+    // meaning, as the event loop does.
+    void dispatch(MSG& message);
 
     void connect(BackendEvents& events) override;
 
@@ -77,12 +80,14 @@ public:
     void destroyDialog(DialogId dialog) override;
     void showDialog(DialogId dialog) override;
     void hideDialog(DialogId dialog) override;
+    Geometry dialogFrame(DialogId dialog) override;
+    void placeDialog(DialogId dialog, int32_t left, int32_t top) override;
     void setControlText(DialogId dialog, int control, std::string_view text) override;
     void setControlCheck(DialogId dialog, int control, int16_t value) override;
     void insertListItem(DialogId dialog, int control, int position, std::string_view item) override;
     void clearListSelection(DialogId dialog, int control) override;
 
-    [[noreturn]] void endProgram() override;
+    void endProgram() override;
 
 private:
     // Hidden top-level window for timers, tray messages and menus.

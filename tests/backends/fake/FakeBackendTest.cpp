@@ -1,5 +1,7 @@
 #include "backends/fake/FakeBackend.h"
 
+#include "Recorder.h"
+
 #include <gtest/gtest.h>
 
 namespace dorvinex {
@@ -42,32 +44,9 @@ TEST(FakeBackend, LocalTimeFollowsTheFakeClockAcrossMidnight) {
     EXPECT_EQ(after.second, 15);
 }
 
-// What the fake reports while nothing filters it: the echoes a real host's controls make.
-struct EventLog final : BackendEvents {
-    std::vector<std::string> seen;
-    void timerFired(TimerId) override {}
-    void clockPressed(MouseButton) override {}
-    void clockResizedByUser() override { seen.push_back("resized"); }
-    void clockMovedBySystem() override { seen.push_back("moved"); }
-    void clockCloseRequested() override {}
-    void trayPressed(MouseButton) override {}
-    void textEdited(DialogId, int control, std::string text) override {
-        seen.push_back("text " + std::to_string(control) + " " + text);
-    }
-    void checkClicked(DialogId, int, int16_t value) override {
-        seen.push_back("check " + std::to_string(value));
-    }
-    void listPicked(DialogId, int, int item) override {
-        seen.push_back("pick " + std::to_string(item));
-    }
-    void buttonPressed(DialogId, int) override {}
-    void escapePressed(DialogId) override {}
-    void closePressed(DialogId) override {}
-};
-
 TEST(FakeBackend, EchoesEveryWriteAsARealHostDoes) {
     FakeBackend fake;
-    EventLog log;
+    Recorder log;
     fake.connect(log);
     DialogLayout layout;
     layout.caption = "Echo";
@@ -87,13 +66,15 @@ TEST(FakeBackend, EchoesEveryWriteAsARealHostDoes) {
     fake.showDialog(id);
     fake.pick("Echo", "List", 0, "x");
     fake.insertListItem(id, 3, 0, "w"); // above the selection, which moves down with its entry
-    EXPECT_EQ(log.seen, (std::vector<std::string>{"resized", "moved", "text 0 a\nb",
-                                                  "text 1 a\r\nb", "check 1", "pick 0", "pick 1"}));
+    // What the fake reports while nothing filters it: the echoes a real host's controls make.
+    EXPECT_EQ(log.log,
+              (std::vector<std::string>{"user resize", "system move", "text 0 a\nb",
+                                        "text 1 a\r\nb", "check 2 1", "pick 3 0", "pick 3 1"}));
 }
 
 TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     FakeBackend fake;
-    EventLog log;
+    Recorder log;
     fake.connect(log);
     fake.setClockSize(135, 61);
     BodyImage wrong;
@@ -103,10 +84,7 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     std::array<LineView, 2> lines;
     fake.pressClock(MouseButton::left); // no handler: just an event of its own
     fake.startTimer(3, 100);
-    try {
-        fake.endProgram();
-    } catch (...) {
-    }
+    fake.endProgram();
     fake.showLines(lines);
     fake.advance(100);
     EXPECT_EQ(fake.violations,
@@ -114,6 +92,85 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
                                         "scale 1.000000",
                                         "showLines after the end of the program",
                                         "timer 3 runs after the end"}));
+}
+
+// While a colour dialog is open, its owner's controls and close box cannot be reached; every
+// other window can.
+TEST(FakeBackend, RecordsAUsersActionInADialogWhoseColourDialogIsOpen) {
+    FakeBackend fake;
+    Recorder log;
+    fake.connect(log);
+    auto layout = [](std::string_view caption) {
+        DialogLayout l;
+        l.caption = caption;
+        l.controls = {control(ControlKind::button, "Command1", 0, "OK", -1, {}),
+                      control(ControlKind::textBox, "Text1", 0, "", -1, {})};
+        return l;
+    };
+    DialogId owner = fake.createDialog(layout("Font Setting"));
+    fake.showDialog(owner);
+    fake.showDialog(fake.createDialog(layout("Timer Setting")));
+    CustomColours custom{};
+    fake.answerColourNext([&](CustomColours&) {
+        EXPECT_FALSE(fake.reachable("Font Setting"));
+        EXPECT_TRUE(fake.reachable("Timer Setting"));
+        fake.pressClose("Font Setting");
+        fake.click("Font Setting", "Command1");
+        fake.type("Font Setting", "Text1", 0, "x");
+        fake.pressEscape("Font Setting");
+        fake.click("Timer Setting", "Command1");
+        return std::optional<int32_t>();
+    });
+    fake.chooseColour(owner, Colour::rgb(0, 0, 0), custom);
+    fake.pressClose("Font Setting");
+    EXPECT_EQ(log.log, (std::vector<std::string>{"button 0", "close"}));
+    EXPECT_EQ(fake.violations,
+              (std::vector<std::string>{
+                  "a press of the close box in Font Setting while its colour dialog is open",
+                  "a click in Font Setting while its colour dialog is open",
+                  "typing in Font Setting while its colour dialog is open",
+                  "Esc in Font Setting while its colour dialog is open"}));
+}
+
+// The keyboard as a desktop moves it: to a dialog when it is shown, back to where it was when
+// the dialog goes, never to the clock; Tab moves it on and reports nothing.
+TEST(FakeBackend, ModelsTheKeyboardFocus) {
+    FakeBackend fake;
+    Recorder log;
+    fake.connect(log);
+    auto layout = [](std::string_view caption) {
+        DialogLayout l;
+        l.caption = caption;
+        l.controls = {control(ControlKind::frame, "Frame1", 0, "", -1, {}),
+                      control(ControlKind::textBox, "Text1", 0, "", 0, {}),
+                      control(ControlKind::listBox, "List1", 0, "", 0, {}),
+                      control(ControlKind::button, "Command1", 0, "OK", -1, {})};
+        return l;
+    };
+    DialogId first = fake.createDialog(layout("Font Setting"));
+    DialogId second = fake.createDialog(layout("Timer Setting"));
+    EXPECT_TRUE(fake.otherProgramFocused());
+    fake.setClockVisible(true);
+    fake.raiseClockTopmost();
+    EXPECT_TRUE(fake.otherProgramFocused());
+
+    fake.showDialog(first);
+    EXPECT_EQ(fake.focusedWindow(), first);
+    EXPECT_EQ(fake.dialog("Font Setting")->focusedControl, 1);
+    fake.insertListItem(first, 2, 0, "Arial");
+    log.log.clear();
+    for (int expected : {2, 3, 1}) {
+        fake.pressTab("Font Setting");
+        EXPECT_EQ(fake.dialog("Font Setting")->focusedControl, expected);
+    }
+    EXPECT_TRUE(log.log.empty());
+
+    fake.showDialog(second);
+    EXPECT_EQ(fake.focusedWindow(), second);
+    fake.hideDialog(second);
+    EXPECT_EQ(fake.focusedWindow(), first);
+    fake.destroyDialog(first);
+    EXPECT_TRUE(fake.otherProgramFocused());
 }
 
 } // namespace

@@ -1,0 +1,585 @@
+// The contracts of the backend interface, written once and run on every backend: the fake,
+// Qt on a virtual X display, and Win32 under Wine.
+//
+// To add a row: write a function `void name(ContractHost& host)` below that acts through
+// host.backend() and the host's user actions, and checks with EXPECT_* what the contract
+// promises; skip it, with its reason, where the host cannot show the seam
+// (SKIP_WITHOUT(host, Seam::...)); then add one line to the table `cases` at the end.
+
+#include "ContractHost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace dorvinex {
+namespace {
+
+#define SKIP_WITHOUT(host, seam)                                                                   \
+    if (std::optional<std::string> why = (host).cannotShow(seam)) {                                \
+        GTEST_SKIP() << *why;                                                                      \
+    }
+
+// The log without the line-break forms a backend may report text with.
+std::vector<std::string> inLfForm(std::vector<std::string> log) {
+    for (std::string& entry : log) {
+        std::string lf;
+        for (size_t i = 0; i < entry.size(); ++i) {
+            if (entry[i] == '\r') {
+                if (i + 1 < entry.size() && entry[i + 1] == '\n') {
+                    continue;
+                }
+                lf += '\n';
+            } else {
+                lf += entry[i];
+            }
+        }
+        entry = lf;
+    }
+    return log;
+}
+
+// Indexes of the controls of sampleDialog().
+enum SampleControl { frame, pattern, size, italic, fonts, okButton };
+
+DialogLayout sampleDialog() {
+    DialogLayout layout;
+    layout.caption = "Font Setting";
+    layout.clientWidth = 3000;
+    layout.clientHeight = 2400;
+    layout.controls = {
+        control(ControlKind::frame, "Frame1", 0, "up", -1, {150, 150, 2700, 1800}),
+        control(ControlKind::textBox, "Text1", 0, "", 0, {150, 300, 1500, 600},
+                ControlOption::multiLine),
+        control(ControlKind::textBox, "Text2", 0, "9", 0, {150, 1000, 600, 300}),
+        control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {900, 1000, 900, 300}),
+        control(ControlKind::listBox, "List1", 0, "", 0, {1800, 300, 800, 1200},
+                ControlOption::sorted),
+        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 2000, 900, 300}),
+    };
+    return layout;
+}
+
+// --- the clock window
+
+// The place and size asked for are the place and size the window has, down to a 1-pixel one.
+void clockTakesThePlaceAndSizeAskedFor(ContractHost& host) {
+    Backend& b = host.backend();
+    struct Row {
+        Geometry asked;
+    };
+    for (Row row : {Row{{50, 50, 135, 61}}, Row{{200, 120, 29, 23}}, Row{{40, 30, 9, 9}},
+                    Row{{10, 10, 1, 1}}, Row{{300, 200, 400, 300}}}) {
+        b.setClockSize(row.asked.width, row.asked.height);
+        b.setClockPlace(row.asked.left, row.asked.top);
+        b.setClockVisible(true);
+        host.runUntil([&] { return b.clockGeometry() == row.asked; }, 2000);
+        Geometry g = b.clockGeometry();
+        EXPECT_EQ(g, row.asked) << "asked " << row.asked.left << "," << row.asked.top << " "
+                                << row.asked.width << "x" << row.asked.height << ", got " << g.left
+                                << "," << g.top << " " << g.width << "x" << g.height;
+    }
+}
+
+// Showing, raising and painting the clock never activate it: the keyboard stays with the
+// user's program.
+void showingTheClockLeavesTheKeyboardWhereItWas(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    host.focusAnotherProgram();
+    ASSERT_TRUE(host.anotherProgramFocused());
+    BodyImage body;
+    body.width = deviceExtent(127, b.deviceScale());
+    body.height = deviceExtent(53, b.deviceScale());
+    body.scale = b.deviceScale();
+    body.pixels.assign(static_cast<size_t>(body.width) * static_cast<size_t>(body.height),
+                       Colour::rgb(247, 160, 2));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    } steps[] = {
+        {"shown", [&] { b.setClockVisible(true); }},
+        {"its surface shown", [&] { b.setSurfaceVisible(true); }},
+        {"its body shown", [&] { b.showBody(body); }},
+        {"raised", [&] { b.raiseClockTopmost(); }},
+        {"hidden and shown again",
+         [&] {
+             b.setClockVisible(false);
+             b.setClockVisible(true);
+         }},
+        {"hidden and raised",
+         [&] {
+             b.setClockVisible(false);
+             b.raiseClockTopmost();
+         }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        host.runUntil([] { return false; }, 200);
+        EXPECT_TRUE(host.anotherProgramFocused()) << "the clock " << step.what;
+    }
+}
+
+// The window shows, and takes input, only inside the region: its bounds are the rectangle.
+void clockShowsOnlyItsRegion(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    for (Rect region : {Rect{4, 4, 131, 57}, Rect{0, 0, 134, 60}, Rect{7, 7, 128, 54}}) {
+        b.setClockRegion(region);
+        host.runUntil([&] { return host.clockShape() == region; }, 2000);
+        Rect shown = host.clockShape();
+        EXPECT_EQ(shown, region) << "asked " << region.left << "," << region.top << " to "
+                                 << region.right << "," << region.bottom << ", shows " << shown.left
+                                 << "," << shown.top << " to " << shown.right << ","
+                                 << shown.bottom;
+    }
+}
+
+// The clipboard takes plain text, line breaks and Japanese characters included.
+void theClipboardTakesPlainText(ContractHost& host) {
+    Backend& b = host.backend();
+    for (const char* text : {"01/03/30(金)", "01/03/30(金)\n pm 3:07"}) {
+        b.setClipboardText(text);
+        host.runUntil([] { return false; }, 50);
+        std::vector<std::string> read{host.clipboardText()};
+        EXPECT_EQ(inLfForm(read), std::vector<std::string>{text});
+    }
+}
+
+// A caption of n line breaks is n + 1 lines high, its widest line wide; an empty caption is one
+// line high. A host measuring in fractions of a pixel may add the leading between lines: within
+// a pixel a line.
+void linesMeasureAsAnAutoSizingLabel(ContractHost& host) {
+    Backend& b = host.backend();
+    LineFont font{"Arial", 12, false, false};
+    LabelSize one = b.measureLine(font, "12:34");
+    LabelSize empty = b.measureLine(font, "");
+    LabelSize two = b.measureLine(font, "12:34\n5");
+    LabelSize three = b.measureLine(font, "1\n\n12:34");
+    LabelSize longer = b.measureLine(font, "12:34:56");
+    LabelSize bigger = b.measureLine({"Arial", 24, false, false}, "12:34");
+    EXPECT_GT(one.width, 0);
+    EXPECT_GT(one.height, 0);
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_EQ(empty.height, one.height);
+    EXPECT_NEAR(two.height, 2 * one.height, 1);
+    EXPECT_NEAR(three.height, 3 * one.height, 2);
+    EXPECT_EQ(two.width, one.width);
+    EXPECT_EQ(three.width, one.width);
+    EXPECT_GT(longer.width, one.width);
+    EXPECT_GT(bigger.height, one.height);
+}
+
+// --- timers and modal calls
+
+// Starting a running timer starts its period afresh: the next fire comes a whole period later.
+void startingARunningTimerStartsItsPeriodAfresh(ContractHost& host) {
+    Backend& b = host.backend();
+    constexpr int period = 300;
+    int64_t firedAt = -1;
+    host.events.onTimer = [&](TimerId) {
+        if (firedAt < 0) {
+            firedAt = host.nowMs();
+        }
+    };
+    b.startTimer(1, period);
+    host.runUntil([] { return false; }, period / 2);
+    ASSERT_LT(firedAt, 0);
+    int64_t restarted = host.nowMs();
+    b.startTimer(1, period);
+    EXPECT_TRUE(host.runUntil([&] { return firedAt >= 0; }, 5000));
+    b.stopTimer(1);
+    // A host's timer may come early by a few percent (Qt's coarse timers by up to 5).
+    EXPECT_GE(firedAt - restarted, period * 9 / 10);
+}
+
+// A message box disables no window of the program: under it the clock and a dialog still take
+// the user's presses, the alarm's box, on top of every window, included.
+void aMessageBoxLeavesEveryWindowWorking(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    b.setSurfaceVisible(true);
+    DialogId id = host.createDialog(sampleDialog());
+    b.placeDialog(id, 300, 200);
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id) && b.clockVisible(); }));
+    for (MessageBoxOptions options : {MessageBoxOptions{}, MessageBoxOptions{true, true}}) {
+        host.events.log.clear();
+        bool acted = false;
+        host.closeNextModalWhen([&] {
+            if (!acted) {
+                acted = true;
+                host.pressClock(MouseButton::right);
+                host.click(id, okButton);
+            }
+            return host.events.log.size() >= 2;
+        });
+        b.messageBox("text", "title", options);
+        EXPECT_EQ(host.events.log, (std::vector<std::string>{"press right", "button 5"}))
+            << (options.onTop ? "the alarm's box" : "a plain box");
+    }
+    b.destroyDialog(id);
+}
+
+// A popup menu gives back the id of the entry the user chose; the right button chooses only
+// when the call asks for it.
+void aMenuGivesBackTheChosenEntry(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    const std::vector<MenuEntry> menu{{7, "Resize mode", false, true, true, {}},
+                                      {0, "-", true, false, true, {}},
+                                      {9, "exit", false, false, true, {}}};
+    struct Row {
+        const char* entry;
+        MouseButton button;
+        bool rightButtonToo;
+        std::optional<int> chosen;
+    } rows[] = {
+        {"exit", MouseButton::left, false, 9},
+        {"Resize mode", MouseButton::left, true, 7},
+        {"exit", MouseButton::right, true, 9},
+        {"exit", MouseButton::right, false, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        host.clickInNextMenu(row.entry, row.button);
+        EXPECT_EQ(b.popupMenu(menu, row.rightButtonToo), row.chosen)
+            << row.entry << (row.button == MouseButton::right ? ", right button" : "")
+            << (row.rightButtonToo ? ", right button asked for" : "");
+    }
+}
+
+enum class Modal { messageBox, menu, colourDialog };
+
+// A modal call opened by a timer's own handler: that timer keeps firing while it is open.
+void timerFiresInside(ContractHost& host, Modal kind) {
+    Backend& b = host.backend();
+    DialogId owner = 0;
+    if (kind == Modal::colourDialog) {
+        owner = host.createDialog(sampleDialog());
+        b.showDialog(owner);
+        ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(owner); }));
+    }
+    int firesInside = 0;
+    bool open = false;
+    bool done = false;
+    host.events.onTimer = [&](TimerId) {
+        if (open) {
+            ++firesInside;
+            return;
+        }
+        if (done) {
+            return;
+        }
+        open = true;
+        host.closeNextModalWhen([&] { return firesInside >= 5; });
+        CustomColours custom{};
+        switch (kind) {
+        case Modal::messageBox:
+            b.messageBox("text", "title", {});
+            break;
+        case Modal::menu:
+            b.popupMenu({{1, "exit", false, false, true, {}}}, true);
+            break;
+        case Modal::colourDialog:
+            b.chooseColour(owner, Colour::rgb(1, 2, 3), custom);
+            break;
+        }
+        open = false;
+        done = true;
+    };
+    b.startTimer(1, 20);
+    EXPECT_TRUE(host.runUntil([&] { return done; }, 10000));
+    b.stopTimer(1);
+    EXPECT_GE(firesInside, 5);
+    if (owner != 0) {
+        b.destroyDialog(owner);
+    }
+}
+
+void timerKeepsFiringInsideABoxItsOwnHandlerOpened(ContractHost& host) {
+    timerFiresInside(host, Modal::messageBox);
+}
+
+void timerKeepsFiringInsideAMenuItsOwnHandlerOpened(ContractHost& host) {
+    timerFiresInside(host, Modal::menu);
+}
+
+void timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened(ContractHost& host) {
+    timerFiresInside(host, Modal::colourDialog);
+}
+
+// A message box that comes up during the user's sizing drag ends the drag first: the box needs
+// the pointer, and the sizes the pointer still passes are not taken, so that one gesture past a
+// limit gives one box.
+void aBoxEndsTheUsersSizingDrag(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::sizingDrag);
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    int boxes = 0;
+    host.events.onUserResize = [&] {
+        if (b.clockGeometry().width > 200) {
+            b.setClockSize(200, 61);
+            ++boxes;
+            host.closeNextModalWhen([] { return true; });
+            b.messageBox("maximum size", "warning", {});
+        }
+    };
+    host.dragFrame({{190, 61}, {210, 61}, {230, 61}, {250, 61}}, 150);
+    host.runUntil([] { return false; }, 200);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(b.clockGeometry().width, 200);
+}
+
+// --- dialogs
+
+// Entries stay in the order and at the place they were inserted, the sorted option or not; a
+// user's click reports its entry; clearing leaves no entry selected.
+void listKeepsItsInsertionOrder(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    b.insertListItem(id, fonts, 0, "b");
+    b.insertListItem(id, fonts, 1, "c");
+    b.insertListItem(id, fonts, 0, "a");
+    b.insertListItem(id, fonts, 3, "Zapf");
+    b.insertListItem(id, fonts, 1, "Arial");
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
+    EXPECT_EQ(host.listEntries(id, fonts),
+              (std::vector<std::string>{"a", "Arial", "b", "c", "Zapf"}));
+
+    host.events.log.clear();
+    host.pick(id, fonts, 2);
+    host.runUntil([&] { return !host.events.log.empty(); }, 2000);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{"pick 4 2"});
+    EXPECT_EQ(host.listSelection(id, fonts), 2);
+    b.clearListSelection(id, fonts);
+    EXPECT_EQ(host.listSelection(id, fonts), -1);
+    b.destroyDialog(id);
+}
+
+// Enter in a multi-line box is a line break and presses no button; Esc in any control is the
+// dialog's; typing is reported as the box's text.
+void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
+    b.setControlText(id, pattern, "ab");
+    host.runUntil([] { return false; }, 50);
+    host.events.log.clear();
+
+    host.pressKey(id, pattern, Key::enter);
+    host.typeText(id, pattern, "c");
+    host.pressKey(id, pattern, Key::escape);
+    host.pressKey(id, size, Key::escape);
+    host.runUntil([&] { return host.events.log.size() >= 4; }, 2000);
+    EXPECT_EQ(inLfForm(host.events.log),
+              (std::vector<std::string>{"text 1 ab\n", "text 1 ab\nc", "escape", "escape"}));
+    std::vector<std::string> text{host.controlText(id, pattern)};
+    EXPECT_EQ(inLfForm(text), std::vector<std::string>{"ab\nc"});
+    b.destroyDialog(id);
+}
+
+// A check box shows what is written; a user's click changes it and reports what it then shows.
+void checkBoxReportsWhatItShows(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
+    for (int16_t written : {int16_t{1}, int16_t{0}}) {
+        b.setControlCheck(id, italic, written);
+        EXPECT_EQ(host.checkShown(id, italic), written);
+        host.runUntil([] { return false; }, 50);
+        host.events.log.clear();
+        host.click(id, italic);
+        host.runUntil([&] { return !host.events.log.empty(); }, 2000);
+        const int16_t clicked = written == 1 ? 0 : 1;
+        EXPECT_EQ(host.events.log, std::vector<std::string>{"check 3 " + std::to_string(clicked)})
+            << "written " << written;
+        EXPECT_EQ(host.checkShown(id, italic), clicked) << "written " << written;
+    }
+    b.destroyDialog(id);
+}
+
+// The close box only asks: the dialog stays until the forms layer destroys it.
+void closeBoxAsksAndTheDialogStays(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
+    host.events.log.clear();
+    host.pressCloseBox(id);
+    host.runUntil([&] { return !host.events.log.empty(); }, 2000);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{"close"});
+    EXPECT_TRUE(host.dialogShown(id));
+    b.destroyDialog(id);
+    EXPECT_TRUE(host.runUntil([&] { return !host.dialogShown(id); }));
+}
+
+// The colour dialog is modal to its owner dialog only: while it is open, that dialog's controls
+// and close box cannot be reached, and every other window works; once it is closed, the owner
+// works again.
+void colourDialogBlocksItsOwnerOnly(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogLayout second = sampleDialog();
+    second.caption = "Timer Setting";
+    DialogId owner = host.createDialog(sampleDialog());
+    DialogId other = host.createDialog(second);
+    b.showDialog(owner);
+    b.showDialog(other);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(owner) && host.dialogShown(other); }));
+    host.events.log.clear();
+    bool acted = false;
+    host.closeNextModalWhen([&] {
+        if (!acted) {
+            acted = true;
+            host.click(owner, okButton);
+            host.pressCloseBox(owner);
+            host.click(other, okButton);
+        }
+        return !host.events.log.empty();
+    });
+    CustomColours custom{};
+    EXPECT_EQ(b.chooseColour(owner, Colour::rgb(1, 2, 3), custom), std::nullopt);
+    host.runUntil([] { return false; }, 100);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{"button 5"});
+
+    host.events.log.clear();
+    host.click(owner, okButton);
+    host.runUntil([&] { return !host.events.log.empty(); }, 2000);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{"button 5"});
+    b.destroyDialog(owner);
+    b.destroyDialog(other);
+}
+
+// A dialog goes where the forms layer places it, its frame's corner there, before its first
+// show and while it is shown; the frame it reports holds the client area the layout asks for.
+void dialogGoesWhereItIsPlaced(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    Geometry unshown = b.dialogFrame(id);
+    EXPECT_GE(unshown.width, twipsToPixels(3000));
+    EXPECT_GE(unshown.height, twipsToPixels(2400));
+
+    struct Row {
+        int32_t left, top;
+    };
+    for (Row row : {Row{300, 200}, Row{420, 260}}) {
+        b.placeDialog(id, row.left, row.top);
+        b.showDialog(id);
+        bool there = host.runUntil([&] {
+            Geometry g = b.dialogFrame(id);
+            return host.dialogShown(id) && g.left == row.left && g.top == row.top;
+        });
+        Geometry g = b.dialogFrame(id);
+        EXPECT_TRUE(there) << "asked " << row.left << "," << row.top << ", frame at " << g.left
+                           << "," << g.top;
+        EXPECT_GE(g.width, twipsToPixels(3000));
+        EXPECT_GE(g.height, twipsToPixels(2400));
+    }
+    b.destroyDialog(id);
+}
+
+// --- the end of the program
+
+// The event loop returns once the end is asked, and nothing is reported afterwards; a modal
+// call open when it is asked returns as well.
+void endTheProgram(ContractHost& host, bool insideABox) {
+    Backend& b = host.backend();
+    int fires = 0;
+    int firesAtTheEnd = -1;
+    host.events.onTimer = [&](TimerId) {
+        if (++fires == 1 && insideABox) {
+            host.closeNextModalWhen([] { return false; });
+            b.messageBox("text", "title", {});
+        } else if (firesAtTheEnd < 0) {
+            firesAtTheEnd = fires;
+            b.endProgram();
+        }
+    };
+    b.startTimer(1, 20);
+    EXPECT_TRUE(host.runProgramLoop(3000));
+    host.runUntil([] { return false; }, 100);
+    EXPECT_EQ(fires, firesAtTheEnd);
+}
+
+void theLoopReturnsAtTheEnd(ContractHost& host) {
+    endTheProgram(host, false);
+}
+
+void theLoopReturnsAtTheEndAskedInsideAMessageBox(ContractHost& host) {
+    endTheProgram(host, true);
+}
+
+struct Case {
+    const char* name;
+    void (*run)(ContractHost&);
+};
+
+// One line a contract case: its test name (Contract.<name>) and its function above. A case
+// that needs a user action or a reading no host offers yet adds it to ContractHost and to each
+// driver (FakeContractTest.cpp, QtContractTest.cpp, Win32ContractTest.cpp); a new seam that
+// some host cannot show goes into Seam, with that host's reason in its cannotShow.
+const Case cases[] = {
+    {"ClockTakesThePlaceAndSizeAskedFor", clockTakesThePlaceAndSizeAskedFor},
+    {"ShowingTheClockLeavesTheKeyboardWhereItWas", showingTheClockLeavesTheKeyboardWhereItWas},
+    {"ClockShowsOnlyItsRegion", clockShowsOnlyItsRegion},
+    {"TheClipboardTakesPlainText", theClipboardTakesPlainText},
+    {"LinesMeasureAsAnAutoSizingLabel", linesMeasureAsAnAutoSizingLabel},
+    {"StartingARunningTimerStartsItsPeriodAfresh", startingARunningTimerStartsItsPeriodAfresh},
+    {"AMessageBoxLeavesEveryWindowWorking", aMessageBoxLeavesEveryWindowWorking},
+    {"AMenuGivesBackTheChosenEntry", aMenuGivesBackTheChosenEntry},
+    {"TimerKeepsFiringInsideABoxItsOwnHandlerOpened",
+     timerKeepsFiringInsideABoxItsOwnHandlerOpened},
+    {"TimerKeepsFiringInsideAMenuItsOwnHandlerOpened",
+     timerKeepsFiringInsideAMenuItsOwnHandlerOpened},
+    {"TimerKeepsFiringInsideAColourDialogItsOwnHandlerOpened",
+     timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
+    {"ABoxEndsTheUsersSizingDrag", aBoxEndsTheUsersSizingDrag},
+    {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
+    {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
+    {"CheckBoxReportsWhatItShows", checkBoxReportsWhatItShows},
+    {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},
+    {"ColourDialogBlocksItsOwnerOnly", colourDialogBlocksItsOwnerOnly},
+    {"DialogGoesWhereItIsPlaced", dialogGoesWhereItIsPlaced},
+    {"TheLoopReturnsAtTheEnd", theLoopReturnsAtTheEnd},
+    {"TheLoopReturnsAtTheEndAskedInsideAMessageBox", theLoopReturnsAtTheEndAskedInsideAMessageBox},
+};
+
+class ContractTest : public ::testing::Test {
+public:
+    ContractTest(const HostFactory& factory, void (*body)(ContractHost&))
+        : makeHost(factory), run(body) {}
+    void TestBody() override {
+        std::unique_ptr<ContractHost> host = makeHost();
+        host->backend().connect(host->events);
+        run(*host);
+    }
+
+private:
+    HostFactory makeHost;
+    void (*run)(ContractHost&);
+};
+
+} // namespace
+
+void registerContractCases(const HostFactory& makeHost) {
+    for (const Case& c : cases) {
+        ::testing::RegisterTest(
+            "Contract", c.name, nullptr, nullptr, __FILE__, __LINE__,
+            [=]() -> ::testing::Test* { return new ContractTest(makeHost, c.run); });
+    }
+}
+
+} // namespace dorvinex

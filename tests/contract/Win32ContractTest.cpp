@@ -1,0 +1,373 @@
+// The contract suite on the Win32 backend, with real windows: win32_contract.sh runs it under
+// Wine on a virtual display, with unmanaged windows and with managed ones under a window
+// manager.
+
+#include "ContractHost.h"
+#include "backends/win32/Win32Backend.h"
+#include "settings/win32/WideText.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace dorvinex::win32 {
+namespace {
+
+// The window manager the script started, or empty for unmanaged windows.
+std::string windowManager() {
+    const char* name = std::getenv("CONTRACT_WINDOW_MANAGER");
+    return name != nullptr ? name : "";
+}
+
+std::wstring classOf(HWND window) {
+    wchar_t name[64]{};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+// The modal window of this thread open now: a message box or the colour dialog ("#32770"), or
+// a menu ("#32768").
+HWND openModal() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM into) -> BOOL {
+            std::wstring name = classOf(window);
+            if (IsWindowVisible(window) != FALSE && (name == L"#32770" || name == L"#32768")) {
+                *reinterpret_cast<HWND*>(into) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void cancel(HWND modal) {
+    if (classOf(modal) == L"#32768") {
+        EndMenu();
+    } else {
+        PostMessageW(modal, WM_COMMAND, IDCANCEL, 0);
+    }
+}
+
+// The one pending close of a modal call: thread timers carry no data of their own.
+struct ModalClose {
+    std::function<bool()> done;
+    ULONGLONG since = 0;
+    UINT_PTR timer = 0;
+};
+ModalClose pendingClose;
+
+void CALLBACK pollModal(HWND, UINT, UINT_PTR, DWORD) {
+    HWND modal = openModal();
+    ULONGLONG held = GetTickCount64() - pendingClose.since;
+    if (modal != nullptr && (held > 5000 || pendingClose.done())) {
+        cancel(modal);
+    } else if (held < 10000) {
+        return;
+    }
+    KillTimer(nullptr, pendingClose.timer);
+    pendingClose = {};
+}
+
+bool loopStopped = false;
+
+void CALLBACK stopLoop(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    loopStopped = true;
+    PostQuitMessage(1);
+}
+
+// The one pending click in a menu.
+struct MenuClick {
+    std::wstring caption;
+    MouseButton button = MouseButton::left;
+    bool clicked = false;
+    ULONGLONG since = 0;
+    UINT_PTR timer = 0;
+};
+MenuClick pendingClick;
+
+HWND openMenu() {
+    HWND modal = openModal();
+    return modal != nullptr && classOf(modal) == L"#32768" ? modal : nullptr;
+}
+
+// Clicks the entry once the menu is open. The menu's loop holds the mouse capture and reads
+// the point of every mouse message of the thread in screen coordinates, as a captured click's
+// comes.
+void CALLBACK clickMenu(HWND, UINT, UINT_PTR, DWORD) {
+    HWND window = openMenu();
+    ULONGLONG held = GetTickCount64() - pendingClick.since;
+    if (window != nullptr && !pendingClick.clicked) {
+        auto menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+            wchar_t text[64]{};
+            GetMenuStringW(menu, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+            RECT entry{};
+            if (pendingClick.caption != text ||
+                GetMenuItemRect(nullptr, menu, static_cast<UINT>(i), &entry) == FALSE) {
+                continue;
+            }
+            POINT at{(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2};
+            bool right = pendingClick.button == MouseButton::right;
+            PostMessageW(window, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, 0,
+                         MAKELPARAM(at.x, at.y));
+            PostMessageW(window, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+            pendingClick.clicked = true;
+            pendingClick.since = GetTickCount64();
+            return;
+        }
+    }
+    if (window != nullptr && pendingClick.clicked && held > 200) {
+        EndMenu();
+    } else if (held < 5000 && (window != nullptr || !pendingClick.clicked)) {
+        return;
+    }
+    KillTimer(nullptr, pendingClick.timer);
+    pendingClick = {};
+}
+
+class Win32Host final : public ContractHost {
+public:
+    ~Win32Host() override {
+        if (pendingClick.timer != 0) {
+            KillTimer(nullptr, pendingClick.timer);
+            pendingClick = {};
+        }
+        if (otherProgram != nullptr) {
+            DestroyWindow(otherProgram);
+        }
+        if (pendingClose.timer != 0) {
+            KillTimer(nullptr, pendingClose.timer);
+            pendingClose = {};
+        }
+    }
+
+    Backend& backend() override { return win32; }
+
+    std::optional<std::string> cannotShow(Seam seam) override {
+        switch (seam) {
+        case Seam::windowManager:
+            if (windowManager().empty()) {
+                return "unmanaged Wine windows have no window manager";
+            }
+            return std::nullopt;
+        case Seam::sizingDrag:
+            return "the system's sizing loop follows the real pointer: the end-to-end test drags "
+                   "the frame";
+        }
+        return std::nullopt;
+    }
+
+    bool runUntil(const std::function<bool()>& done, int limitMs) override {
+        ULONGLONG start = GetTickCount64();
+        while (!done()) {
+            if (GetTickCount64() - start >= static_cast<ULONGLONG>(limitMs)) {
+                return false;
+            }
+            drain();
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+        }
+        return true;
+    }
+
+    void closeNextModalWhen(std::function<bool()> done) override {
+        if (pendingClose.timer != 0) {
+            KillTimer(nullptr, pendingClose.timer);
+        }
+        pendingClose.done = std::move(done);
+        pendingClose.since = GetTickCount64();
+        pendingClose.timer = SetTimer(nullptr, 0, 10, pollModal);
+    }
+
+    bool runProgramLoop(int limitMs) override {
+        loopStopped = false;
+        UINT_PTR guard = SetTimer(nullptr, 0, static_cast<UINT>(limitMs), stopLoop);
+        win32.run();
+        KillTimer(nullptr, guard);
+        return !loopStopped;
+    }
+
+    int64_t nowMs() override { return static_cast<int64_t>(GetTickCount64()); }
+
+    void pressClock(MouseButton button) override {
+        HWND clock = FindWindowW(L"dorvinex.clock", nullptr);
+        ASSERT_NE(clock, nullptr) << "the clock window";
+        if (!takesInput(clock)) {
+            return;
+        }
+        UINT down = button == MouseButton::left    ? WM_LBUTTONDOWN
+                    : button == MouseButton::right ? WM_RBUTTONDOWN
+                                                   : WM_MBUTTONDOWN;
+        PostMessageW(clock, down, 0, MAKELPARAM(20, 20));
+        PostMessageW(clock, down + 1, 0, MAKELPARAM(20, 20));
+        drain();
+    }
+
+    // Never called: the cases that drag the frame are skipped on this host.
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
+
+    void clickInNextMenu(std::string caption, MouseButton button) override {
+        if (pendingClick.timer != 0) {
+            KillTimer(nullptr, pendingClick.timer);
+        }
+        pendingClick = {utf8ToWide(caption), button, false, GetTickCount64(), 0};
+        pendingClick.timer = SetTimer(nullptr, 0, 10, clickMenu);
+    }
+
+    // A plain window of this process stands for the other program: it takes the keyboard as
+    // one would, and the clock could take it from it as from one.
+    void focusAnotherProgram() override {
+        if (otherProgram == nullptr) {
+            otherProgram = CreateWindowExW(0, L"STATIC", L"another program",
+                                           WS_OVERLAPPEDWINDOW | WS_VISIBLE, 600, 400, 200, 100,
+                                           nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        }
+        ShowWindow(otherProgram, SW_SHOW);
+        SetForegroundWindow(otherProgram);
+        SetFocus(otherProgram);
+        runUntil([&] { return anotherProgramFocused(); }, 5000);
+    }
+    bool anotherProgramFocused() override {
+        return otherProgram != nullptr && GetForegroundWindow() == otherProgram;
+    }
+
+    void pressKey(DialogId dialog, int control, Key key) override {
+        HWND target = toEnd(controlWindow(dialog, control));
+        PostMessageW(target, WM_KEYDOWN, key == Key::enter ? VK_RETURN : VK_ESCAPE, 1);
+        drain();
+    }
+    void typeText(DialogId dialog, int control, std::string_view text) override {
+        HWND target = toEnd(controlWindow(dialog, control));
+        for (wchar_t c : utf8ToWide(text)) {
+            PostMessageW(target, WM_CHAR, c, 1);
+            drain();
+        }
+    }
+    // A user's click reaches only a window that takes input: the messages below would reach
+    // a disabled one too.
+    void click(DialogId dialog, int control) override {
+        HWND target = controlWindow(dialog, control);
+        if (takesInput(target)) {
+            PostMessageW(target, BM_CLICK, 0, 0);
+            drain();
+        }
+    }
+    void pick(DialogId dialog, int control, int item) override {
+        HWND list = controlWindow(dialog, control);
+        RECT entry{};
+        SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(item),
+                     reinterpret_cast<LPARAM>(&entry));
+        LPARAM at = MAKELPARAM((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+        PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list, WM_LBUTTONUP, 0, at);
+        drain();
+    }
+    void pressCloseBox(DialogId dialog) override {
+        if (HWND window = windowOf(dialog); takesInput(window)) {
+            PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            drain();
+        }
+    }
+
+    bool dialogShown(DialogId dialog) override {
+        HWND window = windowOf(dialog);
+        return window != nullptr && IsWindowVisible(window) != FALSE;
+    }
+    std::string controlText(DialogId dialog, int control) override {
+        HWND window = controlWindow(dialog, control);
+        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+        text.resize(static_cast<size_t>(
+            GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+        return wideToUtf8(text);
+    }
+    std::vector<std::string> listEntries(DialogId dialog, int control) override {
+        HWND list = controlWindow(dialog, control);
+        std::vector<std::string> entries;
+        auto count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (WPARAM i = 0; static_cast<LRESULT>(i) < count; ++i) {
+            std::wstring text(static_cast<size_t>(SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1,
+                              L'\0');
+            auto length = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<size_t>(std::max<LRESULT>(length, 0)));
+            entries.push_back(wideToUtf8(text));
+        }
+        return entries;
+    }
+    int listSelection(DialogId dialog, int control) override {
+        LRESULT at = SendMessageW(controlWindow(dialog, control), LB_GETCURSEL, 0, 0);
+        return at == LB_ERR ? -1 : static_cast<int>(at);
+    }
+
+    int16_t checkShown(DialogId dialog, int control) override {
+        LRESULT state = SendMessageW(controlWindow(dialog, control), BM_GETCHECK, 0, 0);
+        return state == BST_INDETERMINATE ? 2 : state == BST_CHECKED ? 1 : 0;
+    }
+    std::string clipboardText() override {
+        std::string text;
+        if (OpenClipboard(nullptr) == FALSE) {
+            return text;
+        }
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT); data != nullptr) {
+            if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = wideToUtf8(wide);
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    }
+    Rect clockShape() override {
+        RECT box{};
+        GetWindowRgnBox(FindWindowW(L"dorvinex.clock", nullptr), &box);
+        return {box.left, box.top, box.right, box.bottom};
+    }
+
+private:
+    // Runs what is queued, the messages that the user's action made included, so that one
+    // action ends before the next begins.
+    void drain() {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+            win32.dispatch(message);
+        }
+    }
+    static bool takesInput(HWND window) {
+        return IsWindowEnabled(GetAncestor(window, GA_ROOT)) != FALSE &&
+               IsWindowEnabled(window) != FALSE;
+    }
+    // The dialog's window as the user finds it: by its title.
+    HWND windowOf(DialogId dialog) {
+        return FindWindowW(nullptr, utf8ToWide(layoutOf(dialog).caption).c_str());
+    }
+    HWND controlWindow(DialogId dialog, int control) {
+        HWND window = GetDlgItem(windowOf(dialog), firstControlId + control);
+        EXPECT_NE(window, nullptr) << "control " << control << " on the screen";
+        return window;
+    }
+    // The user clicks into a text box after its last character.
+    static HWND toEnd(HWND control) {
+        SetFocus(control);
+        int length = GetWindowTextLengthW(control);
+        SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(length), length);
+        return control;
+    }
+
+    // A dialog's controls carry their layout index from this id on.
+    static constexpr int firstControlId = 100;
+    Win32Backend win32;
+    HWND otherProgram = nullptr;
+};
+
+} // namespace
+} // namespace dorvinex::win32
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    dorvinex::registerContractCases([] { return std::make_unique<dorvinex::win32::Win32Host>(); });
+    return RUN_ALL_TESTS();
+}

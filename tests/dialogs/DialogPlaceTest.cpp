@@ -1,0 +1,45 @@
+#include "ClockRig.h"
+#include "face/ScreenPlace.h"
+
+#include <gtest/gtest.h>
+
+namespace dorvinex {
+namespace {
+
+// Font Setting previews on the clock, so each dialog opens beside it, never over it; one on
+// the screen already stays where the user put it; one opened again later comes beside the
+// clock where the clock is then.
+TEST(DialogPlace, EachDialogOpensBesideTheClockAndAShownOneKeepsItsPlace) {
+    struct Case {
+        const char* caption;
+        const char* menuEntry;
+        const char* okButton;
+    } cases[] = {
+        {"Font Setting", "Font Setting ...", "Command2"},
+        {"Timer Setting", "Timer Setting ...", "Command1"},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        rig.choose({c.menuEntry});
+        const Geometry& frame = rig.dialog(c.caption).frame;
+        EXPECT_EQ(frame.left, 50 + 135 + besideGap) << c.caption;
+        EXPECT_EQ(frame.top, 50) << c.caption;
+
+        rig.fake.moveDialog(c.caption, {700, 400});
+        rig.choose({c.menuEntry});
+        EXPECT_EQ(rig.dialog(c.caption).frame.left, 700) << c.caption;
+        EXPECT_EQ(rig.dialog(c.caption).frame.top, 400) << c.caption;
+
+        rig.fake.click(c.caption, c.okButton);
+        rig.fake.dragNextTo({1700, 900});
+        rig.fake.pressClock(MouseButton::left);
+        rig.choose({c.menuEntry});
+        const Geometry& again = rig.dialog(c.caption).frame;
+        EXPECT_EQ(again.left + again.width, 1700 - besideGap) << c.caption; // left of it
+        EXPECT_EQ(again.top + again.height, 1040) << c.caption; // raised onto the work area
+    }
+}
+
+} // namespace
+} // namespace dorvinex

@@ -1,0 +1,73 @@
+#include "face/ScreenPlace.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace dorvinex {
+namespace {
+
+TEST(PlaceBeside, TheDialogGoesWhollyOnTheClocksWorkAreaAndCoversNoneOfIt) {
+    const std::vector<Rect> one{{0, 0, 1920, 1040}};
+    const std::vector<Rect> two{{0, 0, 1920, 1040}, {1920, 0, 3200, 1024}};
+    struct Case {
+        const char* what;
+        Rect clock;
+        int32_t width, height;
+        std::vector<Rect> areas;
+        std::optional<Point> placed;
+    } cases[] = {
+        {"right of it, tops level", {50, 50, 185, 111}, 300, 200, one, Point{193, 50}},
+        {"left at the right edge", {1780, 50, 1915, 111}, 300, 200, one, Point{1472, 50}},
+        {"left and raised at the corner",
+         {1780, 1000, 1915, 1040},
+         300,
+         200,
+         one,
+         Point{1472, 840}},
+        {"below when neither side has room",
+         {100, 50, 700, 150},
+         300,
+         200,
+         {{0, 0, 800, 600}},
+         Point{100, 158}},
+        {"above, moved in from the edge",
+         {600, 500, 790, 560},
+         650,
+         200,
+         {{0, 0, 800, 600}},
+         Point{150, 292}},
+        {"the clock's own area, not the next one",
+         {1780, 50, 1915, 111},
+         300,
+         200,
+         two,
+         Point{1472, 50}},
+        {"on the second screen", {2000, 50, 2135, 111}, 300, 200, two, Point{2143, 50}},
+        {"no room anywhere: what covers least",
+         {50, 50, 350, 250},
+         300,
+         200,
+         {{0, 0, 400, 300}},
+         Point{50, 100}},
+        {"the clock off every screen: the nearest area",
+         {-500, 50, -365, 111},
+         300,
+         200,
+         one,
+         Point{0, 119}},
+        {"no work area", {50, 50, 185, 111}, 300, 200, {}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<Point> placed = placeBeside(c.clock, c.width, c.height, c.areas);
+        EXPECT_EQ(placed.has_value(), c.placed.has_value()) << c.what;
+        if (placed && c.placed) {
+            EXPECT_EQ(placed->x, c.placed->x) << c.what;
+            EXPECT_EQ(placed->y, c.placed->y) << c.what;
+        }
+    }
+}
+
+} // namespace
+} // namespace dorvinex
