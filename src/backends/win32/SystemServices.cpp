@@ -43,16 +43,6 @@ int CALLBACK collectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPAR
     return 1;
 }
 
-BOOL CALLBACK collectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
-    auto& areas = *reinterpret_cast<std::vector<RECT>*>(param);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoW(monitor, &info) != FALSE) {
-        areas.push_back(info.rcWork);
-    }
-    return TRUE;
-}
-
 } // namespace
 
 DateTimeSeparators localeSeparators() {
@@ -67,16 +57,6 @@ std::vector<std::string> fontFamilyNames() {
     EnumFontFamiliesExW(screen, &all, collectFamily, reinterpret_cast<LPARAM>(&names), 0);
     ReleaseDC(nullptr, screen);
     return names;
-}
-
-std::vector<Rect> monitorWorkAreas(UINT dpi) {
-    std::vector<RECT> device;
-    EnumDisplayMonitors(nullptr, nullptr, collectWorkArea, reinterpret_cast<LPARAM>(&device));
-    std::vector<Rect> areas;
-    for (const RECT& r : device) {
-        areas.push_back(toLogical(r, dpi));
-    }
-    return areas;
 }
 
 void putOnClipboard(HWND owner, std::string_view text) {
@@ -115,6 +95,26 @@ void showMessageBox(std::string_view text, std::string_view title, MessageBoxOpt
                  (options.toForeground ? MB_SETFOREGROUND : 0u);
     // Owned by no window, so that none of the program's windows is disabled under it.
     MessageBoxW(nullptr, utf8ToWide(text).c_str(), utf8ToWide(title).c_str(), flags);
+}
+
+void showFailure(const wchar_t* what, DWORD error) {
+    std::wstring text = L"dorvinex cannot ";
+    text += what;
+    text += L" (error " + std::to_wstring(error);
+    wchar_t* reason = nullptr;
+    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr) != 0) {
+        std::wstring_view words = reason;
+        while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r')) {
+            words.remove_suffix(1);
+        }
+        text += L": ";
+        text += words;
+        LocalFree(reason);
+    }
+    text += L").";
+    MessageBoxW(nullptr, text.c_str(), L"dorvinex", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
 namespace {

@@ -16,11 +16,22 @@ NOTIFYICONDATAW TrayIcon::data() const {
     return icon;
 }
 
+bool TrayIcon::addToShell() {
+    NOTIFYICONDATAW icon = data();
+    if (Shell_NotifyIconW(NIM_ADD, &icon) == FALSE) {
+        return false;
+    }
+    // The version holds for one add only: every add, the one after TaskbarCreated too, sets it.
+    // A shell that refuses it sends the plain mouse messages, which pressOf reads as well.
+    icon.uVersion = NOTIFYICON_VERSION_4;
+    Shell_NotifyIconW(NIM_SETVERSION, &icon);
+    return true;
+}
+
 bool TrayIcon::add(std::string_view tip) {
     tipText = utf8ToWide(tip);
     wanted = true;
-    NOTIFYICONDATAW icon = data();
-    return Shell_NotifyIconW(NIM_ADD, &icon) != FALSE;
+    return addToShell();
 }
 
 void TrayIcon::remove() {
@@ -35,8 +46,29 @@ void TrayIcon::remove() {
 void TrayIcon::addAgain() {
     // Also when the first NIM_ADD failed because the shell was not up yet, as at logon.
     if (wanted) {
-        NOTIFYICONDATAW icon = data();
-        Shell_NotifyIconW(NIM_ADD, &icon);
+        addToShell();
+    }
+}
+
+std::optional<MouseButton> TrayIcon::pressOf(LPARAM lParam) {
+    // Version 4 puts the event in the low word and the icon's id in the high one; the older
+    // versions send the mouse message alone, which is the low word as well.
+    switch (LOWORD(lParam)) {
+    case WM_LBUTTONDOWN:
+    case NIN_KEYSELECT:
+        rightPressReported = false;
+        return MouseButton::left;
+    case WM_RBUTTONDOWN:
+        rightPressReported = true;
+        return MouseButton::right;
+    case WM_CONTEXTMENU:
+        if (rightPressReported) {
+            rightPressReported = false;
+            return std::nullopt;
+        }
+        return MouseButton::right;
+    default:
+        return std::nullopt;
     }
 }
 

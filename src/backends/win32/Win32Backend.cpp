@@ -4,6 +4,8 @@
 #include "backends/win32/PopupMenu.h"
 #include "backends/win32/SystemServices.h"
 
+#include <commctrl.h>
+
 namespace dorvinex::win32 {
 namespace {
 
@@ -12,10 +14,14 @@ constexpr UINT_PTR timerBase = 1000;
 // Posted to the service window to free the dialogs destroyed inside their own messages.
 constexpr UINT freeClosedDialogs = WM_APP + 2;
 
-HICON programIcon() {
-    return static_cast<HICON>(LoadImageW(programInstance(), MAKEINTRESOURCEW(101), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON),
-                                         GetSystemMetrics(SM_CYSMICON), 0));
+// The icon for the notification area, at the size the shell shows there and drawn from the
+// resource's own picture of that size rather than shrunk from a larger one.
+HICON trayPicture() {
+    HICON icon = nullptr;
+    if (FAILED(LoadIconMetric(programInstance(), MAKEINTRESOURCEW(101), LIM_SMALL, &icon))) {
+        return LoadIconW(programInstance(), MAKEINTRESOURCEW(101));
+    }
+    return icon;
 }
 
 } // namespace
@@ -47,8 +53,20 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
 }
 
 Win32Backend::Win32Backend()
-    : service(*this), tray(service.handle(), programIcon()),
-      taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {}
+    : service(*this), tray(service.handle(), trayPicture()),
+      taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
+    if (!clock.made()) {
+        showFailure(L"make its window", clock.creationError());
+    } else if (!service.made()) {
+        showFailure(L"make its window", service.creationError());
+    }
+}
+
+void Win32Backend::failAndEnd(const wchar_t* what, DWORD error) {
+    tray.remove();
+    showFailure(what, error);
+    ExitProcess(failureExitCode);
+}
 
 void Win32Backend::connect(BackendEvents& sink) {
     events = &sink;
@@ -86,12 +104,15 @@ double Win32Backend::deviceScale() {
 
 std::optional<int> Win32Backend::popupMenu(const std::vector<MenuEntry>& entries,
                                            bool rightButtonToo) {
+    clock.endSizingDrag();
     return trackPopupMenu(service.handle(), entries, rightButtonToo);
 }
 
 void Win32Backend::startTimer(TimerId timer, int32_t periodMs) {
-    SetTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer),
-             static_cast<UINT>(periodMs), nullptr);
+    if (SetTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer),
+                 static_cast<UINT>(periodMs), nullptr) == 0) {
+        failAndEnd(L"start its timer", GetLastError());
+    }
 }
 
 void Win32Backend::stopTimer(TimerId timer) {
@@ -104,7 +125,7 @@ Point Win32Backend::pointerPosition() {
     if (GetCursorPos(&at) != FALSE) {
         lastPointer = at;
     }
-    return {toLogical(lastPointer.x, clock.dpi()), toLogical(lastPointer.y, clock.dpi())};
+    return clock.monitors().toLogical(lastPointer);
 }
 
 bool Win32Backend::ctrlDown() {
@@ -124,11 +145,14 @@ std::vector<std::string> Win32Backend::screenFontNames() {
 }
 
 std::vector<Rect> Win32Backend::workAreas() {
-    return monitorWorkAreas(clock.dpi());
+    return clock.monitors().workAreas();
 }
 
 void Win32Backend::messageBox(std::string_view text, std::string_view title,
                               MessageBoxOptions options) {
+    // A box must never come up inside the user's sizing drag, whose capture would keep every
+    // click from it: the drag ends first.
+    clock.endSizingDrag();
     showMessageBox(text, title, options);
 }
 
@@ -150,14 +174,10 @@ void Win32Backend::deleteTrayIcon() {
     tray.remove();
 }
 
-void Win32Backend::pressTray(LPARAM mouseMessage) {
-    if (events == nullptr) {
-        return;
-    }
-    if (mouseMessage == WM_LBUTTONDOWN) {
-        events->trayPressed(MouseButton::left);
-    } else if (mouseMessage == WM_RBUTTONDOWN) {
-        events->trayPressed(MouseButton::right);
+void Win32Backend::pressTray(LPARAM lParam) {
+    std::optional<MouseButton> press = tray.pressOf(lParam);
+    if (press && events != nullptr) {
+        events->trayPressed(*press);
     }
 }
 

@@ -19,6 +19,11 @@ class Win32Backend final : public Backend {
 public:
     Win32Backend();
 
+    // False when the clock's window or the backend's own could not be made; a message box has
+    // then said why, and the program ends with failureExitCode.
+    bool started() const { return clock.made() && service.made(); }
+    static constexpr int failureExitCode = 1;
+
     // Runs the event loop until the program ends; the exit code.
     int run();
 
@@ -84,7 +89,9 @@ private:
     };
 
     NativeDialog* find(DialogId dialog);
-    void pressTray(LPARAM mouseMessage);
+    void pressTray(LPARAM lParam);
+    // A failure the clock cannot run without: says so and ends the program.
+    [[noreturn]] void failAndEnd(const wchar_t* what, DWORD error);
     bool translateForDialog(MSG& message);
 
     BackendEvents* events = nullptr;
