@@ -2,6 +2,7 @@
 
 #include "backends/win32/Dpi.h"
 #include "backends/win32/PopupMenu.h"
+#include "backends/win32/ResourceIds.h"
 #include "backends/win32/SystemServices.h"
 
 #include <commctrl.h>
@@ -18,8 +19,9 @@ constexpr UINT freeClosedDialogs = WM_APP + 2;
 // resource's own picture of that size rather than shrunk from a larger one.
 HICON trayPicture() {
     HICON icon = nullptr;
-    if (FAILED(LoadIconMetric(programInstance(), MAKEINTRESOURCEW(101), LIM_SMALL, &icon))) {
-        return LoadIconW(programInstance(), MAKEINTRESOURCEW(101));
+    if (FAILED(LoadIconMetric(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), LIM_SMALL,
+                              &icon))) {
+        return LoadIconW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX));
     }
     return icon;
 }
