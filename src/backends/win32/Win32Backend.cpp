@@ -19,8 +19,8 @@ constexpr UINT freeClosedDialogs = WM_APP + 2;
 // resource's own picture of that size rather than shrunk from a larger one.
 HICON trayPicture() {
     HICON icon = nullptr;
-    if (FAILED(LoadIconMetric(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), LIM_SMALL,
-                              &icon))) {
+    if (FAILED(
+            LoadIconMetric(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), LIM_SMALL, &icon))) {
         return LoadIconW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX));
     }
     return icon;

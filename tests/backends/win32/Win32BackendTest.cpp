@@ -183,6 +183,7 @@ TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
     Recorder events;
     DialogLayout layout = testLayout();
     NativeDialog dialog(5, layout, nullptr, &events);
+    dialog.show();
     RECT client = clientOf(dialog.handle());
     EXPECT_EQ(client.right, twipsToPixels(3000));
     EXPECT_EQ(client.bottom, twipsToPixels(2400));
