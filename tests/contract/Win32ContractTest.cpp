@@ -289,7 +289,10 @@ TEST(Win32Seams, TheSizingDragEndsAtTheReleaseOrAtTheWarningBox) {
         };
         dragRightEdge(FindWindowW(L"dorvinex.clock", nullptr), {233, 130}, row.moves, row.release);
         host.runUntil(nothingPosted, 5000);
-        EXPECT_EQ(b.clockGeometry(), (Geometry{100, 100, row.width, 61})) << row.release;
+        // A window manager may answer the sizes one after the other: the last one stands.
+        Geometry expected{100, 100, row.width, 61};
+        host.runUntil([&] { return b.clockGeometry() == expected; }, 2000);
+        EXPECT_EQ(b.clockGeometry(), expected) << row.release;
         EXPECT_EQ(boxes, row.boxes) << row.release;
         EXPECT_EQ(captureUnderBox, std::vector<HWND>(static_cast<size_t>(row.boxes), nullptr));
     }
@@ -333,6 +336,10 @@ TEST(Win32Seams, TheKeyboardGoesBackAfterADialogOrAMenu) {
     Win32Host host;
     Backend& b = host.backend();
     b.connect(host.events);
+    // The clock shown, as the dialogs' owner is when they close.
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
     HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                  500, 400, 200, 100, nullptr, nullptr, nullptr, nullptr);
     SetForegroundWindow(other);
