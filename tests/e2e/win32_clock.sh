@@ -128,6 +128,13 @@ fi
 
 cp "$exe" "$work/dorvinex.exe"
 
+# === With no display the clock cannot make its window: it says so and ends with status 1
+echo "--- no display"
+said=$(cd "$work" && env -u DISPLAY wine dorvinex.exe 2>&1 >/dev/null)
+status=$?
+check "with no display the program ends with status 1" [ "$status" = 1 ]
+check "and says that it cannot make its window" contains "cannot make its window" <<<"$said"
+
 # === A first run with no settings file
 echo "--- first run, no settings file"
 start_clock || {

@@ -114,6 +114,14 @@ void showFailure(const wchar_t* what, DWORD error) {
         LocalFree(reason);
     }
     text += L").";
+    // Also on the standard error of a console the program was started from: with no display
+    // the box itself cannot come up.
+    HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+    if (console != nullptr && console != INVALID_HANDLE_VALUE) {
+        std::string line = wideToUtf8(text) + "\n";
+        DWORD written = 0;
+        WriteFile(console, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
     MessageBoxW(nullptr, text.c_str(), L"dorvinex", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
