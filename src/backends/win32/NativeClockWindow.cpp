@@ -220,6 +220,12 @@ void NativeClockWindow::paint() {
         BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
     }
     EndPaint(handle(), &ps);
+    if (surfaceVisible && body && !painted) {
+        painted = true;
+        if (firstFrameWatcher != nullptr) {
+            PostMessageW(firstFrameWatcher, firstFrameMessage, 0, 0);
+        }
+    }
 }
 
 void NativeClockWindow::drawLine(HDC dc, const LineView& line) {

@@ -42,6 +42,13 @@ public:
     // sizes no more once the call has returned.
     void endSizingDrag();
 
+    // The message posted to that window once the body has been painted for the first time.
+    void afterFirstFrame(HWND window, UINT message) {
+        firstFrameWatcher = window;
+        firstFrameMessage = message;
+    }
+    bool firstFrameShown() const { return painted; }
+
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT frameSize(WPARAM wParam, LPARAM lParam);
@@ -74,6 +81,9 @@ private:
     bool ownMove = false;      // inside the program's own SetWindowPos
     bool inMoveLoop = false;   // inside moveWithPointer's system move loop
     bool inSizingDrag = false; // the user drags the sizing frame
+    bool painted = false;      // the body has been on the screen
+    HWND firstFrameWatcher = nullptr;
+    UINT firstFrameMessage = 0;
 };
 
 } // namespace dorvinex::win32

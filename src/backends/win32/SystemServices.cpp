@@ -2,6 +2,7 @@
 
 #include "backends/win32/Dpi.h"
 #include "backends/win32/TextDrawing.h"
+#include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
 #include <commdlg.h>
@@ -131,17 +132,9 @@ using ChooseColourCall = BOOL(WINAPI*)(LPCHOOSECOLORW);
 
 // The colour dialog's library is loaded at the first pick rather than at start-up, where it
 // would bring the printing system's libraries into every run for a dialog most runs never
-// open. It comes from the system folder only, never from the program's own folder.
+// open.
 ChooseColourCall chooseColourCall() {
-    static const ChooseColourCall call = []() -> ChooseColourCall {
-        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (library == nullptr) {
-            return nullptr;
-        }
-        // Through the generic function type, which the compiler accepts between unrelated ones.
-        return reinterpret_cast<ChooseColourCall>(
-            reinterpret_cast<void (*)()>(GetProcAddress(library, "ChooseColorW")));
-    }();
+    static const auto call = systemFunction<ChooseColourCall>(L"comdlg32.dll", "ChooseColorW");
     return call;
 }
 

@@ -1,8 +1,20 @@
 #include "backends/win32/TrayIcon.h"
 
+#include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
 namespace dorvinex::win32 {
+namespace {
+
+// The shell's library is loaded at the icon's first use, which comes after the clock's first
+// frame.
+BOOL notifyShell(DWORD message, NOTIFYICONDATAW& icon) {
+    using NotifyCall = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
+    static const auto notify = systemFunction<NotifyCall>(L"shell32.dll", "Shell_NotifyIconW");
+    return notify != nullptr ? notify(message, &icon) : FALSE;
+}
+
+} // namespace
 
 NOTIFYICONDATAW TrayIcon::data() const {
     NOTIFYICONDATAW icon{};
@@ -18,18 +30,19 @@ NOTIFYICONDATAW TrayIcon::data() const {
 
 bool TrayIcon::addToShell() {
     NOTIFYICONDATAW icon = data();
-    if (Shell_NotifyIconW(NIM_ADD, &icon) == FALSE) {
+    if (notifyShell(NIM_ADD, icon) == FALSE) {
         return false;
     }
     // The version holds for one add only: every add, the one after TaskbarCreated too, sets it.
     // A shell that refuses it sends the plain mouse messages, which pressOf reads as well.
     icon.uVersion = NOTIFYICON_VERSION_4;
-    Shell_NotifyIconW(NIM_SETVERSION, &icon);
+    notifyShell(NIM_SETVERSION, icon);
     return true;
 }
 
-bool TrayIcon::add(std::string_view tip) {
+bool TrayIcon::add(std::string_view tip, HICON icon) {
     tipText = utf8ToWide(tip);
+    picture = icon;
     wanted = true;
     return addToShell();
 }
@@ -39,7 +52,7 @@ void TrayIcon::remove() {
         return;
     }
     NOTIFYICONDATAW icon = data();
-    Shell_NotifyIconW(NIM_DELETE, &icon);
+    notifyShell(NIM_DELETE, icon);
     wanted = false;
 }
 

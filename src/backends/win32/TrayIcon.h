@@ -19,11 +19,11 @@ class TrayIcon {
 public:
     static constexpr UINT callbackMessage = WM_APP + 1;
 
-    TrayIcon(HWND window, HICON icon) : owner(window), picture(icon) {}
+    explicit TrayIcon(HWND window) : owner(window) {}
 
     // The result of NIM_ADD: false when the shell refused the icon, which it then gets again
     // when the shell announces itself.
-    bool add(std::string_view tip);
+    bool add(std::string_view tip, HICON icon);
     void remove();
     // The shell came up (Explorer restarted, or started after the program) without the icon.
     void addAgain();
@@ -38,7 +38,7 @@ private:
     bool addToShell();
 
     HWND owner;
-    HICON picture;
+    HICON picture = nullptr;
     std::wstring tipText;
     bool wanted = false; // added and not removed since, whether the shell took it or not
     // A right press has opened the menu, and the shell's context-menu message that follows

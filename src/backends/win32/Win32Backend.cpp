@@ -4,8 +4,10 @@
 #include "backends/win32/PopupMenu.h"
 #include "backends/win32/ResourceIds.h"
 #include "backends/win32/SystemServices.h"
+#include "settings/win32/SystemFunction.h"
 
 #include <commctrl.h>
+#include <string>
 
 namespace dorvinex::win32 {
 namespace {
@@ -15,15 +17,25 @@ constexpr UINT_PTR timerBase = 1000;
 // Posted to the service window to free the dialogs destroyed inside their own messages.
 constexpr UINT freeClosedDialogs = WM_APP + 2;
 
+// Posted to the service window once the clock has shown its first frame.
+constexpr UINT firstFrameShown = WM_APP + 3;
+
 // The icon for the notification area, at the size the shell shows there and drawn from the
-// resource's own picture of that size rather than shrunk from a larger one.
+// resource's own picture of that size rather than shrunk from a larger one. A system without
+// LoadIconMetric gets the icon at the small icon size.
 HICON trayPicture() {
+    using LoadIconMetricCall = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, HICON*);
+    static const auto loadIconMetric =
+        systemFunction<LoadIconMetricCall>(L"comctl32.dll", "LoadIconMetric");
     HICON icon = nullptr;
-    if (FAILED(
-            LoadIconMetric(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), LIM_SMALL, &icon))) {
-        return LoadIconW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX));
+    if (loadIconMetric != nullptr &&
+        SUCCEEDED(
+            loadIconMetric(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), LIM_SMALL, &icon))) {
+        return icon;
     }
-    return icon;
+    return static_cast<HICON>(LoadImageW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX),
+                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                         GetSystemMetrics(SM_CYSMICON), 0));
 }
 
 } // namespace
@@ -47,6 +59,10 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
         backend.closing.clear();
         return 0;
     }
+    if (message == firstFrameShown) {
+        backend.addWaitingTrayIcon();
+        return 0;
+    }
     if (message == backend.taskbarCreated && message != 0) {
         backend.tray.addAgain();
         return 0;
@@ -55,8 +71,9 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
 }
 
 Win32Backend::Win32Backend()
-    : service(*this), tray(service.handle(), trayPicture()),
+    : service(*this), tray(service.handle()),
       taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
+    clock.afterFirstFrame(service.handle(), firstFrameShown);
     if (!clock.made()) {
         showFailure(L"make its window", clock.creationError());
     } else if (!service.made()) {
@@ -173,10 +190,24 @@ void Win32Backend::setClipboardText(std::string_view text) {
 }
 
 void Win32Backend::addTrayIcon(std::string_view tip) {
-    tray.add(tip);
+    // Start-up adds the icon before it shows the clock; the icon comes right after the clock's
+    // first frame, which its picture's library would otherwise hold up.
+    if (!clock.firstFrameShown()) {
+        waitingTrayTip = std::string(tip);
+        return;
+    }
+    tray.add(tip, trayPicture());
+}
+
+void Win32Backend::addWaitingTrayIcon() {
+    if (waitingTrayTip) {
+        tray.add(*waitingTrayTip, trayPicture());
+        waitingTrayTip.reset();
+    }
 }
 
 void Win32Backend::deleteTrayIcon() {
+    waitingTrayTip.reset();
     tray.remove();
 }
 

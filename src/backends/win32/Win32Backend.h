@@ -8,6 +8,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace dorvinex::win32 {
@@ -93,6 +95,7 @@ private:
 
     NativeDialog* find(DialogId dialog);
     void pressTray(LPARAM lParam);
+    void addWaitingTrayIcon();
     // A failure the clock cannot run without: says so and ends the program.
     [[noreturn]] void failAndEnd(const wchar_t* what, DWORD error);
     bool translateForDialog(MSG& message);
@@ -101,6 +104,7 @@ private:
     NativeClockWindow clock;
     ServiceWindow service;
     TrayIcon tray;
+    std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame
     UINT taskbarCreated;
     std::map<DialogId, std::unique_ptr<NativeDialog>> dialogs;
     // Dialogs destroyed from inside one of their own messages, freed once it has returned.
