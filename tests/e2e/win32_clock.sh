@@ -84,6 +84,7 @@ menu_exit() { # x y
     menu_keys "$menu" Up
 }
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
+tray_shown() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
 
 # The pointer; Wine reads it from the events of its own windows and from the X server, so it is
 # moved there and nudged, which makes the position reach Wine without waiting.
@@ -106,7 +107,9 @@ start_clock() {
     point 600 600
     (cd "$work" && exec wine dorvinex.exe >/dev/null 2>&1) &
     clock_pid=$!
-    wait_for 30 clock_shown
+    # The tray icon comes right after the clock's first frame; keys reach the clock through
+    # Wine's tray window.
+    wait_for 30 clock_shown && wait_for 10 tray_shown
 }
 
 # Ctrl held as Wine sees it while none of its windows has the X focus: the key goes to a Wine
