@@ -2,6 +2,7 @@
 
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialog.h"
+#include "backends/win32/SessionClaim.h"
 #include "backends/win32/TrayIcon.h"
 #include "backends/win32/WindowBase.h"
 #include "forms/Backend.h"
@@ -25,6 +26,17 @@ public:
     // then said why, and the program ends with failureExitCode.
     bool started() const { return clock.made() && service.made(); }
     static constexpr int failureExitCode = 1;
+
+    // Makes this the one clock of the user's session; false when another clock runs there,
+    // which has been asked into view instead.
+    bool claimSession() {
+        claim = std::make_unique<SessionClaim>([this] {
+            if (events != nullptr) {
+                events->anotherStartAsked();
+            }
+        });
+        return claim->held();
+    }
 
     // Runs the event loop until the program ends; the exit code.
     int run();
@@ -111,6 +123,7 @@ private:
     std::vector<std::unique_ptr<NativeDialog>> closing;
     DialogId nextDialog = 1;
     POINT lastPointer{};
+    std::unique_ptr<SessionClaim> claim;
 };
 
 } // namespace dorvinex::win32
