@@ -6,8 +6,8 @@
 # server and services spend beyond a baseline with no program running. Reports CPU ms per
 # second, the ratios, and each program's peak working set; and the time from the start to the
 # first frame of the clock and of the bare poll, which shows a window of the clock's size in
-# its face colour, each the median of five starts sampled from outside. A measurement, not a
-# test.
+# its face colour, each the median of five starts sampled from outside (bench/qt/first_frame).
+# A measurement, not a test.
 #
 #   bash scripts/idle-cost-windows.sh [seconds]
 set -euo pipefail
@@ -19,7 +19,7 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target dorvinex idle_probe >/dev/null
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
 cmake --build --preset native --target first_frame >/dev/null
-sampler=$root/build/native/bench/first_frame
+sampler=$root/build/native/bench/qt/first_frame
 
 export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
 # winebus.sys off: its device thread alone burns about 15 ms a second and would drown the rest.
@@ -92,17 +92,11 @@ cp build/windows/programs/windows/dorvinex.exe build/windows/bench/win32/idle_pr
 
 # The first frame: the face colour at a pixel of the face, from the start of the process.
 first_frame_ms() {
-  local start sample
+  local ms
   rm -f "$work/dorvinex.ini"
-  start=$(date +%s%3N)
-  "$sampler" "$start" 75 66 F7A002 15000 >"$work/frame" &
-  local sampler_pid=$!
-  (cd "$work" && exec wine "$@" >/dev/null 2>&1) &
-  program_pid=$!
-  wait "$sampler_pid" || true
-  sample=$(cat "$work/frame")
+  read -r ms program_pid < <(cd "$work" && "$sampler" 75 66 F7A002 wine "$@" 2>/dev/null)
   stop
-  echo "$sample"
+  echo "$ms"
 }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 echo "first frames, five starts each ..."
