@@ -4,7 +4,10 @@
 # pointer and the Ctrl key as the clock's tick must. Each program runs alone for the same time
 # (60 s by default, or the first argument); its cost is its own CPU time plus what Wine's
 # server and services spend beyond a baseline with no program running. Reports CPU ms per
-# second, the ratios, and each program's peak working set. A measurement, not a test.
+# second, the ratios, and each program's peak working set; and the time from the start to the
+# first frame of the clock and of the bare poll, which shows a window of the clock's size in
+# its face colour, each the median of five starts sampled from outside (bench/qt/first_frame).
+# A measurement, not a test.
 #
 #   bash scripts/idle-cost-windows.sh [seconds]
 set -euo pipefail
@@ -14,6 +17,9 @@ seconds=${1:-60}
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target dorvinex idle_probe >/dev/null
+[ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
+cmake --build --preset native --target first_frame >/dev/null
+sampler=$root/build/native/bench/qt/first_frame
 
 export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
 # winebus.sys off: its device thread alone burns about 15 ms a second and would drown the rest.
@@ -84,6 +90,25 @@ stop() {
 
 cp build/windows/programs/windows/dorvinex.exe build/windows/bench/win32/idle_probe.exe "$work/"
 
+# The first frame: the face colour at a pixel of the face, from the start of the process.
+first_frame_ms() {
+  local ms
+  rm -f "$work/dorvinex.ini"
+  read -r ms program_pid < <(cd "$work" && "$sampler" 75 66 F7A002 wine "$@" 2>/dev/null)
+  stop
+  echo "$ms"
+}
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+echo "first frames, five starts each ..."
+sleep 5
+# Taken in turns, so that a change in the machine's load weighs on both alike.
+for _ in 1 2 3 4 5; do
+  first_frame_ms idle_probe.exe poll >>"$work/poll_frames"
+  first_frame_ms dorvinex.exe >>"$work/clock_frames"
+done
+poll_frame=$(median <"$work/poll_frames")
+clock_frame=$(median <"$work/clock_frames")
+
 echo "measuring ${seconds} s each ..."
 # Wine's desktop and services settle after their start before the baseline is taken.
 sleep 10
@@ -116,3 +141,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else 
 echo
 echo "bare poll / bare timer: $(ratio "${total[idle_probe.exe poll]}" "${total[idle_probe.exe timer]}")"
 echo "clock / bare poll:      $(ratio "${total[dorvinex.exe]}" "${total[idle_probe.exe poll]}")"
+echo
+echo "first frame, median of five starts: bare poll ${poll_frame} ms, clock ${clock_frame} ms"
+echo "  (bare poll: $(tr '\n' ' ' <"$work/poll_frames")ms; clock: $(tr '\n' ' ' <"$work/clock_frames")ms)"
+echo "clock / bare poll:      $(ratio "$clock_frame" "$poll_frame")"

@@ -10,8 +10,13 @@
 namespace {
 
 // The manifest asks for per-monitor awareness; a system that ignores the manifest's entry
-// (Wine among them) gets it asked for here, the best that system knows.
+// (Wine among them) gets it asked for here, the best that system knows. Where the manifest has
+// set it, the process keeps it: a second setting would only fail.
 void becomeDpiAware() {
+    if (GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) !=
+        DPI_AWARENESS_UNAWARE) {
+        return;
+    }
     if (SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) != FALSE ||
         SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE) != FALSE) {
         return;
@@ -24,6 +29,9 @@ void becomeDpiAware() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     becomeDpiAware();
     dorvinex::win32::Win32Backend backend;
+    if (!backend.started()) {
+        return dorvinex::win32::Win32Backend::failureExitCode;
+    }
     if (!backend.claimSession()) {
         return 0;
     }

@@ -3,6 +3,7 @@
 // manager.
 
 #include "ContractHost.h"
+#include "backends/win32/TrayIcon.h"
 #include "backends/win32/Win32Backend.h"
 #include "settings/win32/WideText.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace dorvinex::win32 {
 namespace {
@@ -362,6 +364,217 @@ private:
     Win32Backend win32;
     HWND otherProgram = nullptr;
 };
+
+// --- seams of the Win32 backend alone
+
+// Takes what the clock would take from the backend, with the user's sizing as a hook.
+struct SizingUser final : BackendEvents {
+    std::function<void()> onUserResize;
+    void timerFired(TimerId) override {}
+    void clockPressed(MouseButton) override {}
+    void clockResizedByUser() override {
+        if (onUserResize) {
+            onUserResize();
+        }
+    }
+    void clockMovedBySystem() override {}
+    void clockCloseRequested() override {}
+    void trayPressed(MouseButton) override {}
+    void textEdited(DialogId, int, std::string) override {}
+    void checkClicked(DialogId, int, int16_t) override {}
+    void listPicked(DialogId, int, int) override {}
+    void buttonPressed(DialogId, int) override {}
+    void escapePressed(DialogId) override {}
+    void closePressed(DialogId) override {}
+};
+
+bool nothingPosted() {
+    return HIWORD(GetQueueStatus(QS_POSTMESSAGE)) == 0;
+}
+
+// The user drags the clock's right frame edge from start: the pointer's way comes first, as
+// the clock's own mouse messages, then the press on the edge, whose drag runs until it has
+// taken the release.
+void dragRightEdge(HWND clock, POINT start, const std::vector<int>& moves, int release) {
+    auto post = [&](UINT message, int dx) {
+        POINT at{start.x + dx, start.y};
+        ScreenToClient(clock, &at);
+        PostMessageW(clock, message, message == WM_MOUSEMOVE ? MK_LBUTTON : 0,
+                     MAKELPARAM(at.x, at.y));
+    };
+    for (int dx : moves) {
+        post(WM_MOUSEMOVE, dx);
+    }
+    post(WM_LBUTTONUP, release);
+    SendMessageW(clock, WM_NCLBUTTONDOWN, HTRIGHT, MAKELPARAM(start.x, start.y));
+}
+
+// The window follows the pointer to where the button is released. Past the widest size the
+// warning box ends the drag before it comes up: nothing holds the pointer under the box, and
+// the pointer's way after it sizes nothing.
+TEST(Win32Seams, TheSizingDragEndsAtTheReleaseOrAtTheWarningBox) {
+    struct Row {
+        std::vector<int> moves;
+        int release;
+        int32_t width;
+        int boxes;
+    };
+    for (const Row& row : {Row{{10}, 30, 165, 0}, Row{{40, 100, 150}, 160, 200, 1}}) {
+        Win32Host host;
+        Backend& b = host.backend();
+        SizingUser user;
+        b.connect(user);
+        b.setClockSize(135, 61);
+        b.setClockPlace(100, 100);
+        b.setClockRegion({0, 0, 134, 60});
+        b.setClockVisible(true);
+        int boxes = 0;
+        std::vector<HWND> captureUnderBox;
+        user.onUserResize = [&] {
+            if (b.clockGeometry().width <= 222) {
+                return;
+            }
+            b.setClockSize(200, 61);
+            ++boxes;
+            host.closeNextModalWhen([&] {
+                captureUnderBox.push_back(GetCapture());
+                return true;
+            });
+            b.messageBox("maximum size", "warning", {});
+        };
+        dragRightEdge(FindWindowW(L"dorvinex.clock", nullptr), {233, 130}, row.moves, row.release);
+        host.runUntil(nothingPosted, 5000);
+        // A window manager may answer the sizes one after the other: the last one stands.
+        Geometry expected{100, 100, row.width, 61};
+        host.runUntil([&] { return b.clockGeometry() == expected; }, 2000);
+        EXPECT_EQ(b.clockGeometry(), expected) << row.release;
+        EXPECT_EQ(boxes, row.boxes) << row.release;
+        EXPECT_EQ(captureUnderBox, std::vector<HWND>(static_cast<size_t>(row.boxes), nullptr));
+    }
+}
+
+// Every form of the shell's callback: version 4's event in the low word and the icon in the
+// high one, and the older plain mouse message. Presses and their keyboard forms are reported
+// once each; a right press's own context-menu message is the same press.
+TEST(Win32Seams, TrayCallbacksBecomeOnePressEach) {
+    Win32Host host;
+    host.backend().connect(host.events);
+    HWND service = FindWindowW(L"dorvinex.service", nullptr);
+    ASSERT_NE(service, nullptr);
+    for (LPARAM callback :
+         {MAKELPARAM(WM_LBUTTONDOWN, 1), MAKELPARAM(WM_LBUTTONUP, 1), MAKELPARAM(NIN_SELECT, 1),
+          MAKELPARAM(NIN_KEYSELECT, 1), MAKELPARAM(WM_RBUTTONDOWN, 1), MAKELPARAM(WM_RBUTTONUP, 1),
+          MAKELPARAM(WM_CONTEXTMENU, 1), MAKELPARAM(WM_CONTEXTMENU, 1),
+          MAKELPARAM(WM_LBUTTONDBLCLK, 1), MAKELPARAM(WM_MOUSEMOVE, 1), LPARAM{WM_LBUTTONDOWN},
+          LPARAM{WM_RBUTTONDOWN}, LPARAM{WM_RBUTTONUP}}) {
+        SendMessageW(service, TrayIcon::callbackMessage, 0, callback);
+    }
+    EXPECT_EQ(host.events.log, (std::vector<std::string>{"tray left", "tray left", "tray right",
+                                                         "tray right", "tray left", "tray right"}));
+}
+
+DialogLayout oneButtonDialog() {
+    DialogLayout layout;
+    layout.caption = "Timer Setting";
+    layout.clientWidth = 2400;
+    layout.clientHeight = 1500;
+    layout.controls = {
+        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 900, 900, 300}),
+        control(ControlKind::listBox, "List1", 0, "", -1, {1200, 150, 900, 900}),
+    };
+    return layout;
+}
+
+// The keyboard goes back to the window that had it when a dialog is hidden or a menu closes,
+// not to the clock, which never takes it.
+TEST(Win32Seams, TheKeyboardGoesBackAfterADialogOrAMenu) {
+    Win32Host host;
+    Backend& b = host.backend();
+    b.connect(host.events);
+    // The clock shown, as the dialogs' owner is when they close.
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 500, 400, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    SetForegroundWindow(other);
+    if (!host.runUntil([&] { return GetForegroundWindow() == other; }, 2000)) {
+        DestroyWindow(other);
+        GTEST_SKIP() << "this desktop gives the test's own window no foreground";
+    }
+    auto foregroundIs = [&](HWND window) {
+        return host.runUntil([&] { return GetForegroundWindow() == window; }, 2000);
+    };
+
+    DialogId dialog = host.createDialog(oneButtonDialog());
+    b.showDialog(dialog);
+    HWND shown = FindWindowW(nullptr, L"Timer Setting");
+    EXPECT_TRUE(foregroundIs(shown));
+    b.hideDialog(dialog);
+    EXPECT_TRUE(foregroundIs(other)) << "after the dialog";
+
+    host.closeNextModalWhen([] { return true; });
+    b.popupMenu({{1, "Velmo", false, false, true, {}}}, false);
+    EXPECT_TRUE(foregroundIs(other)) << "after the menu";
+    b.destroyDialog(dialog);
+    DestroyWindow(other);
+}
+
+// A dialog has no window before its first show; the writes made before it show then, in their
+// order, the last of a control's texts standing.
+TEST(Win32Seams, ADialogIsMadeAtItsFirstShowWithTheWritesBefore) {
+    Win32Host host;
+    Backend& b = host.backend();
+    b.connect(host.events);
+    DialogId dialog = host.createDialog(oneButtonDialog());
+    b.setControlText(dialog, 0, "Cancel");
+    b.setControlText(dialog, 0, "OK now");
+    b.insertListItem(dialog, 1, 0, "b");
+    b.insertListItem(dialog, 1, 0, "a");
+    EXPECT_EQ(FindWindowW(nullptr, L"Timer Setting"), nullptr);
+    b.showDialog(dialog);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(dialog); }, 5000));
+    EXPECT_EQ(host.controlText(dialog, 0), "OK now");
+    EXPECT_EQ(host.listEntries(dialog, 1), (std::vector<std::string>{"a", "b"}));
+    b.destroyDialog(dialog);
+}
+
+// Moved to a monitor of another scale, a dialog takes the system's rectangle and lays out its
+// controls and fonts again for the new resolution.
+TEST(Win32Seams, ADialogMovedToAnotherScaleIsLaidOutAgain) {
+    Win32Host host;
+    Backend& b = host.backend();
+    b.connect(host.events);
+    DialogId dialog = host.createDialog(oneButtonDialog());
+    b.showDialog(dialog);
+    HWND window = FindWindowW(nullptr, L"Timer Setting");
+    ASSERT_NE(window, nullptr);
+    HWND button = GetDlgItem(window, 100); // the first control of the layout
+    auto fontHeight = [&] {
+        LOGFONTW font{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof font,
+                   &font);
+        return std::abs(font.lfHeight);
+    };
+    LONG before = fontHeight();
+
+    RECT suggested{300, 200, 300 + 250, 200 + 180};
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    RECT now{};
+    GetWindowRect(window, &now);
+    EXPECT_EQ(now.left, 300);
+    EXPECT_EQ(now.top, 200);
+    RECT place{};
+    GetWindowRect(button, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    // 150, 900, 900 and 300 twips at 144 dots per inch.
+    EXPECT_EQ(place.left, 15);
+    EXPECT_EQ(place.top, 90);
+    EXPECT_EQ(place.right - place.left, 90);
+    EXPECT_EQ(place.bottom - place.top, 30);
+    EXPECT_NEAR(fontHeight(), before * 1.5, 1.0);
+    b.destroyDialog(dialog);
+}
 
 } // namespace
 } // namespace dorvinex::win32

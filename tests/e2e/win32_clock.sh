@@ -84,6 +84,7 @@ menu_exit() { # x y
     menu_keys "$menu" Up
 }
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
+tray_shown() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
 
 # The pointer; Wine reads it from the events of its own windows and from the X server, so it is
 # moved there and nudged, which makes the position reach Wine without waiting.
@@ -106,7 +107,9 @@ start_clock() {
     point 600 600
     (cd "$work" && exec wine dorvinex.exe >/dev/null 2>&1) &
     clock_pid=$!
-    wait_for 30 clock_shown
+    # The tray icon comes right after the clock's first frame; keys reach the clock through
+    # Wine's tray window.
+    wait_for 30 clock_shown && wait_for 10 tray_shown
 }
 
 # Ctrl held as Wine sees it while none of its windows has the X focus: the key goes to a Wine
@@ -127,6 +130,13 @@ if [ -n "$backend_tests" ]; then
 fi
 
 cp "$exe" "$work/dorvinex.exe"
+
+# === With no display the clock cannot make its window: it says so and ends with status 1
+echo "--- no display"
+said=$(cd "$work" && env -u DISPLAY wine dorvinex.exe 2>&1 >/dev/null)
+status=$?
+check "with no display the program ends with status 1" [ "$status" = 1 ]
+check "and says that it cannot make its window" contains "cannot make its window" <<<"$said"
 
 # === A first run with no settings file
 echo "--- first run, no settings file"
@@ -242,6 +252,45 @@ if start_clock; then
     check "exit" wait_for ended
 else
     fail "the clock did not start from a written settings file"
+fi
+
+# === A sizing drag past the maximum: the warning ends the drag, and its box takes the click
+echo "--- a sizing drag past the maximum"
+printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n' | write_settings
+warning_box() { xdotool search --onlyvisible --name '^warning$' 2>/dev/null | head -1; }
+if start_clock; then
+    menu_pick 360 230 1
+    check "Resize mode shows the whole window" wait_for 5 shape_is 134x60+0+0
+    # The right frame edge, outside the hide rectangle, dragged by hand: 10 pixels at a time
+    # until the box comes up, past the widest window of 222 pixels.
+    point 433 230
+    wait_for 5 mapped
+    xdotool mousedown 1
+    for step in $(seq 1 15); do
+        xdotool mousemove $((433 + step * 10)) 230
+        sleep 0.15
+        warning_box >/dev/null && break
+    done
+    check "past the maximum the warning comes up" wait_for 5 warning_box
+    box=$(warning_box)
+    xdotool mouseup 1
+    check "one box for the one limit crossed" [ "$(xdotool search --onlyvisible --name '^warning$' | wc -l)" = 1 ]
+    # Its OK button sits at the bottom of the box, in the middle.
+    read -r bw bh bx by <<<"$(placed "$box" | tr 'x+' '  ')"
+    xdotool mousemove $((bx + bw / 2)) $((by + bh - 22)) click 1
+    check "the box takes the click on its OK" wait_for 5 not warning_box
+    check "the window snapped to 200 pixels wide" is_placed 200x61+300+200
+    check "and its body size is stored" has_setting sx sx 191
+    # The drag ended with the box: the pointer moving on with the button up sizes nothing, and
+    # once the clock has hidden under it the window is as the box left it.
+    point 650 260
+    check "after the box the clock hides under the pointer" pointer_hides 400 230
+    check "and the pointer sized nothing" is_placed 200x61+300+200
+    point 650 260
+    menu_exit 380 230
+    check "the menu works after the box: exit" wait_for ended
+else
+    fail "the clock did not start for the sizing drag"
 fi
 
 # === A saved place on no screen comes back on screen

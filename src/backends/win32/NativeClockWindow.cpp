@@ -19,8 +19,10 @@ NativeClockWindow::NativeClockWindow() {
 Geometry NativeClockWindow::geometry() const {
     RECT r{};
     GetWindowRect(handle(), &r);
-    Rect logical = toLogical(r, currentDpi);
-    return {logical.left, logical.top, logical.right - logical.left, logical.bottom - logical.top};
+    // The place by the monitor it is on, the size by the window's own resolution.
+    Point place = desktop.toLogical({r.left, r.top});
+    return {place.x, place.y, toLogical(r.right - r.left, currentDpi),
+            toLogical(r.bottom - r.top, currentDpi)};
 }
 
 void NativeClockWindow::placeWindow(HWND after, int left, int top, int width, int height,
@@ -32,8 +34,8 @@ void NativeClockWindow::placeWindow(HWND after, int left, int top, int width, in
 }
 
 void NativeClockWindow::setPlace(int32_t left, int32_t top) {
-    placeWindow(nullptr, toDevice(left, currentDpi), toDevice(top, currentDpi), 0, 0,
-                SWP_NOSIZE | SWP_NOZORDER);
+    POINT place = desktop.toDevice({left, top});
+    placeWindow(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
 void NativeClockWindow::setSize(int32_t width, int32_t height) {
@@ -102,9 +104,8 @@ void NativeClockWindow::showLines(const std::array<LineView, 2>& newLines) {
 }
 
 LabelSize NativeClockWindow::measure(const LineFont& font, std::string_view caption) {
-    OwnedFont made = createLineFont(font, currentDpi);
     WindowDc dc(handle());
-    SelectGuard select(dc.get(), made.get());
+    SelectGuard select(dc.get(), fonts.get(font, currentDpi));
     SIZE extent = captionExtent(dc.get(), caption);
     double scale = static_cast<double>(currentDpi) / logicalDpi;
     return {extent.cx / scale, extent.cy / scale};
@@ -118,6 +119,81 @@ void NativeClockWindow::moveWithPointer() {
     // The title-bar press runs the system's move loop, which returns at the button's release.
     SendMessageW(handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
     inMoveLoop = false;
+}
+
+void NativeClockWindow::endSizingDrag() {
+    if (inSizingDrag) {
+        inSizingDrag = false;
+        ReleaseCapture();
+    }
+}
+
+LRESULT NativeClockWindow::framePressed(WPARAM hit, LPARAM lParam) {
+    if (hit < HTLEFT || hit > HTBOTTOMRIGHT) {
+        return byDefault(WM_NCLBUTTONDOWN, hit, lParam);
+    }
+    sizeWithPointer(hit, {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    return 0;
+}
+
+// The sizing drag is the program's own loop rather than the system's: a size warning must be
+// able to end it before its box comes up, and the system's loop holds the pointer until the
+// button is released, so that the box would take no click (under Wine it holds the pointer
+// grabbed even past a ReleaseCapture). The window follows the pointer, the place where the
+// button is released included, and every size it takes is the user's.
+void NativeClockWindow::sizeWithPointer(WPARAM edge, POINT start) {
+    RECT from{};
+    GetWindowRect(handle(), &from);
+    SetCapture(handle());
+    inSizingDrag = true;
+    MSG message{};
+    while (inSizingDrag && GetCapture() == handle()) {
+        BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // The program's end is for the main loop to see.
+            if (got == 0) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+            }
+            break;
+        }
+        bool release = message.message == WM_LBUTTONUP;
+        if (message.hwnd == handle() && (message.message == WM_MOUSEMOVE || release)) {
+            POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
+            ClientToScreen(handle(), &at);
+            sizeTo(edge, from, start, at);
+            if (release) {
+                break;
+            }
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    endSizingDrag();
+}
+
+void NativeClockWindow::sizeTo(WPARAM edge, const RECT& from, POINT start, POINT at) {
+    RECT to = from;
+    LONG dx = at.x - start.x;
+    LONG dy = at.y - start.y;
+    // A window is at least one pixel across, whichever edge is dragged.
+    if (edge == HTLEFT || edge == HTTOPLEFT || edge == HTBOTTOMLEFT) {
+        to.left = std::min(from.left + dx, from.right - 1);
+    } else if (edge == HTRIGHT || edge == HTTOPRIGHT || edge == HTBOTTOMRIGHT) {
+        to.right = std::max(from.right + dx, from.left + 1);
+    }
+    if (edge == HTTOP || edge == HTTOPLEFT || edge == HTTOPRIGHT) {
+        to.top = std::min(from.top + dy, from.bottom - 1);
+    } else if (edge == HTBOTTOM || edge == HTBOTTOMLEFT || edge == HTBOTTOMRIGHT) {
+        to.bottom = std::max(from.bottom + dy, from.top + 1);
+    }
+    RECT now{};
+    GetWindowRect(handle(), &now);
+    if (EqualRect(&now, &to) != FALSE) {
+        return;
+    }
+    SetWindowPos(handle(), nullptr, to.left, to.top, to.right - to.left, to.bottom - to.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void NativeClockWindow::paint() {
@@ -144,14 +220,19 @@ void NativeClockWindow::paint() {
         BitBlt(screen, 0, 0, client.right, client.bottom, buffer.get(), 0, 0, SRCCOPY);
     }
     EndPaint(handle(), &ps);
+    if (surfaceVisible && body && !painted) {
+        painted = true;
+        if (firstFrameWatcher != nullptr) {
+            PostMessageW(firstFrameWatcher, firstFrameMessage, 0, 0);
+        }
+    }
 }
 
 void NativeClockWindow::drawLine(HDC dc, const LineView& line) {
     if (line.caption.empty()) {
         return;
     }
-    OwnedFont font = createLineFont(line.font, currentDpi);
-    SelectGuard select(dc, font.get());
+    SelectGuard select(dc, fonts.get(line.font, currentDpi));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(line.colour.red(), line.colour.green(), line.colour.blue()));
     std::wstring text = captionForDrawing(line.caption);
@@ -162,10 +243,11 @@ void NativeClockWindow::drawLine(HDC dc, const LineView& line) {
               DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS);
 }
 
-void NativeClockWindow::report(void (BackendEvents::*event)()) {
+LRESULT NativeClockWindow::report(void (BackendEvents::*event)()) {
     if (events != nullptr) {
         (events->*event)();
     }
+    return 0;
 }
 
 LRESULT NativeClockWindow::hitTest(LPARAM lParam) {
@@ -194,35 +276,64 @@ LRESULT NativeClockWindow::hitTest(LPARAM lParam) {
     return left ? HTLEFT : HTRIGHT;
 }
 
-void NativeClockWindow::dpiChanged(UINT newDpi, const RECT& suggested) {
+LRESULT NativeClockWindow::frameSize(WPARAM wParam, LPARAM lParam) {
+    // The frame is exactly 4 logical pixels on every side, whatever the system's own sizing
+    // border is.
+    auto* r = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                              : reinterpret_cast<RECT*>(lParam);
+    int frame = toDevice(clockFrame, currentDpi);
+    InflateRect(r, -frame, -frame);
+    // A window smaller than its two frames has an empty client area, not an inverted one.
+    r->right = std::max(r->right, r->left);
+    r->bottom = std::max(r->bottom, r->top);
+    return 0;
+}
+
+LRESULT NativeClockWindow::pressed(UINT message) {
+    if (events != nullptr) {
+        events->clockPressed(message == WM_LBUTTONDOWN   ? MouseButton::left
+                             : message == WM_RBUTTONDOWN ? MouseButton::right
+                                                         : MouseButton::middle);
+    }
+    return 0;
+}
+
+LRESULT NativeClockWindow::placeChanged(const WINDOWPOS& change) {
+    bool movedOrSized = (change.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
+    if (!movedOrSized || ownMove || inMoveLoop) {
+        return 0;
+    }
+    return report(inSizingDrag ? &BackendEvents::clockResizedByUser
+                               : &BackendEvents::clockMovedBySystem);
+}
+
+LRESULT NativeClockWindow::dpiChanged(UINT newDpi, const RECT& suggested) {
     currentDpi = newDpi;
+    desktop = MonitorMap::ofDesktop();
     placeWindow(nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
                 suggested.bottom - suggested.top, SWP_NOZORDER);
     applyRegion();
     InvalidateRect(handle(), nullptr, FALSE);
-    report(&BackendEvents::clockMovedBySystem);
+    return report(&BackendEvents::clockMovedBySystem);
+}
+
+LRESULT NativeClockWindow::desktopChanged() {
+    desktop = MonitorMap::ofDesktop();
+    return report(&BackendEvents::clockMovedBySystem);
+}
+
+LRESULT NativeClockWindow::sessionEnding(WPARAM ending) {
+    return ending != FALSE ? report(&BackendEvents::clockCloseRequested) : 0;
 }
 
 LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_NCCALCSIZE: {
-        // The frame is exactly 4 logical pixels on every side, whatever the system's own
-        // sizing border is.
-        auto* r = wParam != FALSE ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                  : reinterpret_cast<RECT*>(lParam);
-        int frame = toDevice(clockFrame, currentDpi);
-        InflateRect(r, -frame, -frame);
-        // A window smaller than its two frames has an empty client area, not an inverted one.
-        r->right = std::max(r->right, r->left);
-        r->bottom = std::max(r->bottom, r->top);
-        return 0;
-    }
-    case WM_GETMINMAXINFO: {
+    case WM_NCCALCSIZE:
+        return frameSize(wParam, lParam);
+    case WM_GETMINMAXINFO:
         // Without this DefWindowProc enlarges the clock's small sizes on every SetWindowPos.
-        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize = {1, 1};
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {1, 1};
         return 0;
-    }
     case WM_NCHITTEST:
         return hitTest(lParam);
     case WM_MOUSEACTIVATE:
@@ -230,52 +341,26 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-        if (events != nullptr) {
-            events->clockPressed(message == WM_LBUTTONDOWN   ? MouseButton::left
-                                 : message == WM_RBUTTONDOWN ? MouseButton::right
-                                                             : MouseButton::middle);
-        }
-        return 0;
-    case WM_ENTERSIZEMOVE:
-        inSizingLoop = !inMoveLoop;
-        return 0;
-    case WM_EXITSIZEMOVE:
-        inSizingLoop = false;
-        return 0;
-    case WM_WINDOWPOSCHANGED: {
-        const auto* change = reinterpret_cast<const WINDOWPOS*>(lParam);
-        bool movedOrSized =
-            (change->flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
-        if (movedOrSized && !ownMove && !inMoveLoop) {
-            report(inSizingLoop ? &BackendEvents::clockResizedByUser
-                                : &BackendEvents::clockMovedBySystem);
-        }
-        return 0;
-    }
+        return pressed(message);
+    case WM_NCLBUTTONDOWN:
+        return framePressed(wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+        return placeChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_DPICHANGED:
-        dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        return 0;
+        return dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
     case WM_DISPLAYCHANGE:
-        report(&BackendEvents::clockMovedBySystem);
-        return 0;
+        return desktopChanged();
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETWORKAREA) {
-            report(&BackendEvents::clockMovedBySystem);
-        }
-        return 0;
+        return wParam == SPI_SETWORKAREA ? desktopChanged() : 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
         paint();
         return 0;
     case WM_CLOSE:
-        report(&BackendEvents::clockCloseRequested);
-        return 0;
+        return report(&BackendEvents::clockCloseRequested);
     case WM_ENDSESSION:
-        if (wParam != FALSE) {
-            report(&BackendEvents::clockCloseRequested);
-        }
-        return 0;
+        return sessionEnding(wParam);
     default:
         return byDefault(message, wParam, lParam);
     }

@@ -1,8 +1,11 @@
 #include "backends/win32/NativeDialog.h"
 
 #include "backends/win32/Dpi.h"
+#include "backends/win32/MonitorMap.h"
 #include "backends/win32/TextDrawing.h"
 #include "settings/win32/WideText.h"
+
+#include <utility>
 
 namespace dorvinex::win32 {
 namespace {
@@ -78,25 +81,42 @@ void fitToCaption(HWND label, HFONT font, std::string_view caption) {
 
 } // namespace
 
-NativeDialog::NativeDialog(DialogId id, const DialogLayout& layout, HWND owner, BackendEvents* sink)
-    : dialogId(id), events(sink) {
+NativeDialog::NativeDialog(DialogId id, DialogLayout design, HWND owner, BackendEvents* sink)
+    : dialogId(id), layout(std::move(design)), ownerWindow(owner), events(sink) {}
+
+void NativeDialog::build() {
     std::wstring title = utf8ToWide(layout.caption);
-    create(L"dorvinex.dialog", 0, GetSysColorBrush(COLOR_BTNFACE), dialogExStyle, title.c_str(),
-           dialogStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner);
-    // Sized once it exists, at the resolution of the monitor it was born on.
-    UINT dpi = dpiOf(handle());
-    RECT outer{0, 0, toDevice(twipsToPixels(layout.clientWidth), dpi),
-               toDevice(twipsToPixels(layout.clientHeight), dpi)};
-    AdjustWindowRectExForDpi(&outer, dialogStyle, FALSE, dialogExStyle, dpi);
-    SetWindowPos(handle(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    build(layout);
+    if (!create(L"dorvinex.dialog", 0, GetSysColorBrush(COLOR_BTNFACE), dialogExStyle,
+                title.c_str(), dialogStyle, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                CW_USEDEFAULT, ownerWindow)) {
+        return;
+    }
+    for (size_t i = 0; i < layout.controls.size(); ++i) {
+        const ControlLayout& control = layout.controls[i];
+        NativeKind kind = nativeKind(control);
+        std::wstring caption = captionForDrawing(control.caption);
+        controls.push_back(CreateWindowExW(
+            kind.exStyle, kind.className, caption.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0, 0,
+            0, 0, handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + i)),
+            programInstance(), nullptr));
+    }
+    // Laid out once the window exists, at the resolution of the monitor it was born on.
+    layOut(dpiOf(handle()));
+    for (const PendingWrite& write : pending) {
+        apply(write);
+    }
+    pending = {};
 }
 
-void NativeDialog::build(const DialogLayout& layout) {
-    UINT dpi = dpiOf(handle());
+void NativeDialog::layOut(UINT dpi) {
+    RECT window{0, 0, toDevice(twipsToPixels(layout.clientWidth), dpi),
+                toDevice(twipsToPixels(layout.clientHeight), dpi)};
+    AdjustWindowRectExForDpi(&window, dialogStyle, FALSE, dialogExStyle, dpi);
+    SetWindowPos(handle(), nullptr, 0, 0, window.right - window.left, window.bottom - window.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     dialogFont = messageFont(dpi);
-    for (size_t i = 0; i < layout.controls.size(); ++i) {
+    captionFonts.clear();
+    for (size_t i = 0; i < controls.size(); ++i) {
         const ControlLayout& control = layout.controls[i];
         // A control inside a frame is placed from the frame's corner.
         int left = control.left;
@@ -106,27 +126,31 @@ void NativeDialog::build(const DialogLayout& layout) {
             left += layout.controls[static_cast<size_t>(outer)].left;
             top += layout.controls[static_cast<size_t>(outer)].top;
         }
-        NativeKind kind = nativeKind(control);
-        std::wstring caption = captionForDrawing(control.caption);
-        HWND window = CreateWindowExW(
-            kind.exStyle, kind.className, caption.c_str(), WS_CHILD | WS_VISIBLE | kind.style,
-            toDevice(twipsToPixels(left), dpi), toDevice(twipsToPixels(top), dpi),
-            toDevice(twipsToPixels(control.width), dpi),
-            toDevice(twipsToPixels(control.height), dpi), handle(),
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + i)), programInstance(),
-            nullptr);
+        HWND child = controls[i];
+        SetWindowPos(child, nullptr, toDevice(twipsToPixels(left), dpi),
+                     toDevice(twipsToPixels(top), dpi), toDevice(twipsToPixels(control.width), dpi),
+                     toDevice(twipsToPixels(control.height), dpi), SWP_NOZORDER | SWP_NOACTIVATE);
+        captionFonts.emplace_back();
         HFONT font = dialogFont.get();
         if (control.captionFont) {
-            captionFonts.push_back(captionFont(*control.captionFont, dpi));
+            captionFonts.back() = captionFont(*control.captionFont, dpi);
             font = captionFonts.back().get();
         }
-        SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
         if (control.kind == ControlKind::label && control.has(ControlOption::autoSize)) {
-            fitToCaption(window, font, control.caption);
+            fitToCaption(child, font, control.caption);
         }
-        kinds.push_back(control.kind);
-        controls.push_back(window);
     }
+}
+
+LRESULT NativeDialog::dpiChanged(UINT newDpi, const RECT& suggested) {
+    // The system's rectangle for the new monitor is taken, then the client area, the fonts and
+    // every control are made again for its resolution.
+    SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layOut(newDpi);
+    InvalidateRect(handle(), nullptr, TRUE);
+    return 0;
 }
 
 HWND NativeDialog::controlWindow(int control) const {
@@ -137,54 +161,113 @@ HWND NativeDialog::controlWindow(int control) const {
 }
 
 void NativeDialog::show() {
+    if (!made()) {
+        build();
+    }
+    if (IsWindowVisible(handle()) == FALSE) {
+        HWND foreground = GetForegroundWindow();
+        keyboardBefore = foreground != handle() ? foreground : nullptr;
+    }
     ShowWindow(handle(), SW_SHOW);
     SetForegroundWindow(handle());
 }
 
 void NativeDialog::hide() {
+    if (!made() || IsWindowVisible(handle()) == FALSE) {
+        return;
+    }
+    // Handed back before the hide, or the system would give the activation to the dialog's
+    // owner, the clock, which never takes the keyboard.
+    HWND back = std::exchange(keyboardBefore, nullptr);
+    if (GetForegroundWindow() == handle() && back != nullptr && IsWindow(back) != FALSE) {
+        SetForegroundWindow(back);
+    }
     ShowWindow(handle(), SW_HIDE);
 }
 
-Geometry NativeDialog::frame() const {
+Geometry NativeDialog::frame() {
+    // Asked right before the first show, to place the dialog: the window is made now so that
+    // its frame is the one it will show with.
+    if (!made()) {
+        build();
+    }
     RECT outer{};
     GetWindowRect(handle(), &outer);
-    Rect r = toLogical(outer, dpiOf(handle()));
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+    Point place = MonitorMap::ofDesktop().toLogical({outer.left, outer.top});
+    UINT dpi = dpiOf(handle());
+    return {place.x, place.y, toLogical(outer.right - outer.left, dpi),
+            toLogical(outer.bottom - outer.top, dpi)};
 }
 
 void NativeDialog::place(int32_t left, int32_t top) {
-    UINT dpi = dpiOf(handle());
-    SetWindowPos(handle(), nullptr, toDevice(left, dpi), toDevice(top, dpi), 0, 0,
+    if (!made()) {
+        build();
+    }
+    POINT device = MonitorMap::ofDesktop().toDevice({left, top});
+    SetWindowPos(handle(), nullptr, device.x, device.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void NativeDialog::setText(int control, std::string_view text) {
-    if (HWND window = controlWindow(control); window != nullptr) {
-        SetWindowTextW(window, captionForDrawing(text).c_str());
+void NativeDialog::keep(PendingWrite write) {
+    if (made()) {
+        apply(write);
+        return;
     }
+    if (write.kind != PendingWrite::Kind::item) {
+        for (PendingWrite& earlier : pending) {
+            if (earlier.kind == write.kind && earlier.control == write.control) {
+                earlier = std::move(write);
+                return;
+            }
+        }
+    }
+    pending.push_back(std::move(write));
+}
+
+void NativeDialog::apply(const PendingWrite& write) {
+    HWND window = controlWindow(write.control);
+    if (window == nullptr) {
+        return;
+    }
+    switch (write.kind) {
+    case PendingWrite::Kind::text:
+        SetWindowTextW(window, captionForDrawing(write.text).c_str());
+        break;
+    case PendingWrite::Kind::check:
+        SendMessageW(window, BM_SETCHECK, static_cast<WPARAM>(write.number), 0);
+        break;
+    case PendingWrite::Kind::item: {
+        std::wstring text = utf8ToWide(write.text);
+        SendMessageW(window, LB_INSERTSTRING, static_cast<WPARAM>(write.number),
+                     reinterpret_cast<LPARAM>(text.c_str()));
+        break;
+    }
+    }
+}
+
+void NativeDialog::setText(int control, std::string_view text) {
+    keep({PendingWrite::Kind::text, control, std::string(text), 0});
 }
 
 void NativeDialog::setCheck(int control, int16_t value) {
-    if (HWND window = controlWindow(control); window != nullptr) {
-        SendMessageW(window, BM_SETCHECK, static_cast<WPARAM>(value), 0);
-    }
+    keep({PendingWrite::Kind::check, control, {}, value});
 }
 
 void NativeDialog::insertItem(int control, int position, std::string_view item) {
-    if (HWND window = controlWindow(control); window != nullptr) {
-        std::wstring text = utf8ToWide(item);
-        SendMessageW(window, LB_INSERTSTRING, static_cast<WPARAM>(position),
-                     reinterpret_cast<LPARAM>(text.c_str()));
-    }
+    keep({PendingWrite::Kind::item, control, std::string(item), position});
 }
 
 void NativeDialog::clearSelection(int control) {
+    // A list never shown has no selection to clear.
     if (HWND window = controlWindow(control); window != nullptr) {
         SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
 }
 
 bool NativeDialog::translate(MSG& message) {
+    if (!made()) {
+        return false;
+    }
     if (message.hwnd != handle() && GetAncestor(message.hwnd, GA_ROOT) != handle()) {
         return false;
     }
@@ -203,7 +286,7 @@ void NativeDialog::command(int control, int notification) {
     if (window == nullptr || events == nullptr) {
         return;
     }
-    switch (kinds[static_cast<size_t>(control)]) {
+    switch (layout.controls[static_cast<size_t>(control)].kind) {
     case ControlKind::textBox:
         if (notification == EN_CHANGE) {
             int length = GetWindowTextLengthW(window);
@@ -261,6 +344,8 @@ LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             events->closePressed(dialogId);
         }
         return 0;
+    case WM_DPICHANGED:
+        return dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
     default:
         return byDefault(message, wParam, lParam);
     }

@@ -2,6 +2,7 @@
 
 #include "backends/win32/Dpi.h"
 #include "backends/win32/TextDrawing.h"
+#include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
 #include <commdlg.h>
@@ -43,16 +44,6 @@ int CALLBACK collectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPAR
     return 1;
 }
 
-BOOL CALLBACK collectWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
-    auto& areas = *reinterpret_cast<std::vector<RECT>*>(param);
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (GetMonitorInfoW(monitor, &info) != FALSE) {
-        areas.push_back(info.rcWork);
-    }
-    return TRUE;
-}
-
 } // namespace
 
 DateTimeSeparators localeSeparators() {
@@ -67,16 +58,6 @@ std::vector<std::string> fontFamilyNames() {
     EnumFontFamiliesExW(screen, &all, collectFamily, reinterpret_cast<LPARAM>(&names), 0);
     ReleaseDC(nullptr, screen);
     return names;
-}
-
-std::vector<Rect> monitorWorkAreas(UINT dpi) {
-    std::vector<RECT> device;
-    EnumDisplayMonitors(nullptr, nullptr, collectWorkArea, reinterpret_cast<LPARAM>(&device));
-    std::vector<Rect> areas;
-    for (const RECT& r : device) {
-        areas.push_back(toLogical(r, dpi));
-    }
-    return areas;
 }
 
 void putOnClipboard(HWND owner, std::string_view text) {
@@ -117,23 +98,43 @@ void showMessageBox(std::string_view text, std::string_view title, MessageBoxOpt
     MessageBoxW(nullptr, utf8ToWide(text).c_str(), utf8ToWide(title).c_str(), flags);
 }
 
+void showFailure(const wchar_t* what, DWORD error) {
+    std::wstring text = L"dorvinex cannot ";
+    text += what;
+    text += L" (error " + std::to_wstring(error);
+    wchar_t* reason = nullptr;
+    if (FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                           FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr) != 0) {
+        std::wstring_view words = reason;
+        while (!words.empty() && (words.back() == L'\n' || words.back() == L'\r')) {
+            words.remove_suffix(1);
+        }
+        text += L": ";
+        text += words;
+        LocalFree(reason);
+    }
+    text += L").";
+    // Also on the standard error of a console the program was started from: with no display
+    // the box itself cannot come up.
+    HANDLE console = GetStdHandle(STD_ERROR_HANDLE);
+    if (console != nullptr && console != INVALID_HANDLE_VALUE) {
+        std::string line = wideToUtf8(text) + "\n";
+        DWORD written = 0;
+        WriteFile(console, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    }
+    MessageBoxW(nullptr, text.c_str(), L"dorvinex", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 namespace {
 
 using ChooseColourCall = BOOL(WINAPI*)(LPCHOOSECOLORW);
 
 // The colour dialog's library is loaded at the first pick rather than at start-up, where it
 // would bring the printing system's libraries into every run for a dialog most runs never
-// open. It comes from the system folder only, never from the program's own folder.
+// open.
 ChooseColourCall chooseColourCall() {
-    static const ChooseColourCall call = []() -> ChooseColourCall {
-        HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-        if (library == nullptr) {
-            return nullptr;
-        }
-        // Through the generic function type, which the compiler accepts between unrelated ones.
-        return reinterpret_cast<ChooseColourCall>(
-            reinterpret_cast<void (*)()>(GetProcAddress(library, "ChooseColorW")));
-    }();
+    static const auto call = systemFunction<ChooseColourCall>(L"comdlg32.dll", "ChooseColorW");
     return call;
 }
 

@@ -22,6 +22,21 @@ OwnedFont createLineFont(const LineFont& font, UINT dpi) {
     return OwnedFont(CreateFontIndirectW(&description));
 }
 
+HFONT LineFonts::get(const LineFont& font, UINT dpi) {
+    for (size_t i = 0; i < made.size(); ++i) {
+        if (made[i].handle && made[i].dpi == dpi && made[i].font == font) {
+            lastUsed = i;
+            return made[i].handle.get();
+        }
+    }
+    // A line's font changed: the one not used last makes way, as the other line still uses
+    // the one that was.
+    size_t slot = made[0].handle ? 1 - lastUsed : 0;
+    made[slot] = {font, dpi, createLineFont(font, dpi)};
+    lastUsed = slot;
+    return made[slot].handle.get();
+}
+
 std::wstring captionForDrawing(std::string_view caption) {
     std::wstring wide = utf8ToWide(caption);
     std::wstring out;

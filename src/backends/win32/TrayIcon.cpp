@@ -1,8 +1,20 @@
 #include "backends/win32/TrayIcon.h"
 
+#include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
 namespace dorvinex::win32 {
+namespace {
+
+// The shell's library is loaded at the icon's first use, which comes after the clock's first
+// frame.
+BOOL notifyShell(DWORD message, NOTIFYICONDATAW& icon) {
+    using NotifyCall = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
+    static const auto notify = systemFunction<NotifyCall>(L"shell32.dll", "Shell_NotifyIconW");
+    return notify != nullptr ? notify(message, &icon) : FALSE;
+}
+
+} // namespace
 
 NOTIFYICONDATAW TrayIcon::data() const {
     NOTIFYICONDATAW icon{};
@@ -16,11 +28,23 @@ NOTIFYICONDATAW TrayIcon::data() const {
     return icon;
 }
 
-bool TrayIcon::add(std::string_view tip) {
-    tipText = utf8ToWide(tip);
-    wanted = true;
+bool TrayIcon::addToShell() {
     NOTIFYICONDATAW icon = data();
-    return Shell_NotifyIconW(NIM_ADD, &icon) != FALSE;
+    if (notifyShell(NIM_ADD, icon) == FALSE) {
+        return false;
+    }
+    // The version holds for one add only: every add, the one after TaskbarCreated too, sets it.
+    // A shell that refuses it sends the plain mouse messages, which pressOf reads as well.
+    icon.uVersion = NOTIFYICON_VERSION_4;
+    notifyShell(NIM_SETVERSION, icon);
+    return true;
+}
+
+bool TrayIcon::add(std::string_view tip, HICON icon) {
+    tipText = utf8ToWide(tip);
+    picture = icon;
+    wanted = true;
+    return addToShell();
 }
 
 void TrayIcon::remove() {
@@ -28,15 +52,36 @@ void TrayIcon::remove() {
         return;
     }
     NOTIFYICONDATAW icon = data();
-    Shell_NotifyIconW(NIM_DELETE, &icon);
+    notifyShell(NIM_DELETE, icon);
     wanted = false;
 }
 
 void TrayIcon::addAgain() {
     // Also when the first NIM_ADD failed because the shell was not up yet, as at logon.
     if (wanted) {
-        NOTIFYICONDATAW icon = data();
-        Shell_NotifyIconW(NIM_ADD, &icon);
+        addToShell();
+    }
+}
+
+std::optional<MouseButton> TrayIcon::pressOf(LPARAM lParam) {
+    // Version 4 puts the event in the low word and the icon's id in the high one; the older
+    // versions send the mouse message alone, which is the low word as well.
+    switch (LOWORD(lParam)) {
+    case WM_LBUTTONDOWN:
+    case NIN_KEYSELECT:
+        rightPressReported = false;
+        return MouseButton::left;
+    case WM_RBUTTONDOWN:
+        rightPressReported = true;
+        return MouseButton::right;
+    case WM_CONTEXTMENU:
+        if (rightPressReported) {
+            rightPressReported = false;
+            return std::nullopt;
+        }
+        return MouseButton::right;
+    default:
+        return std::nullopt;
     }
 }
 

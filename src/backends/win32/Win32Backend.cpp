@@ -4,6 +4,10 @@
 #include "backends/win32/PopupMenu.h"
 #include "backends/win32/ResourceIds.h"
 #include "backends/win32/SystemServices.h"
+#include "settings/win32/SystemFunction.h"
+
+#include <commctrl.h>
+#include <string>
 
 namespace dorvinex::win32 {
 namespace {
@@ -13,7 +17,22 @@ constexpr UINT_PTR timerBase = 1000;
 // Posted to the service window to free the dialogs destroyed inside their own messages.
 constexpr UINT freeClosedDialogs = WM_APP + 2;
 
-HICON programIcon() {
+// Posted to the service window once the clock has shown its first frame.
+constexpr UINT firstFrameShown = WM_APP + 3;
+
+// The icon for the notification area, at the size the shell shows there and drawn from the
+// resource's own picture of that size rather than shrunk from a larger one. A system without
+// LoadIconMetric gets the icon at the small icon size.
+HICON trayPicture() {
+    using LoadIconMetricCall = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, HICON*);
+    static const auto loadIconMetric =
+        systemFunction<LoadIconMetricCall>(L"comctl32.dll", "LoadIconMetric");
+    HICON icon = nullptr;
+    if (loadIconMetric != nullptr &&
+        SUCCEEDED(
+            loadIconMetric(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), LIM_SMALL, &icon))) {
+        return icon;
+    }
     return static_cast<HICON>(LoadImageW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX),
                                          IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                          GetSystemMetrics(SM_CYSMICON), 0));
@@ -40,6 +59,10 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
         backend.closing.clear();
         return 0;
     }
+    if (message == firstFrameShown) {
+        backend.addWaitingTrayIcon();
+        return 0;
+    }
     if (message == backend.taskbarCreated && message != 0) {
         backend.tray.addAgain();
         return 0;
@@ -48,8 +71,21 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
 }
 
 Win32Backend::Win32Backend()
-    : service(*this), tray(service.handle(), programIcon()),
-      taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {}
+    : service(*this), tray(service.handle()),
+      taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
+    clock.afterFirstFrame(service.handle(), firstFrameShown);
+    if (!clock.made()) {
+        showFailure(L"make its window", clock.creationError());
+    } else if (!service.made()) {
+        showFailure(L"make its window", service.creationError());
+    }
+}
+
+void Win32Backend::failAndEnd(const wchar_t* what, DWORD error) {
+    tray.remove();
+    showFailure(what, error);
+    ExitProcess(failureExitCode);
+}
 
 void Win32Backend::connect(BackendEvents& sink) {
     events = &sink;
@@ -91,12 +127,15 @@ double Win32Backend::deviceScale() {
 
 std::optional<int> Win32Backend::popupMenu(const std::vector<MenuEntry>& entries,
                                            bool rightButtonToo) {
+    clock.endSizingDrag();
     return trackPopupMenu(service.handle(), entries, rightButtonToo);
 }
 
 void Win32Backend::startTimer(TimerId timer, int32_t periodMs) {
-    SetTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer),
-             static_cast<UINT>(periodMs), nullptr);
+    if (SetTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer),
+                 static_cast<UINT>(periodMs), nullptr) == 0) {
+        failAndEnd(L"start its timer", GetLastError());
+    }
 }
 
 void Win32Backend::stopTimer(TimerId timer) {
@@ -109,7 +148,7 @@ Point Win32Backend::pointerPosition() {
     if (GetCursorPos(&at) != FALSE) {
         lastPointer = at;
     }
-    return {toLogical(lastPointer.x, clock.dpi()), toLogical(lastPointer.y, clock.dpi())};
+    return clock.monitors().toLogical(lastPointer);
 }
 
 bool Win32Backend::ctrlDown() {
@@ -129,11 +168,14 @@ std::vector<std::string> Win32Backend::screenFontNames() {
 }
 
 std::vector<Rect> Win32Backend::workAreas() {
-    return monitorWorkAreas(clock.dpi());
+    return clock.monitors().workAreas();
 }
 
 void Win32Backend::messageBox(std::string_view text, std::string_view title,
                               MessageBoxOptions options) {
+    // A box must never come up inside the user's sizing drag, whose capture would keep every
+    // click from it: the drag ends first.
+    clock.endSizingDrag();
     showMessageBox(text, title, options);
 }
 
@@ -148,21 +190,31 @@ void Win32Backend::setClipboardText(std::string_view text) {
 }
 
 void Win32Backend::addTrayIcon(std::string_view tip) {
-    tray.add(tip);
+    // Start-up adds the icon before it shows the clock; the icon comes right after the clock's
+    // first frame, which its picture's library would otherwise hold up.
+    if (!clock.firstFrameShown()) {
+        waitingTrayTip = std::string(tip);
+        return;
+    }
+    tray.add(tip, trayPicture());
+}
+
+void Win32Backend::addWaitingTrayIcon() {
+    if (waitingTrayTip) {
+        tray.add(*waitingTrayTip, trayPicture());
+        waitingTrayTip.reset();
+    }
 }
 
 void Win32Backend::deleteTrayIcon() {
+    waitingTrayTip.reset();
     tray.remove();
 }
 
-void Win32Backend::pressTray(LPARAM mouseMessage) {
-    if (events == nullptr) {
-        return;
-    }
-    if (mouseMessage == WM_LBUTTONDOWN) {
-        events->trayPressed(MouseButton::left);
-    } else if (mouseMessage == WM_RBUTTONDOWN) {
-        events->trayPressed(MouseButton::right);
+void Win32Backend::pressTray(LPARAM lParam) {
+    std::optional<MouseButton> press = tray.pressOf(lParam);
+    if (press && events != nullptr) {
+        events->trayPressed(*press);
     }
 }
 

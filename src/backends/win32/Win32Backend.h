@@ -9,6 +9,8 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace dorvinex::win32 {
@@ -19,6 +21,11 @@ namespace dorvinex::win32 {
 class Win32Backend final : public Backend {
 public:
     Win32Backend();
+
+    // False when the clock's window or the backend's own could not be made; a message box has
+    // then said why, and the program ends with failureExitCode.
+    bool started() const { return clock.made() && service.made(); }
+    static constexpr int failureExitCode = 1;
 
     // Makes this the one clock of the user's session; false when another clock runs there,
     // which has been asked into view instead.
@@ -101,13 +108,17 @@ private:
     };
 
     NativeDialog* find(DialogId dialog);
-    void pressTray(LPARAM mouseMessage);
+    void pressTray(LPARAM lParam);
+    void addWaitingTrayIcon();
+    // A failure the clock cannot run without: says so and ends the program.
+    [[noreturn]] void failAndEnd(const wchar_t* what, DWORD error);
     bool translateForDialog(MSG& message);
 
     BackendEvents* events = nullptr;
     NativeClockWindow clock;
     ServiceWindow service;
     TrayIcon tray;
+    std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame
     UINT taskbarCreated;
     std::map<DialogId, std::unique_ptr<NativeDialog>> dialogs;
     // Dialogs destroyed from inside one of their own messages, freed once it has returned.

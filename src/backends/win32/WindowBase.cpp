@@ -35,12 +35,16 @@ bool WindowBase::create(const wchar_t* className, UINT classStyle, HBRUSH backgr
             LoadImageW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), IMAGE_ICON,
                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         if (RegisterClassExW(&windowClass) == 0) {
+            failure = GetLastError();
             return false;
         }
     }
-    CreateWindowExW(exStyle, className, title, style, left, top, width, height, owner, nullptr,
-                    programInstance(), this);
-    return hwnd != nullptr;
+    if (CreateWindowExW(exStyle, className, title, style, left, top, width, height, owner, nullptr,
+                        programInstance(), this) == nullptr) {
+        failure = GetLastError();
+        return false;
+    }
+    return true;
 }
 
 LRESULT CALLBACK WindowBase::thunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

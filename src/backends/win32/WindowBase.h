@@ -13,6 +13,9 @@ public:
     WindowBase& operator=(const WindowBase&) = delete;
 
     HWND handle() const { return hwnd; }
+    // False when the window could not be made; creationError() then holds GetLastError's code.
+    bool made() const { return hwnd != nullptr; }
+    DWORD creationError() const { return failure; }
 
 protected:
     ~WindowBase();
@@ -30,6 +33,7 @@ private:
     static LRESULT CALLBACK thunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd = nullptr;
+    DWORD failure = 0;
 };
 
 // The program's instance, for classes, resources and windows.

@@ -3,6 +3,7 @@
 #include "settings/SettingsPath.h"
 #include "settings/win32/AnsiCodec.h"
 #include "settings/win32/ProgramSettings.h"
+#include "settings/win32/SystemFunction.h"
 
 #include <windows.h>
 
@@ -59,12 +60,21 @@ bool fileWritable(const fs::path& file) {
 namespace {
 
 fs::path userSettingsFolder() {
+    // Loaded here, as only a program folder that cannot be written needs them.
+    using KnownFolderCall = HRESULT(WINAPI*)(REFKNOWNFOLDERID, DWORD, HANDLE, PWSTR*);
+    using FreeCall = void(WINAPI*)(LPVOID);
+    static const auto knownFolder =
+        systemFunction<KnownFolderCall>(L"shell32.dll", "SHGetKnownFolderPath");
+    static const auto release = systemFunction<FreeCall>(L"ole32.dll", "CoTaskMemFree");
+    if (knownFolder == nullptr || release == nullptr) {
+        return {};
+    }
     PWSTR appData = nullptr;
     fs::path folder;
-    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &appData))) {
+    if (SUCCEEDED(knownFolder(FOLDERID_RoamingAppData, 0, nullptr, &appData))) {
         folder = fs::path(appData) / L"dorvinex";
     }
-    CoTaskMemFree(appData);
+    release(appData);
     return folder;
 }
 

@@ -95,14 +95,16 @@ TEST(Win32ClockWindow, ScreenChangesAreSystemMovesAndANewScaleRescalesTheWindow)
     EXPECT_EQ(events.log, (std::vector<std::string>{"system move", "system move"}));
 
     // Moved to a monitor at 144 dots per inch: the system's suggested place and size are taken,
-    // the region and frame follow the new scale, and the logical geometry stays.
+    // the region and frame follow the new scale, and the logical size stays.
     events.log.clear();
     RECT suggested{75, 75, 75 + 203, 75 + 92};
     SendMessageW(clock.handle(), WM_DPICHANGED, MAKEWPARAM(144, 144),
                  reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(events.log, (std::vector<std::string>{"system move"}));
     EXPECT_EQ(clock.dpi(), 144u);
-    EXPECT_EQ(clock.geometry(), (Geometry{50, 50, 135, 61}));
+    // The size is the window's own scale's; the place is its monitor's, which here, the one
+    // monitor, is still at 96 dots per inch.
+    EXPECT_EQ(clock.geometry(), (Geometry{75, 75, 135, 61}));
     RECT box{};
     GetWindowRgnBox(clock.handle(), &box);
     EXPECT_EQ(box.left, 6);
@@ -181,6 +183,7 @@ TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
     Recorder events;
     DialogLayout layout = testLayout();
     NativeDialog dialog(5, layout, nullptr, &events);
+    dialog.show();
     RECT client = clientOf(dialog.handle());
     EXPECT_EQ(client.right, twipsToPixels(3000));
     EXPECT_EQ(client.bottom, twipsToPixels(2400));

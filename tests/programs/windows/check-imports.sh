@@ -8,8 +8,8 @@ objdump=$1
 program=$2
 
 # Windows' own DLLs, present on every version the program runs on.
-allowed=(advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 shell32 shlwapi
-    user32 uxtheme version winmm)
+allowed=(advapi32 comctl32 comdlg32 gdi32 imm32 kernel32 msvcrt ole32 oleaut32 shcore shell32
+    shlwapi user32 uxtheme version winmm)
 
 mapfile -t imports < <("$objdump" -p "$program" | sed -n 's/^[[:space:]]*DLL Name: //p' |
     tr '[:upper:]' '[:lower:]')
