@@ -122,6 +122,9 @@ QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWid
     case ControlKind::checkBox: {
         auto* box = new QCheckBox(caption, container);
         connect(box, &QCheckBox::clicked, this, [this, index, box] {
+            // A box written grey leaves the grey state at the user's first click and then
+            // only ticks and clears, as an automatic check box does.
+            box->setTristate(false);
             auto value = static_cast<int16_t>(box->checkState() == Qt::Checked ? 1 : 0);
             report([&](BackendEvents& e, DialogId d) { e.checkClicked(d, index, value); });
         });
@@ -131,8 +134,12 @@ QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWid
     case ControlKind::listBox: {
         // Never sorted: the entries stay in the order they are inserted.
         auto* list = new QListWidget(container);
-        connect(list, &QListWidget::currentRowChanged, this, [this, index](int row) {
-            if (row >= 0) {
+        // A pick is a selection: the current row also moves when the focus arrives, which
+        // selects nothing.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, index, list] {
+            QList<QListWidgetItem*> selected = list->selectedItems();
+            if (!selected.isEmpty()) {
+                int row = list->row(selected.first());
                 report([&](BackendEvents& e, DialogId d) { e.listPicked(d, index, row); });
             }
         });

@@ -290,6 +290,45 @@ TEST_F(QtBackendTest, DialogKeysListsAndTheCloseBox) {
     QTRY_VERIFY(watched.isNull());
 }
 
+// The keyboard focus arriving at a list moves its current row but picks nothing; a click or an
+// arrow key that selects an entry is a pick.
+TEST_F(QtBackendTest, ListReportsOnlyTheEntriesTheUserSelects) {
+    DialogId id = backend.createDialog(sampleDialog());
+    for (const char* item : {"a", "b", "c"}) {
+        backend.insertListItem(id, 4, 0, item);
+    }
+    backend.showDialog(id);
+    QWidget* dialog = windowTitled("Font Setting");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    auto* list = dialog->findChild<QListWidget*>();
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(list->hasFocus());
+    EXPECT_TRUE(events.log.empty());
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(events.log, (std::vector<std::string>{"pick 4 1", "pick 4 0"}));
+    backend.destroyDialog(id);
+}
+
+// A box written grey shows and reports the same values as it is clicked: ticked at the first
+// click, then clear and ticked, never grey again until code writes grey.
+TEST_F(QtBackendTest, GreyCheckBoxReportsWhatItShows) {
+    DialogId id = backend.createDialog(sampleDialog());
+    backend.showDialog(id);
+    auto* box = windowTitled("Font Setting")->findChild<QCheckBox*>();
+    backend.setControlCheck(id, 3, 2);
+    EXPECT_EQ(box->checkState(), Qt::PartiallyChecked);
+    std::vector<Qt::CheckState> shown;
+    for (int click = 0; click < 3; ++click) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        shown.push_back(box->checkState());
+    }
+    EXPECT_EQ(events.log, (std::vector<std::string>{"check 3 1", "check 3 0", "check 3 1"}));
+    EXPECT_EQ(shown, (std::vector<Qt::CheckState>{Qt::Checked, Qt::Unchecked, Qt::Checked}));
+    backend.destroyDialog(id);
+}
+
 // The forms layer fills a dialog long before the user opens it; all of it shows when it opens.
 TEST_F(QtBackendTest, WritesBeforeTheFirstShowAreThereWhenItOpens) {
     DialogId id = backend.createDialog(sampleDialog());
