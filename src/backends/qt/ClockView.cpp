@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 namespace dorvinex {
 
@@ -27,24 +28,50 @@ namespace {
 // How often the move loop and the manual sizing follow the pointer: about the display's rate.
 constexpr int followPeriodMs = 16;
 
-// Runs a nested event loop that calls step with the pointer's place until the left button is
-// up. It reads the pointer from the display rather than from this window's events, so it goes
-// on when the window is hidden under the pointer or another client holds the pointer.
-void followPointerUntilRelease(const std::function<void(Point)>& step) {
+// A nested event loop that calls step with the pointer's place until the left button is up,
+// the place at the release included, so that a release right after a move is not lost. It
+// reads the pointer from the display rather than from this window's events, so it goes on when
+// the window is hidden under the pointer or another client holds the pointer.
+class PointerFollow {
+public:
+    explicit PointerFollow(std::function<void(Point)> onPointer) : step(std::move(onPointer)) {
+        poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [this] {
+            std::optional<PointerState> state = queryPointer();
+            if (!state) {
+                end();
+                return;
+            }
+            if (!state->leftButton) {
+                release(state->place);
+                return;
+            }
+            step(state->place);
+        });
+    }
+
+    void run() {
+        poll.start(followPeriodMs);
+        loop.exec();
+    }
+    // The button is up at that place: the last step, then the end.
+    void release(Point place) {
+        if (poll.isActive()) {
+            step(place);
+            end();
+        }
+    }
+    // Ends the follow at once, with no further step.
+    void end() {
+        poll.stop();
+        loop.quit();
+    }
+
+private:
+    std::function<void(Point)> step;
     QEventLoop loop;
     QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        std::optional<PointerState> state = queryPointer();
-        if (!state || !state->leftButton) {
-            loop.quit();
-            return;
-        }
-        step(state->place);
-    });
-    poll.start(followPeriodMs);
-    loop.exec();
-}
+};
 
 // A window manager's move or resize loop ends with the button's release, and its last placement
 // reaches the window a moment later. The window's geometry is read back once it has stayed the
@@ -86,11 +113,15 @@ public:
     void setPlace(QPoint place);
     void setSize(QSize size);
     void moveWithPointer();
+    // Ends a sizing drag the user is making, so that the pointer and the keys are free.
+    void endUserSizing();
+    bool userSizing() const { return sizing; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -119,6 +150,8 @@ private:
     // the system's.
     bool moving = false;
     bool sizing = false;
+    // The loop that follows the pointer while the window moves or is sized.
+    PointerFollow* follow = nullptr;
     QPoint requestedPlace;
     QSize requestedSize;
 };
@@ -310,6 +343,14 @@ void ClockWidget::mousePressEvent(QMouseEvent* event) {
     sink.send([button](BackendEvents& events) { events.clockPressed(button); });
 }
 
+void ClockWidget::mouseReleaseEvent(QMouseEvent* event) {
+    // The release, where this window still holds the pointer, tells the exact last place.
+    if (follow != nullptr && event->button() == Qt::LeftButton) {
+        QPoint place = event->globalPosition().toPoint();
+        follow->release({place.x(), place.y()});
+    }
+}
+
 void ClockWidget::moveWithPointer() {
     moving = true;
     QPoint start = QCursor::pos();
@@ -317,11 +358,14 @@ void ClockWidget::moveWithPointer() {
     // A window manager moves the window itself; the loop only waits for the release. With
     // none, the loop moves the window.
     bool bySystem = windowHandle()->startSystemMove();
-    followPointerUntilRelease([&](Point pointer) {
+    PointerFollow moves([&](Point pointer) {
         if (!bySystem) {
             move(origin + QPoint(pointer.x, pointer.y) - start);
         }
     });
+    follow = &moves;
+    moves.run();
+    follow = nullptr;
     if (bySystem) {
         waitUntilPlaced(*this);
     }
@@ -329,15 +373,14 @@ void ClockWidget::moveWithPointer() {
     moving = false;
 }
 
+// The frame is sized here, also under a window manager: its own sizing loop holds the pointer
+// and the keyboard until the release and applies its last size then, so a size warning inside
+// it could neither take a click nor keep the size it falls back to.
 void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = true;
-    bool bySystem = windowHandle()->startSystemResize(edges);
     QPoint start = QCursor::pos();
     QRect origin = geometry();
-    followPointerUntilRelease([&](Point pointer) {
-        if (bySystem) {
-            return;
-        }
+    PointerFollow sizes([&](Point pointer) {
         QPoint delta = QPoint(pointer.x, pointer.y) - start;
         QRect next = origin;
         if ((edges & Qt::LeftEdge) != 0) {
@@ -356,12 +399,18 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
             setGeometry(next);
         }
     });
-    if (bySystem) {
-        waitUntilPlaced(*this);
-    }
+    follow = &sizes;
+    sizes.run();
+    follow = nullptr;
     requestedPlace = pos();
     requestedSize = size();
     sizing = false;
+}
+
+void ClockWidget::endUserSizing() {
+    if (sizing && follow != nullptr) {
+        follow->end();
+    }
 }
 
 void ClockWidget::setPlace(QPoint place) {
@@ -423,6 +472,11 @@ bool ClockView::visible() const {
 }
 
 void ClockView::setVisible(bool visible) {
+    // The sizing frame's edge can lag the pointer into the hide rectangle; the clock stays
+    // while the user drags it, as it does where the system keeps the edge under the pointer.
+    if (!visible && widget->userSizing()) {
+        return;
+    }
     if (visible != widget->isVisible()) {
         widget->setVisible(visible);
     }
@@ -457,6 +511,10 @@ void ClockView::showLines(const std::array<LineView, 2>& lines) {
 
 void ClockView::moveWithPointer() {
     widget->moveWithPointer();
+}
+
+void ClockView::endUserSizing() {
+    widget->endUserSizing();
 }
 
 } // namespace dorvinex
