@@ -6,7 +6,7 @@
 //   make_icon --check programs/windows/dorvinex.ico
 
 #include "FileBytes.h"
-#include "face/BodyRenderer.h"
+#include "face/IconPicture.h"
 
 #include <cstdint>
 #include <iostream>
@@ -28,14 +28,10 @@ void put32(std::string& out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-// One square image of the icon, size x size pixels: the clock's body in the default colours,
-// as wide as the square and in the default body's proportions, centred on a transparent
-// background. Bottom-up BGRA rows with their AND mask, the layout an icon file holds.
+// One square image of the icon, size x size pixels, as an icon file holds it: bottom-up BGRA
+// rows, then the AND mask, whose bits mark the transparent pixels.
 std::string iconImage(const BodyMap& map, int size) {
-    int height = size * 53 / 127;
-    BodyImage body;
-    renderBody(map, size - 1, height - 1, Rgb{79, 79, 79}, Rgb{247, 160, 2}, body);
-    int top = (size - height) / 2;
+    const IconPicture icon = drawIcon(map, size);
 
     int maskRow = ((size + 31) / 32) * 4;
     std::string out;
@@ -50,17 +46,17 @@ std::string iconImage(const BodyMap& map, int size) {
     put32(out, 0);
     put32(out, 0);
     put32(out, 0);
-    auto inside = [&](int y) { return y >= top && y < top + height; };
     for (int y = size - 1; y >= 0; --y) {
         for (int x = 0; x < size; ++x) {
-            uint32_t pixel = inside(y) ? body.at(x, y - top).value | 0xFF000000u : 0;
-            put32(out, pixel);
+            put32(out, icon.at(x, y));
         }
     }
     for (int y = size - 1; y >= 0; --y) {
         std::vector<unsigned char> row(static_cast<size_t>(maskRow), 0);
-        for (int x = 0; x < size && !inside(y); ++x) {
-            row[static_cast<size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+        for (int x = 0; x < size; ++x) {
+            if (icon.at(x, y) == 0) {
+                row[static_cast<size_t>(x / 8)] |= static_cast<unsigned char>(0x80 >> (x % 8));
+            }
         }
         out.append(row.begin(), row.end());
     }

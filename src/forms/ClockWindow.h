@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/HostLink.h"
+#include "numbers/Twips.h"
 
 #include <array>
 #include <functional>
@@ -44,8 +45,8 @@ public:
     // The window as designed; the forms layer sets it once it hears the backend's events.
     void takeDesignSize();
 
-    // t: twips per logical pixel, the same on every host.
-    static constexpr int twipsPerPixel = 15;
+    // t, as the handlers read it off F1.
+    static constexpr int twipsPerPixel = dorvinex::twipsPerPixel;
 
     double left() const;
     double top() const;

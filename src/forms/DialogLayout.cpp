@@ -1,12 +1,12 @@
 #include "forms/DialogLayout.h"
 
-#include "forms/ClockWindow.h"
 #include "numbers/Rounding.h"
+#include "numbers/Twips.h"
 
 namespace dorvinex {
 
 int32_t twipsToPixels(int twips) {
-    return roundedClamped(static_cast<double>(twips) / ClockWindow::twipsPerPixel);
+    return roundedClamped(static_cast<double>(twips) / twipsPerPixel);
 }
 
 } // namespace dorvinex

@@ -4,12 +4,13 @@
 # and the settings file show. Every wait polls for its condition with a time limit.
 #
 # usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper
+# shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
 
 program=$(realpath "$1")
 keeper=$(realpath "$2")
 work=$(mktemp -d)
-failures=0
+settings_file=$work/config/dorvinex/dorvinex.ini
 display_pid=""
 wm_pid=""
 tray_pid=""
@@ -26,41 +27,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A filter that reads all of its input: grep -q stops early, which fails the writer of a
-# pipe with SIGPIPE, and the whole pipe with it under pipefail.
-contains() { grep "$@" >/dev/null; }
-
-pass() { echo "ok   $1"; }
-fail() {
-  echo "FAIL $1"
-  xwininfo -root -tree | grep -E '"(dorvinex|velmo torrik Timer)"' | sed 's/^/     /'
-  failures=$((failures + 1))
-}
-check() { # name command...
-  local name=$1
-  shift
-  if "$@"; then pass "$name"; else fail "$name"; fi
-}
-
-# Runs the command until it succeeds, up to the limit in tenths of a second (default 10 s).
-wait_for() {
-  local limit=100
-  if [[ $1 =~ ^[0-9]+$ ]]; then
-    limit=$1
-    shift
-  fi
-  for ((i = 0; i < limit; i++)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# shellcheck source=virtual-display.sh
-source "$(dirname "$0")/virtual-display.sh"
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 
 start_display() {
-  start_virtual_display || { echo "FAIL the virtual display did not start" && exit 1; }
+  start_virtual_display || {
+    fail "the virtual display starts"
+    finish
+  }
   display_pid=$xvfb_pid
 }
 
@@ -116,42 +90,11 @@ stop_clock() {
   clock_pid=""
 }
 
-settings() { cat "$work/config/dorvinex/dorvinex.ini" 2>/dev/null; }
-setting() { # section key: the stored value
-  awk -v s="[$1]" -v k="$2" '$0 == s { inside = 1; next } /^\[/ { inside = 0 }
-    inside && index($0, k "=") == 1 && !found { print substr($0, length(k) + 2); found = 1 }' \
-    "$work/config/dorvinex/dorvinex.ini" 2>/dev/null
-}
-has_setting() { [ "$(setting "$1" "$2")" = "$3" ]; }
+point() { xdotool mousemove "$1" "$2"; }
+ctrl_down() { xdotool keydown ctrl; }
+ctrl_up() { xdotool keyup ctrl; }
 
-# The window's place and size as the X server has it: WIDTHxHEIGHT+LEFT+TOP.
-placed() { xwininfo -id "$clock" | awk '/Absolute upper-left X/ { x = $NF }
-  /Absolute upper-left Y/ { y = $NF } /Width:/ { w = $NF } /Height:/ { h = $NF }
-  END { printf "%sx%s+%s+%s\n", w, h, x, y }'; }
-is_placed() { [ "$(placed)" = "$1" ]; }
-shape_is() { xwininfo -id "$clock" -shape | contains "Window shape extents:  $1\$"; }
-mapped() { xwininfo -id "$clock" | contains "IsViewable"; }
-unmapped() { xwininfo -id "$clock" | contains "IsUnMapped"; }
-
-# The colour of one screen pixel, as #RRGGBB.
-pixel() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-    grep -o '#[0-9A-F]\{6\}' | sed -n 1p
-}
-pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
-
-# Moves the pointer and waits for the clock to be shown (mapped) or hidden there.
-pointer_shows() { xdotool mousemove "$1" "$2" && wait_for mapped; }
-pointer_hides() { xdotool mousemove "$1" "$2" && wait_for unmapped; }
-
-write_settings() {
-  mkdir -p "$work/config/dorvinex"
-  cat >"$work/config/dorvinex/dorvinex.ini"
-}
-
-clear_settings() { rm -rf "$work/config"; }
-
-menu_window() { # the popup menu's window, once it is shown
+menu_window() {
   local w
   for w in $(xwininfo -root -children | awk '/"dorvinex"/ && !/1x1/ { print $1 }'); do
     if [ "$((w))" != "$((clock))" ] && xwininfo -id "$w" | contains IsViewable; then
@@ -167,27 +110,14 @@ menu_highlights() {
   import -window "$1" -crop "1x400+3+0" -depth 8 txt:- 2>/dev/null | contains '#308CC6'
 }
 
-# Opens the clock's menu at that place with Ctrl and the right button, releases Ctrl, and
-# names the menu's window once it is shown.
-menu_open() { # x y
-  xdotool mousemove "$1" "$2" keydown ctrl
-  wait_for mapped
-  xdotool click 3
-  wait_for menu_window || return 1
-  xdotool keyup ctrl
-  menu_window
-}
-
-# Picks the entry that many places from the top of the clock's menu with the arrow keys.
-menu_pick() { # x y downs
-  local menu keys=()
-  menu=$(menu_open "$1" "$2") || return 1
-  # The first Down is taken once the menu holds the keyboard.
+# The first Down is taken once the menu holds the keyboard.
+choose_entry() { # menu n
+  local keys=()
   for ((n = 0; n < 50; n++)); do
     xdotool key Down
-    wait_for 5 menu_highlights "$menu" && break
+    wait_for 1 menu_highlights "$1" && break
   done
-  for ((n = 1; n < $3; n++)); do keys+=(Down); done
+  for ((n = 1; n < $2; n++)); do keys+=(Down); done
   xdotool key --delay 50 "${keys[@]}" Return
 }
 
@@ -201,8 +131,6 @@ menu_exit() { # x y
   wait_for menu_highlights "$menu"
   xdotool click 1
 }
-
-ended() { ! kill -0 "$clock_pid" 2>/dev/null; }
 
 # --- a clock with no settings file, and a clipboard manager running
 start_display
@@ -263,7 +191,6 @@ done
 wait_for left_is 250
 xdotool mouseup 1
 check "a Ctrl drag moves the window" wait_for is_placed 135x61+250+170
-stored_place_is() { has_setting wx wx "$1" && has_setting wy wy "$2"; }
 check "the drag stores the new place" wait_for stored_place_is 250 170
 
 # Another client moving the window is a move by the system: the hide rectangle goes with it.
@@ -295,12 +222,12 @@ check "the new body size is stored" wait_for has_setting sx sx 166
 
 # Exit from the menu, the last entry, writes nothing.
 xdotool mousemove 600 600
-before=$(settings | md5sum)
+before=$(settings_digest)
 menu_pick 300 200 8
 check "exit ends the program" wait_for ended
 wait "$clock_pid"
 check "with exit status 0" test $? -eq 0
-check "exit writes nothing" test "$(settings | md5sum)" = "$before"
+check "exit writes nothing" test "$(settings_digest)" = "$before"
 check "the time stamp outlives the program, kept by the clipboard manager" wait_for stamp_ok
 stop_display
 
@@ -365,7 +292,7 @@ font_setting() { xdotool search --onlyvisible --name '^Font Setting$' | grep .; 
 menu_pick "$(($(left_now) + 30))" 320 3
 check "Font Setting opens from the menu" wait_for font_setting
 xdotool windowactivate --sync "$(font_setting)" key Escape
-check "Esc in Font Setting closes it" wait_for sh -c '! xdotool search --onlyvisible --name "^Font Setting\$"'
+check "Esc in Font Setting closes it" wait_for not xdotool search --onlyvisible --name '^Font Setting$'
 
 # Resize mode under a window manager: the window manager's own sizing follows the frame.
 xdotool mousemove 600 600
@@ -403,7 +330,7 @@ stop_display
 # --- an alarm at this minute, and a tray that starts after the clock
 start_display
 # Far enough from the next minute that the alarm's minute is still the current one at start.
-wait_for 100 sh -c '[ "$(date +%S)" -lt 50 ]'
+wait_for 10 sh -c '[ "$(date +%S)" -lt 50 ]'
 write_settings <<EOF
 [timer]
 cc1=1
@@ -422,9 +349,4 @@ menu_exit 100 80
 check "exit from the menu while the alarm box is open" wait_for ended
 stop_display
 
-echo
-if [ "$failures" -ne 0 ]; then
-  echo "$failures end-to-end checks failed"
-  exit 1
-fi
-echo "every end-to-end check passed"
+finish

@@ -9,6 +9,7 @@
 #
 # Wants WINEPREFIX set to a prefix made by wineboot; the test runs a persistent wineserver for
 # it on its own display and stops it at the end. Every wait polls for its condition.
+# shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
 # xdotool complains on every call that Xvfb reports no focus window; that is expected here.
 exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
@@ -16,8 +17,9 @@ exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
 exe=$(realpath "$1")
 backend_tests=${2:-}
 work=$(mktemp -d)
-failures=0
+settings_file=$work/dorvinex.ini
 clock_pid=""
+clock=""
 xvfb_pid=""
 
 # The screen's resolution, in the prefix's registry; Wine reads it when its server starts.
@@ -38,32 +40,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAILED: $*"
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-check() {
-    local what=$1
-    shift
-    if "$@"; then pass "$what"; else fail "$what"; fi
-}
-
-# Polls a command until it succeeds, for up to $2 seconds (default 10).
-wait_for() {
-    local cmd=$1 limit=${2:-10} start=$SECONDS
-    while ! eval "$cmd"; do
-        ((SECONDS - start >= limit)) && return 1
-        sleep 0.1
-    done
-}
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
 
 # --- the display
-# shellcheck source=virtual-display.sh
-. "$(dirname "$0")/virtual-display.sh"
 start_virtual_display || {
-    echo "Xvfb did not start"
-    exit 1
+    fail "the virtual display starts"
+    finish
 }
 
 # Wine's desktop and tray come up on this display, once, for every run below; programs then
@@ -73,50 +56,40 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/
 
 # --- what the clock shows
 clock_window() {
-    xwininfo -root -children 2>/dev/null | awk '/"dorvinex": \("dorvinex.exe"/ {print $1; exit}'
-}
-map_state() { xwininfo -id "$1" 2>/dev/null | awk '/Map State/ {print $3}'; }
-# WxH+X+Y, the window's absolute place
-geometry() { xwininfo -id "$1" 2>/dev/null | awk '/-geometry/ {print $2}'; }
-shape() { xwininfo -id "$1" -shape 2>/dev/null | awk '/Window shape extents/ {print $4}'; }
-# r,g,b of one screen pixel
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null |
-        sed -n 's/^0,0: (\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1,\2,\3/p'
-}
-is_grey() {
-    local r g b
-    IFS=, read -r r g b <<<"$1"
-    [ -n "$r" ] && [ "$r" = "$g" ] && [ "$g" = "$b" ] && [ "$r" -gt 0 ]
-}
-menu_window() {
     xwininfo -root -children 2>/dev/null |
-        awk '/\(has no name\): \("dorvinex.exe"/ && $5 !~ /^1x1\+/ {print $1; exit}'
+        awk '/"dorvinex": \("dorvinex.exe"/ {print $1; found = 1; exit} END {exit !found}'
 }
-menu_open() {
+clock_shown() { clock=$(clock_window) && mapped; }
+# #RRGGBB of a grey, not black
+is_grey() { [ "${1:1:2}" = "${1:3:2}" ] && [ "${1:3:2}" = "${1:5:2}" ] && [ "${1:1:2}" != 00 ]; }
+menu_window() {
     local w
-    w=$(menu_window)
-    [ -n "$w" ] && [ "$(map_state "$w")" = IsViewable ]
+    w=$(xwininfo -root -children 2>/dev/null |
+        awk '/\(has no name\): \("dorvinex.exe"/ && $5 !~ /^1x1\+/ {print $1; exit}')
+    [ -n "$w" ] && [ "$(map_state "$w")" = IsViewable ] && echo "$w"
+}
+# The menu goes at the Return's press, so its release finds no window, an error that is
+# expected. Keys go to the menu's own window: the X focus may be on another Wine window, such
+# as the tray after a press on it.
+menu_keys() { xdotool key --window "$1" "${@:2}" Return 2>/dev/null || true; }
+choose_entry() { # menu n
+    local keys=()
+    for ((n = 0; n < $2; n++)); do keys+=(Down); done
+    menu_keys "$1" "${keys[@]}"
+}
+# Exit, the last entry, one Up from the top.
+menu_exit() { # x y
+    local menu
+    menu=$(menu_open "$1" "$2") || return 1
+    menu_keys "$menu" Up
 }
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
-setting() { sed -n "/^\[$1\]/,/^\[/ s/^$2=//p" "$work/dorvinex.ini" | head -1 | tr -d '\r'; }
 
 # The pointer; Wine reads it from the events of its own windows and from the X server, so it is
 # moved there and nudged, which makes the position reach Wine without waiting.
 point() {
     xdotool mousemove "$1" "$2"
     xdotool mousemove_relative 1 0 mousemove_relative -- -1 0
-}
-shown_at() {
-    point "$1" "$2"
-    wait_for "[ \"\$(map_state $clock)\" = $3 ]" 5
-}
-
-# A process that has ended stays a zombie until the shell reaps it.
-running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null)
-    [ -n "$state" ] && [[ $state != Z* ]]
 }
 
 # A clock that an earlier run left running is ended first, so that runs never overlap.
@@ -125,7 +98,7 @@ stop_clock() {
     kill "$clock_pid" 2>/dev/null
     wait "$clock_pid" 2>/dev/null
     clock_pid=""
-    wait_for '[ -z "$(clock_window)" ]' 10
+    wait_for not clock_window
 }
 
 start_clock() {
@@ -133,9 +106,7 @@ start_clock() {
     point 600 600
     (cd "$work" && exec wine dorvinex.exe >/dev/null 2>&1) &
     clock_pid=$!
-    wait_for '[ -n "$(clock_window)" ] && [ "$(map_state "$(clock_window)")" = IsViewable ]' 30 ||
-        return 1
-    clock=$(clock_window)
+    wait_for 30 clock_shown
 }
 
 # Ctrl held as Wine sees it while none of its windows has the X focus: the key goes to a Wine
@@ -150,30 +121,6 @@ ctrl_up() {
     xdotool keyup --window "$(tray_window)" ctrl
 }
 
-# Picks an entry of the menu, opened with Ctrl and the right button on the clock at x,y: the
-# keys that follow lead to it, and Return picks it.
-pick_from_menu() {
-    local x=$1 y=$2
-    shift 2
-    point "$x" "$y"
-    ctrl_down
-    wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
-    xdotool click 3
-    ctrl_up
-    wait_for menu_open 5 || { echo "  (no menu came up)"; return 1; }
-    # Keys go to the menu's own window: the X focus may be on another Wine window, such as the
-    # tray after a press on it. The menu goes at the Return's press, so its release finds no
-    # window, an error that is expected.
-    xdotool key --window "$(menu_window)" "$@" Return 2>/dev/null || true
-}
-
-# Exit from the menu.
-exit_by_menu() {
-    pick_from_menu "$1" "$2" Up || return 1
-    wait_for "! running $clock_pid" 10 || { echo "  (the program still runs)"; return 1; }
-    clock_pid=""
-}
-
 if [ -n "$backend_tests" ]; then
     echo "--- the backend on real windows"
     check "backend tests" wine "$backend_tests"
@@ -184,53 +131,53 @@ cp "$exe" "$work/dorvinex.exe"
 # === A first run with no settings file
 echo "--- first run, no settings file"
 start_clock || {
-    echo "FAILED: the clock window did not appear"
-    exit 1
+    fail "the clock window appears"
+    finish
 }
-check "window at 50,50 measuring 135 x 61" [ "$(geometry "$clock")" = "135x61+50+50" ]
-check "shape is the body, 127 x 53 at 4,4" [ "$(shape "$clock")" = "127x53+4+4" ]
-wait_for '[ -f "$work/dorvinex.ini" ]' 5
+check "window at 50,50 measuring 135 x 61" is_placed 135x61+50+50
+check "shape is the body, 127 x 53 at 4,4" shape_is 127x53+4+4
+wait_for 5 test -f "$settings_file"
 check "start-up wrote the body size" [ "$(setting sx sx),$(setting sy sy)" = "126,52" ]
 face=$(pixel 75 66)
-check "face pixel in the face colour ($face)" [ "$face" = "247,160,2" ]
+check "face pixel in the face colour ($face)" [ "$face" = "#F7A002" ]
 bezel=$(pixel 56 80)
 check "bezel pixel in a grey of the body colour ($bezel)" is_grey "$bezel"
 outside=$(pixel 52 52)
-check "frame pixel left out by the shape ($outside)" [ "$outside" = "0,0,0" ]
+check "frame pixel left out by the shape ($outside)" [ "$outside" = "#000000" ]
 
 # The hide rectangle is open: 50 < x < 180, 50 < y < 106.
 while read -r x y state; do
-    check "pointer at $x,$y: clock $state" shown_at "$x" "$y" "$state"
+    check "pointer at $x,$y: clock $state" "pointer_$state" "$x" "$y"
 done <<'EOF'
-51 51 IsUnMapped
-50 51 IsViewable
-179 105 IsUnMapped
-180 80 IsViewable
-179 106 IsViewable
-100 80 IsUnMapped
+51 51 hides
+50 51 shows
+179 105 hides
+180 80 shows
+179 106 shows
+100 80 hides
 EOF
 
 # Ctrl held brings the clock back under the pointer. Wine sees a key only through one of its
 # windows while no Wine window has the X focus, so the key goes to the tray window.
 tray=$(tray_window)
 xdotool keydown --window "$tray" ctrl
-check "Ctrl held: shown under the pointer" wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+check "Ctrl held: shown under the pointer" wait_for 5 mapped
 xdotool keyup --window "$tray" ctrl
-check "Ctrl released: hidden again" wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
+check "Ctrl released: hidden again" wait_for 5 unmapped
 
 # A menu opened with Ctrl over the clock stays open when Ctrl is released and the tick hides the
 # clock, and its choice still runs: Time Stamp, the seventh entry, puts both lines on the
 # clipboard (the Return's release finds the menu gone, an expected error).
 point 100 80
 ctrl_down
-wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+wait_for 5 mapped
 xdotool click 3
 ctrl_up
-check "Ctrl and the right button open the menu" wait_for menu_open 5
-check "Ctrl released: the clock hides, the menu stays" \
-    wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ] && menu_open" 5
-xdotool key --window "$(menu_window)" Down Down Down Down Down Down Return 2>/dev/null
-wait_for '! menu_open' 5
+check "Ctrl and the right button open the menu" wait_for 5 menu_window
+hidden_under_menu() { unmapped && menu_window; }
+check "Ctrl released: the clock hides, the menu stays" wait_for 5 hidden_under_menu
+choose_entry "$(menu_window)" 6
+wait_for 5 not menu_window
 stamp=$(xclip -o -selection clipboard 2>/dev/null)
 upper=$(date +%y/%m/%d)
 check "Time Stamp puts both lines on the clipboard ($(echo "$stamp" | tr '\n' '|'))" \
@@ -239,7 +186,7 @@ check "Time Stamp puts both lines on the clipboard ($(echo "$stamp" | tr '\n' '|
 # A Ctrl drag from the body's last column carries the clock to the button's release, Ctrl let
 # go halfway included, and saves its new place.
 point 180 80
-wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+wait_for 5 mapped
 xdotool keydown ctrl mousedown 1
 for step in 1 2 3 4 5 6; do
     xdotool mousemove $((180 + step * 20)) $((80 + step * 20))
@@ -247,9 +194,8 @@ for step in 1 2 3 4 5 6; do
     sleep 0.05
 done
 xdotool mouseup 1
-check "Ctrl drag moves the clock by 120,120" \
-    wait_for "[ \"\$(geometry $clock)\" = 135x61+170+170 ]" 5
-check "the new place is saved" wait_for '[ "$(setting wx wx),$(setting wy wy)" = "170,170" ]' 5
+check "Ctrl drag moves the clock by 120,120" wait_for 5 is_placed 135x61+170+170
+check "the new place is saved" wait_for 5 stored_place_is 170 170
 
 # The tray icon's left press toggles the clock.
 point 600 600
@@ -261,45 +207,46 @@ border=$(((tw - 160) / 2))
 icon_x=$((tx + border))
 icon_y=$((ty + th - border - 10))
 xdotool mousemove $((icon_x + 6)) "$icon_y" click 1
-check "tray left press hides the clock" wait_for "[ \"\$(map_state $clock)\" = IsUnMapped ]" 5
+check "tray left press hides the clock" wait_for 5 unmapped
 # A press beside the first, farther off than a double click allows, so that it is a press again.
 xdotool mousemove $((icon_x + 14)) "$icon_y" click 1
-check "tray left press shows it again" wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
+check "tray left press shows it again" wait_for 5 mapped
 
 # Exit writes nothing and ends the process.
-before=$(md5sum <"$work/dorvinex.ini")
-check "exit from the menu ends the program" exit_by_menu 300 200
-check "exit removes the tray icon" \
-    wait_for '! xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1' 5
-check "exit wrote nothing" [ "$(md5sum <"$work/dorvinex.ini")" = "$before" ]
+before=$(settings_digest)
+menu_exit 300 200
+check "exit from the menu ends the program" wait_for ended
+check "exit removes the tray icon" wait_for 5 not xdotool search --onlyvisible --name "Wine System Tray"
+check "exit wrote nothing" [ "$(settings_digest)" = "$before" ]
 
 # === A second run from a written settings file: place, size and No Frame Mode
 echo "--- second run, written settings"
-printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n[sx]\r\nsx=200\r\n[sy]\r\nsy=80\r\n[no frame]\r\nnf=-1\r\n' \
-    >"$work/dorvinex.ini"
+printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n[sx]\r\nsx=200\r\n[sy]\r\nsy=80\r\n[no frame]\r\nnf=-1\r\n' |
+    write_settings
 if start_clock; then
-    check "window at 300,200 measuring 209 x 89" [ "$(geometry "$clock")" = "209x89+300+200" ]
+    check "window at 300,200 measuring 209 x 89" is_placed 209x89+300+200
     # No Frame Mode: kx = 57 * 200 div 412 = 27, ky = 43 * 80 div 236 = 14.
-    check "No Frame Mode shape around the face" [ "$(shape "$clock")" = "144x50+32+19" ]
-    check "exit" exit_by_menu 400 240
+    check "No Frame Mode shape around the face" shape_is 144x50+32+19
+    menu_exit 400 240
+    check "exit" wait_for ended
 else
     fail "the clock did not start from a written settings file"
 fi
 
 # === A saved place on no screen comes back on screen
 echo "--- third run, a place on no screen"
-printf '[wx]\r\nwx=5000\r\n[wy]\r\nwy=-3000\r\n' >"$work/dorvinex.ini"
+printf '[wx]\r\nwx=5000\r\n[wy]\r\nwy=-3000\r\n' | write_settings
 if start_clock; then
     on_screen() {
         local g x y
-        g=$(geometry "$clock")
+        g=$(placed)
         x=${g#*+}
         y=${x#*+}
         x=${x%%+*}
         # The body, 4 pixels inside the window, lies wholly on the 1024 x 768 screen.
         [ "$x" -ge -4 ] && [ "$x" -le $((1024 - 131)) ] && [ "$y" -ge -4 ] && [ "$y" -le $((768 - 57)) ]
     }
-    check "the clock comes back on the screen ($(geometry "$clock"))" wait_for on_screen 5
+    check "the clock comes back on the screen ($(placed))" wait_for 5 on_screen
 else
     fail "the clock did not start from a place on no screen"
 fi
@@ -310,7 +257,7 @@ fi
 # the X focus on the root window, and Ctrl sent through the tray window then no longer reached
 # the clock until Wine's server was restarted.
 echo "--- fourth run, the dialogs"
-printf '[wx]\r\nwx=600\r\n[wy]\r\nwy=500\r\n[text]\r\nup=ZX\r\ndown=ZZ\r\n' >"$work/dorvinex.ini"
+printf '[wx]\r\nwx=600\r\n[wy]\r\nwy=500\r\n[text]\r\nup=ZX\r\ndown=ZZ\r\n' | write_settings
 # A window of the program by its title.
 titled_window() {
     xwininfo -root -children 2>/dev/null |
@@ -326,7 +273,7 @@ dialog_shown() {
 # the close box is the caption's last button, as high as the caption.
 dialog_frame() {
     local ww wh wx wy border caption
-    read -r ww wh wx wy <<<"$(geometry "$1" | tr 'x+' '  ')"
+    read -r ww wh wx wy <<<"$(placed "$1" | tr 'x+' '  ')"
     border=$(((ww - $2) / 2))
     caption=$((wh - $3 - 2 * border))
     client_x=$((wx + border))
@@ -337,27 +284,27 @@ dialog_frame() {
 click_client() { xdotool mousemove $((client_x + $1)) $((client_y + $2)) click 1; }
 # Typing reaches a Wine window once it has the X focus.
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]; }
-picture() { import -window root -crop "$(geometry "$clock")" -depth 8 rgb:- 2>/dev/null | md5sum; }
-saved() { md5sum <"$work/dorvinex.ini"; }
+picture() { import -window root -crop "$(placed)" -depth 8 rgb:- 2>/dev/null | md5sum; }
+face_changed() { [ "$(picture)" != "$face_before" ]; }
+face_restored() { [ "$(picture)" = "$face_before" ]; }
 
 # Opens Font Setting, the third entry, and notes the clock's face and the settings file as they
 # are with the dialog open, the pointer away from both.
 open_font_setting() {
-    pick_from_menu 660 530 Down Down Down || return 1
-    wait_for 'dialog_shown "Font Setting"' 5 || return 1
+    menu_pick 660 530 3 || return 1
+    wait_for 5 dialog_shown "Font Setting" || return 1
     dialog=$(titled_window "Font Setting")
     # Its client area is 258 x 409 pixels.
     dialog_frame "$dialog" 258 409
     point 400 300
-    wait_for "[ \"\$(map_state $clock)\" = IsViewable ]" 5
-    # shellcheck disable=SC2034 # read by the conditions the checks poll
+    wait_for 5 mapped
     face_before=$(picture)
-    file_before=$(saved)
+    file_before=$(settings_digest)
 }
 # Types into the upper line's pattern box, at 120,40 to 241,89 of the client area, after its text.
 type_pattern() {
     click_client 180 64
-    wait_for "focused $dialog" 5 || return 1
+    wait_for 5 focused "$dialog" || return 1
     xdotool key End type "$1"
 }
 
@@ -373,16 +320,15 @@ undo_typing() {
         fail "the pattern box takes the typing"
         return 1
     }
-    check "typing in a pattern box changes the upper line" \
-        wait_for '[ "$(picture)" != "$face_before" ]' 5
+    check "typing in a pattern box changes the upper line" wait_for 5 face_changed
     if [ "$way" = Esc ]; then
         xdotool key Escape
     else
         xdotool mousemove "$close_x" "$close_y" click 1
     fi
-    check "$way closes Font Setting" wait_for '! dialog_shown "Font Setting"' 5
-    check "$way puts the clock's face back" wait_for '[ "$(picture)" = "$face_before" ]' 5
-    check "$way writes nothing" [ "$(saved)" = "$file_before" ]
+    check "$way closes Font Setting" wait_for 5 not dialog_shown "Font Setting"
+    check "$way puts the clock's face back" wait_for 5 face_restored
+    check "$way writes nothing" [ "$(settings_digest)" = "$file_before" ]
 }
 
 # The Body button, at 16,360, opens the colour dialog owned by Font Setting; cancelled, it
@@ -393,7 +339,7 @@ cancel_colour() {
         return 1
     }
     click_client 38 372
-    wait_for 'dialog_shown Color' 5 || {
+    wait_for 5 dialog_shown Color || {
         fail "a colour button opens the colour dialog"
         return 1
     }
@@ -405,16 +351,15 @@ cancel_colour() {
     # Font Setting takes no press while the colour dialog is open: its OK, at 176,344, pressed
     # before the colour dialog's Esc, would close it.
     click_client 209 356
-    wait_for "focused $colour" 5
+    wait_for 5 focused "$colour"
     xdotool key Escape
-    check "Esc cancels the colour dialog" wait_for '! dialog_shown Color' 5
+    check "Esc cancels the colour dialog" wait_for 5 not dialog_shown Color
     check "Font Setting took no press under the colour dialog" dialog_shown "Font Setting"
-    check "cancelling the colour changes nothing on the face" \
-        wait_for '[ "$(picture)" = "$face_before" ]' 5
-    check "nor in the file" [ "$(saved)" = "$file_before" ]
-    wait_for "focused $dialog" 5
+    check "cancelling the colour changes nothing on the face" wait_for 5 face_restored
+    check "nor in the file" [ "$(settings_digest)" = "$file_before" ]
+    wait_for 5 focused "$dialog"
     xdotool key Escape
-    wait_for '! dialog_shown "Font Setting"' 5
+    wait_for 5 not dialog_shown "Font Setting"
 }
 
 # Enter in a pattern box is a line break and presses no button; OK takes the pattern.
@@ -425,7 +370,7 @@ pattern_by_ok() {
     }
     xdotool key Return type X
     click_client 209 356
-    check "OK closes Font Setting" wait_for '! dialog_shown "Font Setting"' 5
+    check "OK closes Font Setting" wait_for 5 not dialog_shown "Font Setting"
     check "OK writes the pattern with its line break ($(setting text up | tr '\020' '^'))" \
         [ "$(setting text up)" = $'\x10ZXZ\\nX' ]
     check "OK writes the other keys of both lines and the colours" \
@@ -435,8 +380,8 @@ pattern_by_ok() {
 # Timer Setting, the fourth entry: the first alarm on at 7:45. Its client area is 218 x 338
 # pixels; the first alarm's box, hour and minute are at 16,40, 88,40 and 152,40.
 timer_setting_checks() {
-    pick_from_menu 660 530 Down Down Down Down
-    wait_for 'dialog_shown "Timer Setting"' 5 || {
+    menu_pick 660 530 4
+    wait_for 5 dialog_shown "Timer Setting" || {
         fail "Timer Setting opens from the menu"
         return
     }
@@ -444,14 +389,14 @@ timer_setting_checks() {
     dialog=$(titled_window "Timer Setting")
     dialog_frame "$dialog" 218 338
     click_client 40 52
-    wait_for "focused $dialog" 5
+    wait_for 5 focused "$dialog"
     click_client 108 52
     xdotool key End BackSpace BackSpace type 7
     click_client 172 52
     xdotool key End BackSpace BackSpace type 45
     # OK, at 56,304.
     click_client 92 316
-    check "OK closes Timer Setting" wait_for '! dialog_shown "Timer Setting"' 5
+    check "OK closes Timer Setting" wait_for 5 not dialog_shown "Timer Setting"
     check "OK writes the alarm ($(setting timer cc1) $(setting timer ct1):$(setting timer cm1))" \
         [ "$(setting timer cc1),$(setting timer ct1),$(setting timer cm1),$(setting timer cc2),$(setting timer ct2)" = "1,7,45,0,7" ]
 }
@@ -463,7 +408,8 @@ timer_setting_checks() {
 if start_clock; then
     undo_typing Esc && cancel_colour && undo_typing "the close box" && pattern_by_ok
     timer_setting_checks
-    check "exit" exit_by_menu 660 530
+    menu_exit 660 530
+    check "exit" wait_for ended
 else
     fail "the clock did not start for the dialogs"
 fi
@@ -471,18 +417,18 @@ fi
 # === An alarm at its minute, the clock still hiding under the pointer while the box is open
 echo "--- fifth run, an alarm now"
 while [ "$(date +%S)" -ge 55 ]; do sleep 0.2; done
-printf '[timer]\r\ncc1=1\r\nct1=%d\r\ncm1=%d\r\n' "$((10#$(date +%H)))" "$((10#$(date +%M)))" \
-    >"$work/dorvinex.ini"
+printf '[timer]\r\ncc1=1\r\nct1=%d\r\ncm1=%d\r\n' "$((10#$(date +%H)))" "$((10#$(date +%M)))" |
+    write_settings
 if start_clock; then
-    check "the alarm's box comes up" \
-        wait_for 'xdotool search --name "velmo torrik Timer" >/dev/null 2>&1' 10
-    check "the clock hides under the pointer while the box is open" shown_at 100 80 IsUnMapped
-    check "and comes back when the pointer leaves" shown_at 600 600 IsViewable
+    check "the alarm's box comes up" wait_for xdotool search --name "velmo torrik Timer"
+    check "the clock hides under the pointer while the box is open" pointer_hides 100 80
+    check "and comes back when the pointer leaves" pointer_shows 600 600
     box=$(xdotool search --onlyvisible --name "velmo torrik Timer" | head -1)
     # The box goes at the key press, so the key release finds no window: that error is expected.
     xdotool key --window "$box" Return 2>/dev/null
-    check "the box closes" wait_for '! xdotool search --name "velmo torrik Timer" >/dev/null 2>&1' 10
-    check "exit" exit_by_menu 180 80
+    check "the box closes" wait_for not xdotool search --name "velmo torrik Timer"
+    menu_exit 180 80
+    check "exit" wait_for ended
 else
     fail "the clock did not start with an alarm set"
 fi
@@ -491,27 +437,23 @@ fi
 # keep the logical sizes
 echo "--- sixth run, 144 dots per inch"
 stop_clock
-rm -f "$work/dorvinex.ini"
+clear_settings
 dpi_changed=1
 set_dpi 144
 if start_clock; then
     # 135 x 61 at 50,50 scaled by 144 / 96, halves rounded up as MulDiv rounds them.
-    check "window at 75,75 measuring 203 x 92" [ "$(geometry "$clock")" = "203x92+75+75" ]
+    check "window at 75,75 measuring 203 x 92" is_placed 203x92+75+75
     # The body's region 4,4 to 131,57 scaled likewise.
-    check "shape is the body, 191 x 80 at 6,6" [ "$(shape "$clock")" = "191x80+6+6" ]
+    check "shape is the body, 191 x 80 at 6,6" shape_is 191x80+6+6
     face=$(pixel 112 99)
-    check "face pixel in the face colour ($face)" [ "$face" = "247,160,2" ]
+    check "face pixel in the face colour ($face)" [ "$face" = "#F7A002" ]
     check "the settings keep the logical body size" [ "$(setting sx sx),$(setting sy sy)" = "126,52" ]
-    check "exit" exit_by_menu 270 120
+    menu_exit 270 120
+    check "exit" wait_for ended
 else
     fail "the clock did not start at 144 dots per inch"
 fi
 set_dpi 96
 dpi_changed=0
 
-echo
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish

@@ -1,35 +1,22 @@
 #include "backends/qt/AppIcon.h"
 
-#include "backends/qt/BodyPicture.h"
-#include "face/BodyRenderer.h"
+#include "face/IconPicture.h"
 #include "face/SkinTemplate.h"
 
-#include <QPainter>
-
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace dorvinex {
 
 namespace {
 
-// The default body and face colours of a clock with no settings.
-constexpr Rgb defaultBody{79, 79, 79};
-constexpr Rgb defaultBack{247, 160, 2};
-
-// The default body's proportions, 127 by 53 pixels.
-constexpr int defaultBodyWidth = 127;
-constexpr int defaultBodyHeight = 53;
-
 QImage iconImage(const BodyMap& map, int side) {
-    int height = std::max(1, side * defaultBodyHeight / defaultBodyWidth);
-    BodyImage body;
-    renderBody(map, side - 1, height - 1, defaultBody, defaultBack, body);
-    QImage picture = bodyPicture(body);
+    const IconPicture picture = drawIcon(map, side);
     QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
-    icon.fill(Qt::transparent);
-    {
-        QPainter painter(&icon);
-        painter.drawImage(0, (side - height) / 2, picture);
+    for (int y = 0; y < side; ++y) {
+        std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * side, side,
+                    reinterpret_cast<QRgb*>(icon.scanLine(y)));
     }
     return icon;
 }

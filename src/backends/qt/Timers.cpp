@@ -27,11 +27,12 @@ void Timers::stopAll() {
 }
 
 void Timers::fire(TimerId id, QTimer& timer) {
-    // WORKAROUND: Qt's timer list does not deliver a timer again while its timeout is still
-    // being handled, so a nested event loop opened by the handler would starve it. Starting it
-    // again here gives it a fresh registration that the nested loop serves; the next period
-    // counts from now, as it would from the end of a handler that returned at once. A handler
-    // that stops or restarts the timer itself still has the last word.
+    // WORKAROUND: Qt's timers are not reentrant, by design and in every version, so there is no
+    // bug to follow: a timer is not delivered again while its timeout is still being handled,
+    // and a nested event loop opened by the handler would starve it. Starting it again here
+    // gives it a fresh registration that the nested loop serves; the next period counts from
+    // now, as it would from the end of a handler that returned at once. A handler that stops or
+    // restarts the timer itself still has the last word.
     timer.start();
     sink.send([id](BackendEvents& events) { events.timerFired(id); });
 }

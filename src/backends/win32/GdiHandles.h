@@ -44,7 +44,6 @@ inline BOOL WINAPI deleteTyped(Handle handle) {
 using OwnedBitmap = OwnedHandle<HBITMAP, deleteTyped<HBITMAP>>;
 using OwnedFont = OwnedHandle<HFONT, deleteTyped<HFONT>>;
 using OwnedRegion = OwnedHandle<HRGN, deleteTyped<HRGN>>;
-using OwnedBrush = OwnedHandle<HBRUSH, deleteTyped<HBRUSH>>;
 using OwnedMenu = OwnedHandle<HMENU, DestroyMenu>;
 using OwnedMemoryDc = OwnedHandle<HDC, DeleteDC>;
 

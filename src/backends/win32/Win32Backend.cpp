@@ -2,6 +2,7 @@
 
 #include "backends/win32/Dpi.h"
 #include "backends/win32/PopupMenu.h"
+#include "backends/win32/ResourceIds.h"
 #include "backends/win32/SystemServices.h"
 
 namespace dorvinex::win32 {
@@ -13,8 +14,8 @@ constexpr UINT_PTR timerBase = 1000;
 constexpr UINT freeClosedDialogs = WM_APP + 2;
 
 HICON programIcon() {
-    return static_cast<HICON>(LoadImageW(programInstance(), MAKEINTRESOURCEW(101), IMAGE_ICON,
-                                         GetSystemMetrics(SM_CXSMICON),
+    return static_cast<HICON>(LoadImageW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX),
+                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                          GetSystemMetrics(SM_CYSMICON), 0));
 }
 

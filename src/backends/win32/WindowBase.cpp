@@ -1,5 +1,7 @@
 #include "backends/win32/WindowBase.h"
 
+#include "backends/win32/ResourceIds.h"
+
 namespace dorvinex::win32 {
 
 HINSTANCE programInstance() {
@@ -28,9 +30,9 @@ bool WindowBase::create(const wchar_t* className, UINT classStyle, HBRUSH backgr
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.hbrBackground = background;
         windowClass.lpszClassName = className;
-        windowClass.hIcon = LoadIconW(programInstance(), MAKEINTRESOURCEW(101));
+        windowClass.hIcon = LoadIconW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX));
         windowClass.hIconSm = static_cast<HICON>(
-            LoadImageW(programInstance(), MAKEINTRESOURCEW(101), IMAGE_ICON,
+            LoadImageW(programInstance(), MAKEINTRESOURCEW(IDI_DORVINEX), IMAGE_ICON,
                        GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
         if (RegisterClassExW(&windowClass) == 0) {
             return false;
