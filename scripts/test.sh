@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds natively, for Windows and with sanitizers, and runs every
-# test: natively, the Windows build under Wine, the real dorvinex.exe end to end under Wine on a
-# virtual display, and the sanitizer build. Every stage runs even when an earlier one fails; the
+# test: natively, the backend contract suite on Qt and Win32 real windows, the Windows build
+# under Wine, the real dorvinex.exe end to end under Wine on a virtual display, and the
+# sanitizer build. Every stage runs even when an earlier one fails; the
 # summary of each comes last and any failure gives a non-zero exit.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -84,15 +85,27 @@ linux_e2e() {
       build/native/tests/e2e/clipboard_keeper
 }
 
+# The contract suite on the Qt backend, real windows on a virtual X display, bare and under a
+# window manager.
+qt_contract() {
+  cmake --build --preset native --target qt_contract_tests &&
+    bash tests/contract/qt_contract.sh build/native/tests/contract/qt_contract_tests
+}
+
 # The backend on real windows and the real dorvinex.exe, under Wine on a virtual display,
 # driven from outside; the test runs its own wineserver on that display.
 windows_end_to_end() {
   local exe=build/windows/programs/windows/dorvinex.exe
   local backend_tests=build/windows/tests/backends/win32/win32_backend_tests.exe
-  [ -f "$exe" ] && [ -f "$backend_tests" ] || return 1
+  local contract_tests=build/windows/tests/contract/win32_contract_tests.exe
+  [ -f "$exe" ] && [ -f "$backend_tests" ] && [ -f "$contract_tests" ] || return 1
   wine_prefix || return 1
   wineserver -w
-  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$backend_tests"
+  local rc=0
+  timeout 300 bash tests/contract/win32_contract.sh "$contract_tests" || rc=1
+  wineserver -w
+  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$backend_tests" || rc=1
+  return "$rc"
 }
 
 asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
@@ -102,6 +115,7 @@ stage "configure native" cmake --preset native
 stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
+stage "qt contract suite" qt_contract
 stage "linux end-to-end" linux_e2e
 stage "windows build and tests" windows
 stage "windows end to end" windows_end_to_end

@@ -94,8 +94,21 @@ void FakeBackend::called(std::string_view what) {
     }
 }
 
+void FakeBackend::holdNextModal(std::function<bool()> done) {
+    modalHolds.push_back(std::move(done));
+}
+
 void FakeBackend::modal(const std::function<void()>& inside) {
     repaintsInHandler = 0;
+    if (!modalHolds.empty()) {
+        std::function<bool()> done = std::move(modalHolds.front());
+        modalHolds.pop_front();
+        constexpr int64_t step = 10;
+        constexpr int64_t limit = 5000;
+        for (int64_t held = 0; held < limit && !done(); held += step) {
+            advance(step);
+        }
+    }
     inside();
     repaintsInHandler = 0;
 }

@@ -96,6 +96,9 @@ public:
     void answerColourNext(std::optional<int32_t> colour);
     // Runs inside every message box while it is open; the box is dismissed when it returns.
     std::function<void(const MessageRecord&)> onMessageBox;
+    // The next modal call of any kind stays open, time moving on 10 ms at a time, until done
+    // holds or 5 s have passed; its scripted answer comes after.
+    void holdNextModal(std::function<bool()> done);
 
     // --- acting as the user
     void pressClock(MouseButton button);
@@ -219,6 +222,7 @@ private:
     std::deque<MenuAnswer> menuAnswers;
     std::deque<DragAnswer> dragAnswers;
     std::deque<std::function<std::optional<int32_t>(CustomColours&)>> colourAnswers;
+    std::deque<std::function<bool()>> modalHolds;
     std::map<DialogId, FakeDialog> dialogs;
     DialogId nextDialog = 1;
     int driveDepth = 0;

@@ -163,6 +163,9 @@ QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWid
         own.setItalic(control.captionFont->italic);
         widget->setFont(own);
     }
+    // Named as the control array names it, "Text1(0)", for accessibility tools and tests.
+    widget->setObjectName(qtText(control.name) + QLatin1Char('(') + QString::number(control.index) +
+                          QLatin1Char(')'));
     widget->setGeometry(placeOf(control));
     if (control.kind == ControlKind::label && control.has(ControlOption::autoSize)) {
         widget->adjustSize();

@@ -59,13 +59,17 @@ void Win32Backend::connect(BackendEvents& sink) {
 int Win32Backend::run() {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (translateForDialog(message)) {
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
+        dispatch(message);
     }
     return static_cast<int>(message.wParam);
+}
+
+void Win32Backend::dispatch(MSG& message) {
+    if (translateForDialog(message)) {
+        return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
 }
 
 bool Win32Backend::translateForDialog(MSG& message) {

@@ -21,6 +21,9 @@ public:
 
     // Runs the event loop until the program ends; the exit code.
     int run();
+    // Hands one message taken from the queue to its window, a dialog's keys with their dialog
+    // meaning, as the event loop does.
+    void dispatch(MSG& message);
 
     void connect(BackendEvents& events) override;
 

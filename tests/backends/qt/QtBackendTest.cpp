@@ -3,6 +3,8 @@
 
 #include "backends/qt/QtBackend.h"
 
+#include "Recorder.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -19,49 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace dorvinex {
 namespace {
-
-// Records what the backend reports, as text, and runs a test's own handler for timers.
-struct Recorder final : BackendEvents {
-    std::vector<std::string> log;
-    std::function<void(TimerId)> onTimer;
-    std::function<void()> onResized;
-
-    void timerFired(TimerId timer) override {
-        if (onTimer) {
-            onTimer(timer);
-        }
-    }
-    void clockPressed(MouseButton) override { log.push_back("press"); }
-    void clockResizedByUser() override {
-        log.push_back("resized");
-        if (onResized) {
-            onResized();
-        }
-    }
-    void clockMovedBySystem() override {}
-    void clockCloseRequested() override { log.push_back("close clock"); }
-    void trayPressed(MouseButton) override { log.push_back("tray"); }
-    void textEdited(DialogId, int control, std::string text) override {
-        log.push_back("text " + std::to_string(control) + " " + text);
-    }
-    void checkClicked(DialogId, int control, int16_t value) override {
-        log.push_back("check " + std::to_string(control) + " " + std::to_string(value));
-    }
-    void listPicked(DialogId, int control, int item) override {
-        log.push_back("pick " + std::to_string(control) + " " + std::to_string(item));
-    }
-    void buttonPressed(DialogId, int control) override {
-        log.push_back("button " + std::to_string(control));
-    }
-    void escapePressed(DialogId) override { log.push_back("esc"); }
-    void closePressed(DialogId) override { log.push_back("close"); }
-};
 
 struct QtBackendTest : ::testing::Test {
     QtBackend backend;
@@ -215,7 +181,7 @@ TEST_F(ClockDragTest, FollowLoopsApplyTheLastPlaceAtTheRelease) {
         });
         events.log.clear();
         press(row.grab);
-        if (events.log == std::vector<std::string>{"press"}) {
+        if (std::find(events.log.begin(), events.log.end(), "press left") != events.log.end()) {
             backend.moveClockWithPointer();
         }
         EXPECT_EQ(backend.clockGeometry(), row.expected);
@@ -226,7 +192,7 @@ TEST_F(ClockDragTest, FollowLoopsApplyTheLastPlaceAtTheRelease) {
 // further moves neither size the window again nor bring up another box.
 TEST_F(ClockDragTest, SizeWarningEndsTheSizingDrag) {
     int boxes = 0;
-    events.onResized = [&] {
+    events.onUserResize = [&] {
         if (backend.clockGeometry().width <= 160) {
             return;
         }
@@ -372,7 +338,8 @@ TEST_F(QtBackendTest, DialogKeysListsAndTheCloseBox) {
     QTest::keyClick(size, Qt::Key_Escape);
     QTest::keyClicks(size, "1");
     QTest::mouseClick(italic, Qt::LeftButton);
-    std::vector<std::string> expected{"text 1 yy\nmm\n", "esc", "esc", "text 2 91", "check 3 0"};
+    std::vector<std::string> expected{"text 1 yy\nmm\n", "escape", "escape", "text 2 91",
+                                      "check 3 0"};
     EXPECT_EQ(events.log, expected);
 
     // Entries stay where they are inserted, sorted option or not.

@@ -1,5 +1,6 @@
 // The Windows backend on real windows: these tests need a display, so the end-to-end stage
 // runs them under Wine on its virtual one.
+#include "Recorder.h"
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialog.h"
 #include "backends/win32/PopupMenu.h"
@@ -13,31 +14,6 @@
 
 namespace dorvinex::win32 {
 namespace {
-
-// Records the events a backend reports.
-struct Recorder final : BackendEvents {
-    std::vector<std::string> log;
-    void timerFired(TimerId) override {}
-    void clockPressed(MouseButton) override { log.push_back("press"); }
-    void clockResizedByUser() override { log.push_back("user resize"); }
-    void clockMovedBySystem() override { log.push_back("system move"); }
-    void clockCloseRequested() override { log.push_back("close clock"); }
-    void trayPressed(MouseButton) override {}
-    void textEdited(DialogId, int control, std::string text) override {
-        log.push_back("text " + std::to_string(control) + " " + text);
-    }
-    void checkClicked(DialogId, int control, int16_t value) override {
-        log.push_back("check " + std::to_string(control) + " " + std::to_string(value));
-    }
-    void listPicked(DialogId, int control, int item) override {
-        log.push_back("pick " + std::to_string(control) + " " + std::to_string(item));
-    }
-    void buttonPressed(DialogId, int control) override {
-        log.push_back("button " + std::to_string(control));
-    }
-    void escapePressed(DialogId) override { log.push_back("escape"); }
-    void closePressed(DialogId) override { log.push_back("close"); }
-};
 
 void pumpMessages() {
     MSG message{};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Recorder.h"
+#include "forms/Backend.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dorvinex {
+
+// What some hosts cannot show, each a reason for a case to be skipped there.
+enum class Seam {
+    keyboardFocus, // another program's window holding the keyboard focus
+    windowManager, // a window manager placing, framing and activating windows
+};
+
+enum class Key { enter, escape };
+
+// One backend under the contract suite, with what a case needs beyond the Backend: running the
+// host's events, acting as the user, and reading back what the user sees. Each driver makes one
+// host per case; the backend reports to `events`.
+class ContractHost {
+public:
+    virtual ~ContractHost() = default;
+
+    virtual Backend& backend() = 0;
+    Recorder events;
+
+    // Why this host cannot show the seam, or none when it can.
+    virtual std::optional<std::string> cannotShow(Seam seam) = 0;
+
+    // Runs the host's events until done holds, for up to limitMs; whether it came to hold.
+    virtual bool runUntil(const std::function<bool()>& done, int limitMs = 5000) = 0;
+    // The next modal call (message box, menu, colour dialog, move loop) stays open with the
+    // host's events running until done holds, or for at most 5 s; then the user cancels it.
+    virtual void closeNextModalWhen(std::function<bool()> done) = 0;
+
+    // Makes a dialog from the layout through the backend, kept here so that the user's actions
+    // can find its window.
+    DialogId createDialog(const DialogLayout& layout) {
+        DialogId id = backend().createDialog(layout);
+        layouts[id] = layout;
+        return id;
+    }
+
+    // --- the user, on a shown dialog; control is the index in its layout
+    virtual void pressKey(DialogId dialog, int control, Key key) = 0;
+    // Keystrokes appended at the end of a text box's text.
+    virtual void typeText(DialogId dialog, int control, std::string_view text) = 0;
+    // A click on a check box or a button.
+    virtual void click(DialogId dialog, int control) = 0;
+    // A click on a list's entry.
+    virtual void pick(DialogId dialog, int control, int item) = 0;
+    virtual void pressCloseBox(DialogId dialog) = 0;
+
+    // --- what the user sees
+    virtual bool dialogShown(DialogId dialog) = 0;
+    virtual std::string controlText(DialogId dialog, int control) = 0;
+    virtual std::vector<std::string> listEntries(DialogId dialog, int control) = 0;
+    // The selected entry of a list, or -1.
+    virtual int listSelection(DialogId dialog, int control) = 0;
+
+protected:
+    const DialogLayout& layoutOf(DialogId dialog) const { return layouts.at(dialog); }
+
+private:
+    std::map<DialogId, DialogLayout> layouts;
+};
+
+using HostFactory = std::function<std::unique_ptr<ContractHost>()>;
+
+// Registers every case of the suite as a GoogleTest test "Contract.<case>" over hosts that the
+// factory makes, one a case. A driver calls it before RUN_ALL_TESTS.
+void registerContractCases(const HostFactory& makeHost);
+
+} // namespace dorvinex

@@ -1,0 +1,223 @@
+// The contract suite on the Qt backend, with real windows on the X display that DISPLAY names;
+// qt_contract.sh runs it on a virtual display, bare and under a window manager.
+
+#include "ContractHost.h"
+#include "backends/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace dorvinex {
+namespace {
+
+QString qtText(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+std::string utf8Text(const QString& text) {
+    return text.toUtf8().toStdString();
+}
+
+// The window manager the script started, or empty for a bare display.
+std::string windowManager() {
+    const char* name = std::getenv("CONTRACT_WINDOW_MANAGER");
+    return name != nullptr ? name : "";
+}
+
+// The modal window of the backend open now, if any.
+QWidget* openModal() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        return popup;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && (qobject_cast<QMessageBox*>(w) != nullptr ||
+                               qobject_cast<QColorDialog*>(w) != nullptr)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+void cancel(QWidget* modal) {
+    if (auto* colours = qobject_cast<QColorDialog*>(modal)) {
+        colours->reject();
+    } else {
+        modal->close();
+    }
+}
+
+class QtHost final : public ContractHost {
+public:
+    ~QtHost() override {
+        // Boxes and menus left over by a failed case go with it.
+        while (QWidget* modal = openModal()) {
+            cancel(modal);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    Backend& backend() override { return qt; }
+
+    std::optional<std::string> cannotShow(Seam seam) override {
+        switch (seam) {
+        case Seam::keyboardFocus:
+        case Seam::windowManager:
+            if (windowManager().empty()) {
+                return "a bare X display has no window manager to hand the keyboard focus";
+            }
+            return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    bool runUntil(const std::function<bool()>& done, int limitMs) override {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done()) {
+            if (waited.elapsed() >= limitMs) {
+                return false;
+            }
+            QTest::qWait(5);
+        }
+        return true;
+    }
+
+    void closeNextModalWhen(std::function<bool()> done) override {
+        auto* poll = new QTimer(qApp);
+        auto* since = new QElapsedTimer;
+        since->start();
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, since, done = std::move(done)] {
+            QWidget* modal = openModal();
+            bool timeUp = since->elapsed() > 5000;
+            if (modal != nullptr && (timeUp || done())) {
+                cancel(modal);
+            } else if (since->elapsed() < 10000) {
+                return;
+            }
+            delete since;
+            poll->deleteLater();
+        });
+        poll->start(10);
+    }
+
+    void pressKey(DialogId dialog, int control, Key key) override {
+        if (QWidget* widget = toEnd(controlWidget(dialog, control))) {
+            QTest::keyClick(widget, key == Key::enter ? Qt::Key_Return : Qt::Key_Escape);
+        }
+    }
+    void typeText(DialogId dialog, int control, std::string_view text) override {
+        if (QWidget* widget = toEnd(controlWidget(dialog, control))) {
+            QTest::keyClicks(widget, qtText(text));
+        }
+    }
+    void click(DialogId dialog, int control) override {
+        if (QWidget* widget = controlWidget(dialog, control)) {
+            QTest::mouseClick(widget, Qt::LeftButton);
+        }
+    }
+    void pick(DialogId dialog, int control, int item) override {
+        auto* list = qobject_cast<QListWidget*>(controlWidget(dialog, control));
+        ASSERT_NE(list, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(item)).center());
+    }
+    void pressCloseBox(DialogId dialog) override {
+        if (QWidget* window = windowOf(dialog)) {
+            window->close();
+        }
+    }
+
+    bool dialogShown(DialogId dialog) override {
+        QWidget* window = windowOf(dialog);
+        return window != nullptr && window->isVisible();
+    }
+    std::string controlText(DialogId dialog, int control) override {
+        QWidget* widget = controlWidget(dialog, control);
+        if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
+            return utf8Text(box->toPlainText());
+        }
+        if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            return utf8Text(line->text());
+        }
+        return {};
+    }
+    std::vector<std::string> listEntries(DialogId dialog, int control) override {
+        std::vector<std::string> entries;
+        if (auto* list = qobject_cast<QListWidget*>(controlWidget(dialog, control))) {
+            for (int i = 0; i < list->count(); ++i) {
+                entries.push_back(utf8Text(list->item(i)->text()));
+            }
+        }
+        return entries;
+    }
+    int listSelection(DialogId dialog, int control) override {
+        auto* list = qobject_cast<QListWidget*>(controlWidget(dialog, control));
+        if (list == nullptr || list->selectedItems().isEmpty()) {
+            return -1;
+        }
+        return list->row(list->selectedItems().front());
+    }
+
+private:
+    // The dialog's window as the user finds it: by its title.
+    QWidget* windowOf(DialogId dialog) {
+        QString title = qtText(layoutOf(dialog).caption);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowTitle() == title && w->isVisible()) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
+    QWidget* controlWidget(DialogId dialog, int control) {
+        const ControlLayout& c = layoutOf(dialog).controls.at(static_cast<size_t>(control));
+        QWidget* window = windowOf(dialog);
+        EXPECT_NE(window, nullptr) << "the dialog on the screen";
+        if (window == nullptr) {
+            return nullptr;
+        }
+        QString name =
+            qtText(c.name) + QLatin1Char('(') + QString::number(c.index) + QLatin1Char(')');
+        QWidget* widget = window->findChild<QWidget*>(name);
+        EXPECT_NE(widget, nullptr) << "control " << utf8Text(name);
+        return widget;
+    }
+    // The user clicks into a text box after its last character.
+    static QWidget* toEnd(QWidget* widget) {
+        if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) {
+            box->moveCursor(QTextCursor::End);
+        } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            line->end(false);
+        }
+        if (widget != nullptr) {
+            widget->setFocus();
+        }
+        return widget;
+    }
+
+    QtBackend qt;
+};
+
+} // namespace
+} // namespace dorvinex
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    dorvinex::registerContractCases([] { return std::make_unique<dorvinex::QtHost>(); });
+    return RUN_ALL_TESTS();
+}
