@@ -1,6 +1,7 @@
 #include "backends/qt/DialogWindows.h"
 
 #include "backends/qt/QtText.h"
+#include "backends/qt/X11Display.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -291,11 +292,15 @@ void DialogWindows::destroy(DialogId dialog) {
         window->hide();
         // Its close event may still be on the stack.
         window->deleteLater();
+        returnFocus();
     }
 }
 
 void DialogWindows::show(DialogId dialog) {
     if (DialogWindow* window = made(dialog)) {
+        if (unsigned long other = otherProgramsFocus()) {
+            focusBefore = other;
+        }
         window->show();
         window->raise();
         window->activateWindow();
@@ -311,7 +316,18 @@ void DialogWindows::hide(DialogId dialog) {
     // A dialog never shown has nothing to hide.
     if (DialogWindow* window = existing(dialog)) {
         window->hide();
+        returnFocus();
     }
+}
+
+void DialogWindows::returnFocus() {
+    for (const auto& [id, dialog] : dialogs) {
+        if (dialog.window != nullptr && dialog.window->isVisible()) {
+            return;
+        }
+    }
+    giveFocusBack(focusBefore);
+    focusBefore = 0;
 }
 
 void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {

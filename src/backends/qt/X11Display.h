@@ -9,4 +9,13 @@ namespace dorvinex {
 // window again. Does nothing off X11.
 void keepOutOfTaskbar(QWindow& window);
 
+// The window of another program that holds the keyboard focus, or 0 when the focus is on a
+// window of this program or on none. Always 0 off X11.
+unsigned long otherProgramsFocus();
+
+// Gives the keyboard focus back to that window of another program, unless the focus has gone
+// to yet another program's window meanwhile: through the window manager when one runs, as a
+// pager does for the user, else directly. Does nothing off X11.
+void giveFocusBack(unsigned long window);
+
 } // namespace dorvinex
