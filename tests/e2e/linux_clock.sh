@@ -324,6 +324,12 @@ one_warning_box() { [ "$(warning_boxes)" -eq 1 ]; }
 no_warning_box() { [ "$(warning_boxes)" -eq 0 ]; }
 width_is() { [ "$(placed | cut -dx -f1)" = "$1" ]; }
 height_is() { [ "$(placed | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')" = "$1" ]; }
+# The menu at a place over the clock, once the clock has hidden under the pointer there: a
+# tick that comes late under load then cannot hide it between Ctrl and the click.
+menu_over() { # x y n
+  pointer_hides "$1" "$2"
+  menu_pick "$@"
+}
 focus_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 focus_to() { # window: as the user gives it the keyboard, through the window manager if one runs
   if wm_running; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
@@ -374,24 +380,22 @@ EOF
   start_clock
   check "$desktop: the clock starts without taking the keyboard" wait_for focus_on "$holder"
 
-  xdotool mousemove 600 300
+  pointer_hides 150 130
   menu=$(menu_open 150 130) && xdotool key Escape
   check "$desktop: a menu closed leaves the keyboard where it was" wait_for focus_on "$holder"
-  menu_pick 150 130 3
+  menu_over 150 130 3
   check "$desktop: Font Setting opens" wait_for font_setting
   wait_for focus_on "$(font_setting)"
   xdotool key Escape
   check "$desktop: after Font Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
-  xdotool mousemove 600 300
-  menu_pick 150 130 4
+  menu_over 150 130 4
   check "$desktop: Timer Setting opens" wait_for timer_setting
   # Its cancel button, 2040, 4560 twips into the dialog and 1095 x 375 large.
   xdotool mousemove $(placed "$(timer_setting)" | tr 'x+' '  ' | awk '{ print $3 + 172, $4 + 316 }') click 1
   check "$desktop: after Timer Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
 
   # Resize mode, then each limit crossed by a drag at a hand's speed, 10 pixels a step.
-  xdotool mousemove 600 300
-  menu_pick 150 130 1
+  menu_over 150 130 1
   wait_for shape_is 134x60+0+0
   hand_drag "$desktop, past the maximum width" 233 130 10 0 11
   check "$desktop: the window falls back to 200 pixels wide" wait_for width_is 200

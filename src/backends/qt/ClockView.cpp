@@ -73,7 +73,7 @@ private:
     QTimer poll;
 };
 
-// A window manager's move or resize loop ends with the button's release, and its last placement
+// A window manager's move loop ends with the button's release, and its last placement
 // reaches the window a moment later. The window's geometry is read back once it has stayed the
 // same for a few polls, or after half a second at most.
 void waitUntilPlaced(const QWidget& window) {
