@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -22,6 +23,9 @@
 namespace dorvinex {
 
 namespace {
+
+// How long a window manager may take to move the focus when a dialog goes.
+constexpr int focusSettleMs = 300;
 
 // The point size the layouts' places and sizes were made for.
 constexpr int layoutFontPoints = 8;
@@ -326,8 +330,14 @@ void DialogWindows::returnFocus() {
             return;
         }
     }
-    giveFocusBack(focusBefore);
-    focusBefore = 0;
+    unsigned long window = std::exchange(focusBefore, 0);
+    if (window == 0) {
+        return;
+    }
+    // A window manager gives the focus to a window of its choice itself, a moment after the
+    // dialog has gone; the hand-back waits for that and is needed only where it chose none.
+    QTimer::singleShot(windowManagerRuns() ? focusSettleMs : 0, owner,
+                       [window] { giveFocusBack(window); });
 }
 
 void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {

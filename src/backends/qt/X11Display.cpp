@@ -63,7 +63,7 @@ bool noWindow(xcb_connection_t* connection, xcb_window_t window) {
            window == rootOf(connection);
 }
 
-bool windowManagerRuns(xcb_connection_t* connection) {
+bool windowManagerRunsOn(xcb_connection_t* connection) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, rootOf(connection),
@@ -79,6 +79,11 @@ bool windowManagerRuns(xcb_connection_t* connection) {
 
 } // namespace
 
+bool windowManagerRuns() {
+    xcb_connection_t* connection = qtConnection();
+    return connection != nullptr && windowManagerRunsOn(connection);
+}
+
 unsigned long otherProgramsFocus() {
     xcb_connection_t* connection = qtConnection();
     if (connection == nullptr) {
@@ -93,12 +98,11 @@ void giveFocusBack(unsigned long window) {
     if (connection == nullptr || window == 0) {
         return;
     }
-    xcb_window_t focus = focusNow(connection);
-    if (!noWindow(connection, focus) && !ownWindow(focus)) {
+    if (!noWindow(connection, focusNow(connection))) {
         return;
     }
     auto target = static_cast<xcb_window_t>(window);
-    if (windowManagerRuns(connection)) {
+    if (windowManagerRunsOn(connection)) {
         // _NET_ACTIVE_WINDOW with source 2: a request on the user's behalf, which a window
         // manager grants without its focus-stealing rules.
         xcb_client_message_event_t message{};

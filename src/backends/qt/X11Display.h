@@ -13,9 +13,12 @@ void keepOutOfTaskbar(QWindow& window);
 // window of this program or on none. Always 0 off X11.
 unsigned long otherProgramsFocus();
 
-// Gives the keyboard focus back to that window of another program, unless the focus has gone
-// to yet another program's window meanwhile: through the window manager when one runs, as a
-// pager does for the user, else directly. Does nothing off X11.
+// Gives the keyboard focus back to that window of another program if no window holds it now:
+// through the window manager when one runs, as a pager does for the user, else directly. Does
+// nothing off X11.
 void giveFocusBack(unsigned long window);
+
+// Whether a window manager runs on the display. False off X11.
+bool windowManagerRuns();
 
 } // namespace dorvinex
