@@ -133,6 +133,10 @@ public:
         PostMessageW(controlWindow(dialog, control), BM_CLICK, 0, 0);
         drain();
     }
+    void focusControl(DialogId dialog, int control) override {
+        SetFocus(controlWindow(dialog, control));
+        drain();
+    }
     void pick(DialogId dialog, int control, int item) override {
         HWND list = controlWindow(dialog, control);
         RECT entry{};
