@@ -3,8 +3,9 @@
 # with its yardsticks: `xclock -update 1`, a bare Xlib program that polls the pointer every
 # 100 ms, and a bare Qt 6 window of the clock's size doing the same, once empty and once with
 # the clock's two default lines of text on it. Reports CPU milliseconds per second, context
-# switches per second and resident memory over the idle time, and the time from start to the
-# first frame for the clock and for xclock. Not a test: it only reports.
+# switches per second, resident memory (RSS) and proportional memory (PSS, each shared page
+# counted in part) over the idle time, and the time from start to the first frame for the clock
+# and for xclock, sampled by a small Xlib program every 5 ms. Not a test: it only reports.
 #
 # usage: scripts/idle-cost.sh [SECONDS]   (default 60)
 set -euo pipefail
@@ -13,10 +14,11 @@ seconds=${1:-60}
 
 bash scripts/install-deps.sh
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
-cmake --build --preset native --target dorvinex pointer_poll bare_qt_window >/dev/null
+cmake --build --preset native --target dorvinex pointer_poll bare_qt_window first_frame >/dev/null
 clock=build/native/programs/linux/dorvinex
 poll=build/native/bench/qt/pointer_poll
 bare=build/native/bench/qt/bare_qt_window
+sampler=build/native/bench/qt/first_frame
 
 work=$(mktemp -d)
 pids=()
@@ -27,39 +29,30 @@ cleanup() {
 }
 trap cleanup EXIT
 
-number=120
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-  number=$((number + 1))
-done
-Xvfb ":$number" -screen 0 1024x768x24 -br -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=":$number"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# shellcheck source=../tests/e2e/virtual-display.sh
+source tests/e2e/virtual-display.sh
+start_virtual_display
+pids+=("$xvfb_pid")
 # The pointer far from every window, so that the clock stays shown.
 xdotool mousemove 1000 700
 
-now_ms() { date +%s%3N; }
-pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-F]\{6\}'; }
-# Milliseconds from the start until the pixel shows the colour.
-first_frame() { # start x y colour
-  for _ in $(seq 500); do
-    [ "$(pixel "$2" "$3")" = "$4" ] && { echo $(($(now_ms) - $1)); return; }
-    sleep 0.005
-  done
-  echo "never"
+# Starts a program and prints the milliseconds to its first frame, when the pixel at x, y
+# shows the colour; the program's process id goes to the file.
+first_frame() { # pid-file x y RRGGBB program...
+  local file=$1 ms pid
+  shift
+  read -r ms pid < <("$sampler" "$@" 2>/dev/null)
+  echo "$pid" >"$file"
+  echo "$ms"
 }
 
-start=$(now_ms)
-XDG_CONFIG_HOME=$work/config "$clock" >/dev/null 2>&1 &
-clock_pid=$!
+clock_frame=$(XDG_CONFIG_HOME=$work/config first_frame "$work/clock.pid" 73 65 F7A002 "$clock")
+clock_pid=$(cat "$work/clock.pid")
 pids+=("$clock_pid")
-clock_frame=$(first_frame "$start" 73 65 "#F7A002")
-
-start=$(now_ms)
-xclock -update 1 -geometry 100x100+400+50 -bg '#FFFFFE' >/dev/null 2>&1 &
-xclock_pid=$!
+xclock_frame=$(first_frame "$work/xclock.pid" 402 52 FFFFFE \
+  xclock -update 1 -geometry 100x100+400+50 -bg '#FFFFFE')
+xclock_pid=$(cat "$work/xclock.pid")
 pids+=("$xclock_pid")
-xclock_frame=$(first_frame "$start" 402 52 "#FFFFFE")
 
 "$poll" &
 poll_pid=$!
@@ -76,6 +69,7 @@ sleep 2
 # perf runs, else /proc (10 ms resolution).
 perf_works() { perf stat -e task-clock true >/dev/null 2>&1; }
 rss_kb() { awk '/VmRSS/ { print $2 }' "/proc/$1/status"; }
+pss_kb() { awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"; }
 proc_sample() { # pid: "cpu-ms switches"
   local ticks
   ticks=$(awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat")
@@ -111,12 +105,12 @@ else
   done
 fi
 
-printf '\n%-20s %12s %14s %9s\n' program "CPU ms/s" "switches/s" "RSS MB"
+printf '\n%-20s %12s %14s %9s %9s\n' program "CPU ms/s" "switches/s" "RSS MB" "PSS MB"
 for i in "${!watched[@]}"; do
   read -r ms count <"$work/sample$i"
   awk -v name="${names[i]}" -v ms="$ms" -v s="$seconds" -v c="$count" \
-    -v rss="$(rss_kb "${watched[i]}")" \
-    'BEGIN { printf "%-20s %12.3f %14.1f %9.1f\n", name, ms / s, c / s, rss / 1024 }'
+    -v rss="$(rss_kb "${watched[i]}")" -v pss="$(pss_kb "${watched[i]}")" \
+    'BEGIN { printf "%-20s %12.3f %14.1f %9.1f %9.1f\n", name, ms / s, c / s, rss / 1024, pss / 1024 }'
 done
 printf '\nmeasured with %s over %s s\n' "$source" "$seconds"
 printf 'first frame: dorvinex %s ms, xclock %s ms\n' "$clock_frame" "$xclock_frame"

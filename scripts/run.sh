@@ -1,67 +1,106 @@
 #!/usr/bin/env bash
-# Builds the clock if needed and starts it: on the user's X display, or, with no display at
-# all, on a private virtual one, of which it saves a screenshot.
+# Builds the clock if needed and starts it on the user's X display. With no display at all it
+# says so, runs the clock on a private virtual display, saves a screenshot of it and keeps
+# running until Ctrl+C.
 #
-#   bash scripts/run.sh --windows   builds dorvinex.exe and runs it under Wine on this display
+#   bash scripts/run.sh             the Linux program
+#   bash scripts/run.sh --windows   dorvinex.exe under Wine
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
+windows=0
+
+case "${1:-}" in
+  "" | --windows) ;;
+  *)
+    echo "usage: bash scripts/run.sh [--windows]" >&2
+    exit 2
+    ;;
+esac
 
 bash scripts/install-deps.sh
 
+# The prefix for the Windows program, made once. The upper line's default font is a Japanese
+# Windows font that Wine does not bring: the prefix names an installed font with its glyphs in
+# its place, so that the weekday and the dialogs' captions show as on Windows, not as boxes.
+# Runs on the display the clock will use, as Wine's desktop process stays on the display of
+# its first program.
+prepare_wine_prefix() {
+  [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
+  local fonts=$folder/fonts.reg
+  {
+    printf '\xff\xfe'
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n%s\r\n%s\r\n' \
+      '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
+      '"ms pゴシック"="Noto Sans CJK JP"' | iconv -f UTF-8 -t UTF-16LE
+  } >"$fonts"
+  wine reg import "Z:${fonts//\//\\}" >/dev/null 2>&1
+}
+
 if [ "${1:-}" = "--windows" ]; then
+  windows=1
   cmake --preset windows >/dev/null
   cmake --build --preset windows --target dorvinex
   # The program keeps its settings beside itself: it runs from a folder of its own.
-  folder=build/windows/run
+  folder=$PWD/build/windows/run
   mkdir -p "$folder"
   cp build/windows/programs/windows/dorvinex.exe "$folder/"
   export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}" WINEDEBUG=-all WINEARCH=win64
   export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
-  cd "$folder"
-  exec wine dorvinex.exe
+  command=(wine dorvinex.exe)
+else
+  [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
+  cmake --build --preset native --target dorvinex
+  folder=$root
+  command=("$root/build/native/programs/linux/dorvinex")
 fi
 
-[ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
-cmake --build --preset native --target dorvinex
-program=$PWD/build/native/programs/linux/dorvinex
-
+cd "$folder"
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$program"
+  [ "$windows" = 1 ] && prepare_wine_prefix
+  exec "${command[@]}"
 fi
 
 echo "run.sh: there is no display (DISPLAY is not set), so the clock cannot show on your screen."
-shot_dir=$PWD/build/run
+shot_dir=$root/build/run
 mkdir -p "$shot_dir"
 xvfb_pid=""
 clock_pid=""
+# The clock goes before its display, and Wine's own programs with it, so that none of them
+# finds its X connection broken.
 stop() {
-  [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
+  if [ -n "$clock_pid" ]; then
+    kill "$clock_pid" 2>/dev/null || true
+    wait "$clock_pid" 2>/dev/null || true
+  fi
+  if [ "$windows" = 1 ]; then
+    wineserver -k 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
 }
 trap stop EXIT
 trap 'exit 0' INT TERM
 
-# The first free display number from 90 on.
-number=90
-while [ -e "/tmp/.X11-unix/X$number" ] || [ -e "/tmp/.X$number-lock" ]; do
-  number=$((number + 1))
-done
-Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$number"
-for _ in $(seq 100); do
-  xdpyinfo >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdpyinfo >/dev/null 2>&1 || { echo "run.sh: the virtual display did not start." >&2; exit 1; }
+# shellcheck source=../tests/e2e/virtual-display.sh
+source "$root/tests/e2e/virtual-display.sh"
+start_virtual_display || {
+  echo "run.sh: the virtual display did not start." >&2
+  exit 1
+}
+[ "$windows" = 1 ] && prepare_wine_prefix
 
-"$program" &
+"${command[@]}" &
 clock_pid=$!
 # Wait until the clock's window is on the screen, then for its first paint.
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   xdotool search --onlyvisible --name '^dorvinex$' >/dev/null 2>&1 && break
-  kill -0 "$clock_pid" 2>/dev/null || { echo "run.sh: the clock ended at start-up." >&2; exit 1; }
+  kill -0 "$clock_pid" 2>/dev/null || {
+    echo "run.sh: the clock ended at start-up." >&2
+    exit 1
+  }
   sleep 0.1
 done
 sleep 1

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds natively, for Windows and with sanitizers, and runs every
 # test: natively, the backend contract suite on Qt and Win32 real windows, the Windows build
-# under Wine, the real dorvinex.exe end to end under Wine on a virtual display, and the
-# sanitizer build. Every stage runs even when an earlier one fails; the
+# under Wine, the real dorvinex.exe end to end under Wine on a virtual display, the sanitizer
+# build, and the two packages (the Debian package is installed into this system and removed
+# again). Every stage runs even when an earlier one fails; the
 # summary of each comes last and any failure gives a non-zero exit.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -92,6 +93,14 @@ qt_contract() {
     bash tests/contract/qt_contract.sh build/native/tests/contract/qt_contract_tests
 }
 
+# The Linux program through XWayland in a headless Wayland session (sway), driven by a
+# virtual pointer and keyboard.
+wayland_e2e() {
+  cmake --build --preset native --target dorvinex virtual_input map_watch &&
+    timeout 300 bash tests/e2e/wayland_clock.sh build/native/programs/linux/dorvinex \
+      build/native/tests/e2e/virtual_input build/native/tests/e2e/map_watch
+}
+
 # The backend on real windows and the real dorvinex.exe, under Wine on a virtual display,
 # driven from outside; the test runs its own wineserver on that display.
 windows_end_to_end() {
@@ -108,6 +117,20 @@ windows_end_to_end() {
   return "$rc"
 }
 
+# The packages a user installs: the Debian package from the native build, installed into this
+# system and removed again, and the Windows zip.
+project_version() { sed -n 's/^project(dorvinex VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt; }
+linux_package() {
+  rm -rf build/native/packages
+  (cd build/native && cpack >/dev/null) &&
+    bash tests/packages/debian_package.sh "build/native/packages/dorvinex_$(project_version)_amd64.deb"
+}
+windows_package() {
+  rm -rf build/windows/packages
+  (cd build/windows && cpack >/dev/null) &&
+    bash tests/packages/windows_zip.sh "build/windows/packages/dorvinex-$(project_version)-windows.zip"
+}
+
 asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
 
 stage "install packages" bash scripts/install-deps.sh || exit 1
@@ -117,8 +140,13 @@ stage "core builds alone" core_alone
 stage "native build and tests" native
 stage "qt contract suite" qt_contract
 stage "linux end-to-end" linux_e2e
+stage "wayland end-to-end" wayland_e2e
+stage "linux run, then install" bash tests/scripts/run_command.sh linux
+stage "linux package" linux_package
 stage "windows build and tests" windows
+stage "windows package" windows_package
 stage "windows end to end" windows_end_to_end
+stage "windows run" bash tests/scripts/run_command.sh windows
 stage "asan build and tests" asan
 
 echo

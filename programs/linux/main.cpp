@@ -1,5 +1,7 @@
-// The Linux program: the clock over the Qt 6 backend, on X11.
+// The Linux program: the clock over the Qt 6 backend, on X11. A start that finds a clock
+// running on its display brings that one into view and ends.
 
+#include "CommandLine.h"
 #include "backends/qt/QtBackend.h"
 #include "clock/Clock.h"
 #include "settings/Settings.h"
@@ -10,9 +12,16 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
 int main(int argc, char** argv) {
+    std::filesystem::path settings =
+        dorvinex::xdgSettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    if (std::optional<int> status = dorvinex::answerArguments(argc, argv, settings)) {
+        return *status;
+    }
     // The clock needs the global pointer and stacking above every other window, which only
     // X11 gives; under a Wayland session it runs through XWayland.
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("xcb"));
@@ -25,7 +34,9 @@ int main(int argc, char** argv) {
     // clipboard to a clipboard manager.
     new QApplication(argc, argv);
     dorvinex::QtBackend backend;
-    dorvinex::Clock clock(backend, dorvinex::Settings(dorvinex::xdgSettingsPath(
-                                       std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))));
+    if (!backend.claimDisplay()) {
+        return 0;
+    }
+    dorvinex::Clock clock(backend, dorvinex::Settings(settings));
     return backend.run();
 }

@@ -1,5 +1,6 @@
 // The Windows program: builds the backend and the settings store, hands both to the clock,
 // whose construction runs its start-up, and runs the event loop until exit ends the process.
+// A start that finds a clock running in the session brings that one into view and ends.
 #include "backends/win32/Win32Backend.h"
 #include "clock/Clock.h"
 #include "settings/win32/SettingsLocation.h"
@@ -23,6 +24,9 @@ void becomeDpiAware() {
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     becomeDpiAware();
     dorvinex::win32::Win32Backend backend;
+    if (!backend.claimSession()) {
+        return 0;
+    }
     dorvinex::Clock clock(backend, dorvinex::writableProgramSettings());
     return backend.run();
 }

@@ -33,6 +33,7 @@ private:
     void press(MouseButton button);
     void trayPress(MouseButton button);
     void toggle();
+    void anotherStart();
     void unload();
     void resizeModeClick();
     void noFrameClick();

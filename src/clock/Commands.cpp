@@ -54,6 +54,13 @@ void Clock::toggle() {
     f1.setVisible(!f1.visible());
 }
 
+// A second start of the program found this clock running: the clock comes into view as the
+// toggle's show brings it, and on top, without taking the focus; shown stays the tick's.
+void Clock::anotherStart() {
+    f1.setVisible(true);
+    f1.raiseTopmost();
+}
+
 // The Unload of F1, and the Click of exi, "exit": nothing is written, no dialog's unload
 // handling runs.
 void Clock::unload() {

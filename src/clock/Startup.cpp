@@ -15,6 +15,7 @@ Clock::Clock(Backend& host, Settings store)
     f1.onResize = [this] { resize(); };
     f1.onPress = [this](MouseButton button) { press(button); };
     f1.onTrayPress = [this](MouseButton button) { trayPress(button); };
+    f1.onAnotherStart = [this] { anotherStart(); };
     f1.onUnload = [this] { unload(); };
     f1.onSystemMove = [this] { systemMove(); };
     forms.run([this] { load(); });

@@ -96,6 +96,9 @@ public:
     // A press of the left or the right button on the notification-area icon; releases, double
     // clicks and moves are not reported.
     virtual void trayPressed(MouseButton button) = 0;
+    // The program was started once more on this desktop; that start ends at once and asks the
+    // running clock to come into view. A receiver that has no use for it may leave it be.
+    virtual void anotherStartAsked() {}
 
     // The user's edits of dialog controls; control is the index in the dialog's layout. Text
     // may come with CRLF or CR line breaks; the forms layer makes them LF.

@@ -75,6 +75,7 @@ public:
     std::function<void()> onSystemMove;
     std::function<void(MouseButton)> onPress;
     std::function<void(MouseButton)> onTrayPress;
+    std::function<void()> onAnotherStart;
     std::function<void()> onUnload;
 
 private:

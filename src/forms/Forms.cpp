@@ -177,6 +177,14 @@ void Forms::trayPressed(MouseButton button) {
     });
 }
 
+void Forms::anotherStartAsked() {
+    userEvent([&] {
+        if (clockWindow.onAnotherStart) {
+            clockWindow.onAnotherStart();
+        }
+    });
+}
+
 void Forms::textEdited(DialogId dialog, int control, std::string text) {
     userEvent([&] {
         if (ControlInput* c = controlOf(dialog, control)) {

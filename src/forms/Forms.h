@@ -64,6 +64,7 @@ private:
     void clockMovedBySystem() override;
     void clockCloseRequested() override;
     void trayPressed(MouseButton button) override;
+    void anotherStartAsked() override;
     void textEdited(DialogId dialog, int control, std::string text) override;
     void checkClicked(DialogId dialog, int control, int16_t value) override;
     void listPicked(DialogId dialog, int control, int item) override;

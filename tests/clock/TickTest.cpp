@@ -82,6 +82,33 @@ TEST(Tick, TheToggleNeitherRaisesNorTouchesTheTicksMemory) {
     EXPECT_EQ(rig.fake.topmostCalls, 1);
 }
 
+TEST(Tick, AnotherStartBringsTheClockIntoViewFromEveryState) {
+    enum State { shown, hiddenByTick, hiddenByToggle };
+    struct Case {
+        State from;
+        bool shownFlag; // the tick's memory, which another start leaves as it was
+    };
+    const Case cases[] = {{shown, true}, {hiddenByTick, false}, {hiddenByToggle, true}};
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        if (c.from == hiddenByTick) {
+            rig.fake.pointer = over;
+            rig.tick();
+            rig.fake.pointer = away;
+        } else if (c.from == hiddenByToggle) {
+            rig.fake.pressTray(MouseButton::left);
+        }
+        int before = rig.fake.topmostCalls;
+        rig.fake.startAgain();
+        EXPECT_TRUE(rig.fake.visible) << c.from;
+        EXPECT_EQ(rig.fake.topmostCalls - before, 1) << c.from;
+        before = rig.fake.topmostCalls;
+        rig.tick();
+        EXPECT_EQ(rig.fake.topmostCalls - before, c.shownFlag ? 0 : 1) << c.from;
+    }
+}
+
 TEST(Tick, CtrlLetsThePointerReachTheClock) {
     ClockRig rig;
     rig.start();

@@ -132,6 +132,27 @@ menu_exit() { # x y
   xdotool click 1
 }
 
+# --- the command line, which needs no display: the status, then the first line on standard
+# output and on standard error
+version=$(sed -n 's/^project(dorvinex VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+answers() { # arguments...
+  env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$program" "$@" >"$work/out" 2>"$work/err"
+  echo "$? $(head -1 "$work/out")|$(head -1 "$work/err")"
+}
+usage="usage: dorvinex [--help | --version]"
+while IFS=';' read -r args expected; do
+  # shellcheck disable=SC2086 # the arguments split as a shell splits them
+  check "dorvinex $args: $expected" test "$(answers $args)" = "$expected"
+done <<EOF
+--help;0 $usage|
+--version;0 dorvinex $version|
+--bogus;2 |$usage
+--help --version;2 |$usage
+-display :0;2 |$usage
+EOF
+answers --help >/dev/null
+check "the usage says where the settings live" contains -F "$work/config/dorvinex/dorvinex.ini" "$work/out"
+
 # --- a clock with no settings file, and a clipboard manager running
 start_display
 "$keeper" &
@@ -272,6 +293,36 @@ check "a left press on the tray icon hides the clock" tray_hides
 # A second press within the double-click time is a double click, which does nothing.
 sleep 0.6
 check "the next one shows it again" tray_shows
+out_of_taskbar() { xprop -id "$clock" _NET_WM_STATE | contains SKIP_TASKBAR; }
+check "shown again it is still out of the task bar" out_of_taskbar
+
+# A second start finds this clock running on the display: it brings the hidden clock into view
+# and ends at once with status 0, and no second clock comes up.
+clocks() {
+  local w n=0
+  for w in $(xdotool search --onlyvisible --classname '^dorvinex$' 2>/dev/null); do
+    xprop -id "$w" _NET_WM_STATE | contains SKIP_TASKBAR && n=$((n + 1))
+  done
+  echo "$n"
+}
+one_clock() { [ "$(clocks)" -eq 1 ]; }
+sleep 0.6
+check "the tray hides the clock once more" tray_hides
+XDG_CONFIG_HOME="$work/config" timeout 20 "$program" >"$work/second.log" 2>&1
+check "a second start ends with status 0" test $? -eq 0
+check "and brings the running clock into view" wait_for mapped
+check "no second clock comes up" one_clock
+
+# Another display is another desktop: a clock starts there beside the running one.
+first_display=$DISPLAY
+start_virtual_display || fail "the second virtual display did not start"
+other_display_pid=$xvfb_pid
+XDG_CONFIG_HOME="$work/config" "$program" >/dev/null 2>&1 &
+other_clock_pid=$!
+check "a clock on another display starts beside it" wait_for one_clock
+kill "$other_clock_pid" "$other_display_pid"
+wait "$other_clock_pid" "$other_display_pid" 2>/dev/null
+export DISPLAY=$first_display
 
 # A Ctrl drag under a window manager: its own move loop carries the window.
 xdotool mousemove 350 230 keydown ctrl

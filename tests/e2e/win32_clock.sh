@@ -212,6 +212,17 @@ check "tray left press hides the clock" wait_for 5 unmapped
 xdotool mousemove $((icon_x + 14)) "$icon_y" click 1
 check "tray left press shows it again" wait_for 5 mapped
 
+# A second start finds this clock running in the session: it brings the hidden clock into view
+# and ends at once with status 0, and no second clock comes up.
+xdotool mousemove $((icon_x + 6)) "$icon_y" click 1
+check "tray left press hides the clock once more" wait_for 5 unmapped
+point 600 600
+(cd "$work" && exec timeout 20 wine dorvinex.exe >/dev/null 2>&1)
+check "a second start ends with status 0" [ $? = 0 ]
+check "and brings the running clock into view" wait_for 5 mapped
+one_clock() { [ "$(xwininfo -root -children | grep -c '"dorvinex": ("dorvinex.exe"')" = 1 ]; }
+check "no second clock comes up" one_clock
+
 # Exit writes nothing and ends the process.
 before=$(settings_digest)
 menu_exit 300 200

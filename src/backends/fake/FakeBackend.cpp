@@ -245,6 +245,10 @@ void FakeBackend::pressTray(MouseButton button) {
     drive([&] { sink->trayPressed(button); });
 }
 
+void FakeBackend::startAgain() {
+    drive([&] { sink->anotherStartAsked(); });
+}
+
 void FakeBackend::moveBySystem(Geometry to) {
     drive([&] {
         geometry = to;

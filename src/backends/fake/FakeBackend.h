@@ -103,6 +103,8 @@ public:
     // --- acting as the user
     void pressClock(MouseButton button);
     void pressTray(MouseButton button);
+    // The program started once more on this desktop, which asks the running clock into view.
+    void startAgain();
     void resizeClock(int32_t width, int32_t height);
     void closeClock();
     // The live dialog with this caption, or none when it is not in being.

@@ -5,6 +5,7 @@
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
 #include "backends/qt/X11Display.h"
+#include "backends/qt/XWaylandSession.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -124,6 +126,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -141,6 +144,11 @@ private:
     void reportSystemMove();
 
     EventSink& sink;
+    // Under XWayland the window is one that the compositor does not manage: it keeps the
+    // place it asks for, stays above the compositor's own windows and out of task bars, and
+    // its moves and sizings are its own. Its visual has alpha, so that the area outside the
+    // shape, which a compositor may not cut away, is transparent.
+    const bool unmanaged = underXWayland();
     QImage body;
     std::array<DrawnLine, 2> lines;
     bool surfaceVisible = false;
@@ -158,16 +166,22 @@ private:
 
 ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     // Flags go on once, before the window exists: changing them later remaps the window.
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
+    if (unmanaged) {
+        flags |= Qt::X11BypassWindowManagerHint;
+        setAttribute(Qt::WA_TranslucentBackground);
+    } else {
+        // Every pixel is painted by paintEvent: no background erase before it.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    setWindowFlags(flags);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // Every pixel is painted by paintEvent: no background erase before it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
     setWindowTitle(QStringLiteral("dorvinex"));
     winId();
-    keepOutOfTaskbar(*windowHandle());
+    offerNoFocus(*windowHandle());
     followScreens();
 }
 
@@ -247,6 +261,12 @@ void ClockWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Window);
     QRect surface = bodyRect();
+    if (unmanaged) {
+        // The band outside the shape stays clear wherever the compositor shows it.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     if (frameShown) {
         paintFrame(painter);
     }
@@ -356,8 +376,8 @@ void ClockWidget::moveWithPointer() {
     QPoint start = QCursor::pos();
     QPoint origin = pos();
     // A window manager moves the window itself; the loop only waits for the release. With
-    // none, the loop moves the window.
-    bool bySystem = windowHandle()->startSystemMove();
+    // none, or for a window no one manages, the loop moves the window.
+    bool bySystem = !unmanaged && windowHandle()->startSystemMove();
     PointerFollow moves([&](Point pointer) {
         if (!bySystem) {
             move(origin + QPoint(pointer.x, pointer.y) - start);
@@ -438,6 +458,12 @@ void ClockWidget::resizeEvent(QResizeEvent*) {
         requestedSize = size();
         reportSystemMove();
     }
+}
+
+// A window manager drops a window's states when it is hidden, and Qt sets again only those it
+// manages itself; the show event comes before the window is mapped, in time to set them.
+void ClockWidget::showEvent(QShowEvent*) {
+    keepOutOfTaskbar(*windowHandle());
 }
 
 void ClockWidget::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,9 @@
 #include "backends/qt/LineFonts.h"
 
+#include "backends/qt/QtText.h"
+
 #include <QFontMetricsF>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -30,6 +33,24 @@ QFont lineFont(const LineFont& font) {
     result.setBold(font.bold);
     result.setItalic(font.italic);
     return result;
+}
+
+std::vector<std::string> familyNames(const QStringList& families) {
+    std::vector<std::string> names;
+    QSet<QString> seen;
+    for (QString family : families) {
+        if (family.endsWith(QLatin1Char(']'))) {
+            qsizetype foundry = family.lastIndexOf(QLatin1String(" ["));
+            if (foundry > 0) {
+                family.truncate(foundry);
+            }
+        }
+        if (!seen.contains(family)) {
+            seen.insert(family);
+            names.push_back(utf8Text(family));
+        }
+    }
+    return names;
 }
 
 LabelSize captionSize(const QFont& font, const QString& caption) {

@@ -3,13 +3,16 @@
 #include "backends/qt/AppIcon.h"
 #include "backends/qt/ClockView.h"
 #include "backends/qt/DialogWindows.h"
+#include "backends/qt/DisplayClaim.h"
 #include "backends/qt/EventSink.h"
 #include "backends/qt/LineFonts.h"
 #include "backends/qt/LocalClock.h"
 #include "backends/qt/ModalBoxes.h"
+#include "backends/qt/PointerCheck.h"
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/PopupMenu.h"
 #include "backends/qt/QtText.h"
+#include "backends/qt/ScreenCover.h"
 #include "backends/qt/Timers.h"
 #include "backends/qt/Tray.h"
 
@@ -49,7 +52,9 @@ struct QtBackend::Parts {
     // Drawn from the skin once, for the tray and every window.
     QIcon icon = clockIcon();
     Tray tray{sink, icon};
+    DisplayClaim claim{sink};
     LocalClock localClock;
+    PointerCheck pointerCheck;
     Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
@@ -63,6 +68,10 @@ QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
 }
 
 QtBackend::~QtBackend() = default;
+
+bool QtBackend::claimDisplay() {
+    return parts->claim.claim();
+}
 
 int QtBackend::run() {
     return QApplication::exec();
@@ -126,6 +135,7 @@ void QtBackend::moveClockWithPointer() {
 
 std::optional<int> QtBackend::popupMenu(const std::vector<MenuEntry>& entries,
                                         bool rightButtonToo) {
+    ScreenCover cover;
     return runPopupMenu(entries, rightButtonToo);
 }
 
@@ -140,7 +150,8 @@ void QtBackend::stopTimer(TimerId timer) {
 // The tick asks for the pointer and then for Ctrl: one query answers both.
 Point QtBackend::pointerPosition() {
     if (std::optional<PointerState> state = queryPointer()) {
-        parts->lastPointer = state->place;
+        parts->lastPointer = parts->pointerCheck.judge(state->place, parts->clock.geometry(),
+                                                       parts->clock.visible());
         parts->pendingCtrl = state->ctrl;
     }
     return parts->lastPointer;
@@ -167,11 +178,7 @@ DateTimeSeparators QtBackend::dateTimeSeparators() {
 }
 
 std::vector<std::string> QtBackend::screenFontNames() {
-    std::vector<std::string> names;
-    for (const QString& family : QFontDatabase::families()) {
-        names.push_back(utf8Text(family));
-    }
-    return names;
+    return familyNames(QFontDatabase::families());
 }
 
 std::vector<Rect> QtBackend::workAreas() {

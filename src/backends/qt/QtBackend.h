@@ -16,6 +16,10 @@ public:
     QtBackend(const QtBackend&) = delete;
     QtBackend& operator=(const QtBackend&) = delete;
 
+    // Makes this the one clock of the X display; false when another clock runs there, which
+    // has been asked into view instead.
+    bool claimDisplay();
+
     // Runs the event loop; it ends only with the program.
     int run();
 

@@ -3,9 +3,10 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#include <array>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace dorvinex {
@@ -24,7 +25,7 @@ xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
     return result;
 }
 
-xcb_connection_t* qtConnection() {
+xcb_connection_t* x11Connection() {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
@@ -80,12 +81,12 @@ bool windowManagerRunsOn(xcb_connection_t* connection) {
 } // namespace
 
 bool windowManagerRuns() {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = x11Connection();
     return connection != nullptr && windowManagerRunsOn(connection);
 }
 
 unsigned long otherProgramsFocus() {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
         return 0;
     }
@@ -94,7 +95,7 @@ unsigned long otherProgramsFocus() {
 }
 
 void giveFocusBack(unsigned long window) {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr || window == 0) {
         return;
     }
@@ -122,15 +123,56 @@ void giveFocusBack(unsigned long window) {
 }
 
 void keepOutOfTaskbar(QWindow& window) {
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
         return;
     }
-    std::array<xcb_atom_t, 2> states{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                     atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-    xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window.winId()),
-                        atom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(states.size()), states.data());
+    const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
+    const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> missing{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                    atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
+    if (reply != nullptr) {
+        if (reply->format == 32) {
+            auto* present = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            const int count = xcb_get_property_value_length(reply) / 4;
+            std::erase_if(missing, [&](xcb_atom_t state) {
+                return std::find(present, present + count, state) != present + count;
+            });
+        }
+        std::free(reply);
+    }
+    if (!missing.empty()) {
+        xcb_change_property(connection, XCB_PROP_MODE_APPEND, id, property, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(missing.size()), missing.data());
+    }
+    xcb_flush(connection);
+}
+
+void offerNoFocus(QWindow& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    auto id = static_cast<xcb_window_t>(window.winId());
+    xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
+    xcb_atom_t takeFocus = atom(connection, "WM_TAKE_FOCUS");
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, id, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
+    if (reply == nullptr) {
+        return;
+    }
+    const auto* offered = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    std::vector<xcb_atom_t> kept;
+    for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i) {
+        if (offered[i] != takeFocus) {
+            kept.push_back(offered[i]);
+        }
+    }
+    std::free(reply);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
+                        static_cast<uint32_t>(kept.size()), kept.data());
     xcb_flush(connection);
 }
 

@@ -2,6 +2,7 @@
 
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialog.h"
+#include "backends/win32/SessionClaim.h"
 #include "backends/win32/TrayIcon.h"
 #include "backends/win32/WindowBase.h"
 #include "forms/Backend.h"
@@ -18,6 +19,17 @@ namespace dorvinex::win32 {
 class Win32Backend final : public Backend {
 public:
     Win32Backend();
+
+    // Makes this the one clock of the user's session; false when another clock runs there,
+    // which has been asked into view instead.
+    bool claimSession() {
+        claim = std::make_unique<SessionClaim>([this] {
+            if (events != nullptr) {
+                events->anotherStartAsked();
+            }
+        });
+        return claim->held();
+    }
 
     // Runs the event loop until the program ends; the exit code.
     int run();
@@ -100,6 +112,7 @@ private:
     std::vector<std::unique_ptr<NativeDialog>> closing;
     DialogId nextDialog = 1;
     POINT lastPointer{};
+    std::unique_ptr<SessionClaim> claim;
 };
 
 } // namespace dorvinex::win32

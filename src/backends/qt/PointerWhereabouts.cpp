@@ -1,0 +1,50 @@
+#include "backends/qt/PointerWhereabouts.h"
+
+namespace dorvinex {
+
+namespace {
+
+bool inside(Rect area, Point p) {
+    return area.left <= p.x && p.x < area.right && area.top <= p.y && p.y < area.bottom;
+}
+
+} // namespace
+
+PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t nowMs,
+                                                        Rect clockArea, bool clockShown) {
+    if (!seen || reported != last) {
+        // A new place comes from a real move over an X window: it holds.
+        seen = true;
+        last = reported;
+        since = nowMs;
+        away = false;
+        return {};
+    }
+    if (away) {
+        return {true, false};
+    }
+    if (nowMs - since < stillMs || !inside(clockArea, reported)) {
+        return {};
+    }
+    if (clockShown) {
+        // The shown clock is a probe of its own: a pointer moving over it would have been
+        // reported there anew. One resting on it cannot be told from one that has left, and
+        // is taken as gone, so that the tray's toggle brings the clock back.
+        away = true;
+        return {true, false};
+    }
+    if (probing) {
+        return {};
+    }
+    probing = true;
+    return {false, true};
+}
+
+void PointerWhereabouts::probed(std::optional<Point> reported) {
+    probing = false;
+    if (reported == last) {
+        away = true;
+    }
+}
+
+} // namespace dorvinex

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "face/Values.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace dorvinex {
+
+// Under XWayland the X server learns the pointer's place only while the pointer is over an X
+// window: once it moves on over native Wayland windows, every query answers the last place
+// seen. This decides when that answer has gone stale over the clock's place and whether the
+// pointer has left. Pure logic: the caller reads the pointer, keeps the time and shows the
+// probe, a transparent window over the clock's place that takes pointer moves for a moment,
+// so that a pointer still moving there is seen again.
+class PointerWhereabouts {
+public:
+    // How long the reported place must stay the same before it counts as stale.
+    static constexpr int64_t stillMs = 150;
+    // How long the probe window stays on the screen.
+    static constexpr int64_t probeMs = 40;
+
+    struct Verdict {
+        bool away = false;  // the pointer has left the clock's place: judge the clock by that
+        bool probe = false; // show the probe now and report what it found with probed
+    };
+
+    // The place the X server reports at nowMs (a steady clock in milliseconds), the clock
+    // window's area on the screen and whether that window is shown.
+    Verdict observe(Point reported, int64_t nowMs, Rect clockArea, bool clockShown);
+    // The place the X server reports once the probe has been shown for probeMs, or none when
+    // it could not say. Unchanged, the pointer made no move over the probe: it has left, or
+    // rests where it was, which no X client can tell apart; it is taken as gone.
+    void probed(std::optional<Point> reported);
+
+private:
+    bool seen = false;
+    Point last;
+    int64_t since = 0;
+    bool away = false;
+    bool probing = false;
+};
+
+} // namespace dorvinex

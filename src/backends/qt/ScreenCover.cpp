@@ -1,0 +1,43 @@
+#include "backends/qt/ScreenCover.h"
+
+#include "backends/qt/PointerProbe.h"
+#include "backends/qt/XWaylandSession.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace dorvinex {
+
+namespace {
+
+// One window for every cover: they never overlap in time, and the program ends without
+// tearing it down.
+PointerProbe& coverWindow() {
+    static auto* window = new PointerProbe("dorvinex screen cover");
+    return *window;
+}
+
+} // namespace
+
+ScreenCover::ScreenCover() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!underXWayland() || screen == nullptr || !coverWindow().ready()) {
+        return;
+    }
+    // The server counts device pixels.
+    QRect all = screen->virtualGeometry();
+    double ratio = screen->devicePixelRatio();
+    coverWindow().show({static_cast<int32_t>(all.left() * ratio),
+                        static_cast<int32_t>(all.top() * ratio),
+                        static_cast<int32_t>((all.left() + all.width()) * ratio),
+                        static_cast<int32_t>((all.top() + all.height()) * ratio)});
+    shown = true;
+}
+
+ScreenCover::~ScreenCover() {
+    if (shown) {
+        coverWindow().hide();
+    }
+}
+
+} // namespace dorvinex

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "backends/win32/WindowBase.h"
+
+#include <functional>
+
+namespace dorvinex::win32 {
+
+// One clock per session: a named mutex in the session's namespace marks the running clock, and
+// a message-only window of that clock takes the requests of later starts.
+class SessionClaim final : public WindowBase {
+public:
+    // Claims the session for this clock or, when another clock holds it, asks that one into
+    // view. While the claim is held, onAsked runs for every later start's request.
+    explicit SessionClaim(std::function<void()> onAsked);
+    ~SessionClaim();
+    SessionClaim(const SessionClaim&) = delete;
+    SessionClaim& operator=(const SessionClaim&) = delete;
+
+    // Whether this is the session's clock.
+    bool held() const { return claimed; }
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void askTheOthers() const;
+
+    HANDLE mutex = nullptr;
+    bool claimed = false;
+    std::function<void()> asked;
+};
+
+} // namespace dorvinex::win32

@@ -1,0 +1,82 @@
+// When XWayland's stale answer for the pointer is taken as the pointer having left the clock.
+
+#include "backends/qt/PointerWhereabouts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dorvinex {
+namespace {
+
+constexpr int64_t still = PointerWhereabouts::stillMs;
+const Rect clockArea{100, 100, 235, 161};
+const Point over{150, 130};
+const Point overElsewhere{160, 130};
+const Point beside{300, 130};
+
+// One step of a case: the server reports a place (and the verdict is checked), or the probe
+// comes back with what the server reports after it.
+struct Step {
+    int64_t ms = 0;
+    Point place;
+    bool shown = false;
+    bool away = false;
+    bool probe = false;
+    bool isProbeAnswer = false;
+    std::optional<Point> answer;
+};
+
+Step seen(int64_t ms, Point place, bool away = false, bool probe = false, bool shown = false) {
+    return {ms, place, shown, away, probe, false, std::nullopt};
+}
+Step probed(std::optional<Point> answer) {
+    return {0, {}, false, false, false, true, answer};
+}
+
+struct Case {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotSeenIt) {
+    const std::vector<Case> cases{
+        {"a fresh place holds, over the clock too", {seen(0, over), seen(still - 1, over)}},
+        {"stale over the hidden clock: one probe, then gone until a new place",
+         {seen(0, over), seen(still, over, false, true), seen(still + 100, over), probed(over),
+          seen(still + 140, over, true), seen(still + 900, over, true),
+          seen(still + 901, overElsewhere), seen(still + 902, overElsewhere)}},
+        {"a probe that sees the pointer move keeps the clock hidden and probes again later",
+         {seen(0, over), seen(still, over, false, true), probed(overElsewhere),
+          seen(still + 40, overElsewhere), seen(still + 40 + still - 1, overElsewhere),
+          seen(still + 40 + still, overElsewhere, false, true)}},
+        {"a probe the server could not answer proves nothing",
+         {seen(0, over), seen(still, over, false, true), probed(std::nullopt),
+          seen(still + 50, over, false, true)}},
+        {"stale beside the clock is left alone", {seen(0, beside), seen(10 * still, beside)}},
+        {"stale over the shown clock is gone at once, with no probe",
+         {seen(0, over), seen(still, over, true, false, true), seen(still + 1, over, true)}},
+        {"the area's right and bottom edges are outside",
+         {seen(0, {235, 130}), seen(still, {235, 130}), seen(still + 1, {150, 161}),
+          seen(2 * still + 1, {150, 161})}},
+    };
+    for (const Case& c : cases) {
+        PointerWhereabouts whereabouts;
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& step = c.steps[i];
+            if (step.isProbeAnswer) {
+                whereabouts.probed(step.answer);
+                continue;
+            }
+            PointerWhereabouts::Verdict verdict =
+                whereabouts.observe(step.place, step.ms, clockArea, step.shown);
+            EXPECT_EQ(verdict.away, step.away) << c.name << ", step " << i;
+            EXPECT_EQ(verdict.probe, step.probe) << c.name << ", step " << i;
+        }
+    }
+}
+
+} // namespace
+} // namespace dorvinex

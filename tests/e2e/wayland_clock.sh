@@ -1,0 +1,319 @@
+#!/usr/bin/env bash
+# The Linux program in a Wayland session end to end: a headless sway with XWayland, a native
+# terminal (foot) holding the keyboard, an X terminal (xterm), a tray bar, and the real clock
+# through XWayland, driven by a virtual pointer and keyboard as a person would, checked on
+# screenshots of the compositor (grim), the X server and the settings file.
+#
+# usage: wayland_clock.sh PATH/TO/dorvinex PATH/TO/virtual_input PATH/TO/map_watch
+#
+# sway refuses to run as root: run as root (as CI does), the test copies what it needs to a
+# folder of an unprivileged user of its own, made if missing, and runs itself as that user.
+# shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
+set -uo pipefail
+
+if [ "$(id -u)" -eq 0 ]; then
+  user=dorvinex-e2e
+  id "$user" >/dev/null 2>&1 ||
+    useradd --system --no-create-home --shell /usr/sbin/nologin "$user" || exit 1
+  here=$(dirname "$0")
+  stage=$(mktemp -d)
+  trap 'rm -rf "$stage"' EXIT
+  cp "$1" "$2" "$3" "$0" "$here/common.sh" "$here/virtual-display.sh" "$stage/" || exit 1
+  chown -R "$user:" "$stage"
+  chmod 755 "$stage"
+  setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups \
+    env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$stage" LANG=C.UTF-8 \
+    bash "$stage/$(basename "$0")" "$stage/$(basename "$1")" "$stage/$(basename "$2")" \
+    "$stage/$(basename "$3")"
+  exit $?
+fi
+
+program=$(realpath "$1")
+input_client=$(realpath "$2")
+map_watch=$(realpath "$3")
+work=$(mktemp -d)
+settings_file=$work/config/dorvinex/dorvinex.ini
+export XDG_RUNTIME_DIR=$work/run HOME=$work XDG_CONFIG_HOME=$work/config
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+bus_pid="" sway_pid="" input_pid="" clock_pid="" clock=""
+
+cleanup() {
+  for pid in $clock_pid $input_pid $sway_pid $bus_pid; do
+    kill "$pid" 2>/dev/null
+  done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+# --- the session
+
+width=1024 height=768
+cat >"$work/sway.config" <<EOF
+xwayland enable
+output HEADLESS-1 resolution ${width}x${height} position 0 0
+default_border none
+default_floating_border none
+focus_on_window_activation none
+for_window [app_id="floating"] floating enable, move position 150 100, resize set 300 200
+bar {
+  position top
+  status_command true
+  tray_output *
+}
+exec sh -c 'echo "\$DISPLAY" >"\$XDG_RUNTIME_DIR/x-display"'
+EOF
+
+# A session bus of the test's own, for the tray (StatusNotifierItem, hosted by swaybar).
+dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
+bus_pid=$!
+wait_for test -s "$work/bus"
+DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+  sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+sway_pid=$!
+sway_ready() { [ -s "$XDG_RUNTIME_DIR/x-display" ] && ls "$XDG_RUNTIME_DIR"/wayland-* >/dev/null; }
+if ! wait_for 20 sway_ready; then
+  fail "sway starts headless with XWayland"
+  sed 's/^/     /' "$work/sway.log" | tail -20
+  finish
+fi
+WAYLAND_DISPLAY=$(basename "$(ls "$XDG_RUNTIME_DIR"/wayland-? | head -1)")
+DISPLAY=$(cat "$XDG_RUNTIME_DIR/x-display")
+SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
+export WAYLAND_DISPLAY DISPLAY SWAYSOCK
+
+# One virtual pointer and keyboard for the whole session, driven line by line.
+# WORKAROUND: sway 1.7 (wlroots 0.15) crashes when XWayland asks for a relative pointer after
+# the seat's only pointer has gone and come back, so the device stays for the session.
+coproc INPUT { "$input_client" "$width" "$height" 2>&1; }
+input_pid=$INPUT_PID
+say() { # a command of the input client; true once the compositor has taken it
+  local answer
+  echo "$*" >&"${INPUT[1]}" && read -r -t 5 answer <&"${INPUT[0]}" && [ "$answer" = ok ]
+}
+say move 500 550 || {
+  fail "the virtual pointer and keyboard are taken"
+  finish
+}
+
+point() { say move "$1" "$2"; }
+ctrl_down() { say keydown ctrl; }
+ctrl_up() { say keyup ctrl; }
+
+# A screen pixel as the compositor shows it, as rrggbb.
+pixel() { grim -g "$1,$2 1x1" -t ppm - 2>/dev/null | tail -c 3 | od -An -tx1 | tr -d ' \n'; }
+pixel_is() { [ "$(pixel "$1" "$2")" = "$3" ]; }
+
+in_tree() { swaymsg -t get_tree | contains "$1"; }
+
+# The native terminal writes what it is typed into a file; it holds the keyboard throughout.
+typed=$work/typed
+foot sh -c "cat >'$typed'" >/dev/null 2>&1 &
+wait_for in_tree '"app_id": "foot"'
+xterm -geometry 30x5 >/dev/null 2>&1 &
+wait_for in_tree '"class": "XTerm"'
+swaymsg '[class="XTerm"] floating enable, move position 750 620' >/dev/null
+swaymsg '[app_id="foot"] focus' >/dev/null
+typed_arrives() { wait_for 3 grep -q "$1" "$typed"; }
+typing_reaches_foot() { # word: typed into the session, arrives in the native terminal
+  say type "$1" && say key enter && typed_arrives "$1"
+}
+check "typing reaches the native terminal before the clock starts" typing_reaches_foot one
+background=$(pixel 195 145)
+
+# --- the clock from a stored place
+write_settings <<'EOF'
+[wx]
+wx=200
+[wy]
+wy=150
+EOF
+# Qt puts its icon on the bus only where a tray host has registered when the icon is made.
+tray_host_up() {
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:IsStatusNotifierHostRegistered 2>/dev/null | contains "boolean true"
+}
+wait_for tray_host_up
+"$program" >"$work/clock.log" 2>&1 &
+clock_pid=$!
+find_clock() {
+  clock=$(xdotool search --classname '^dorvinex$' 2>/dev/null | head -1)
+  [ -n "$clock" ] && mapped
+}
+check "the clock starts and shows its window" wait_for find_clock
+check "at its stored place, not where the compositor would put it" wait_for is_placed 135x61+200+150
+unmanaged() { xwininfo -id "$clock" | contains "Override Redirect State: yes"; }
+offers_focus() { xprop -id "$clock" WM_PROTOCOLS | contains WM_TAKE_FOCUS; }
+check "a window the compositor does not manage" unmanaged
+check "so it is no window of the task bar" not in_tree '"dorvinex"'
+check "it offers no WM_TAKE_FOCUS" not offers_focus
+check "the face shows" wait_for not pixel_is 223 165 "$background"
+face=$(pixel 223 165)
+check "the band outside the shape is clear, not black" pixel_is 201 151 "$background"
+check "the keyboard stays with the native terminal" typing_reaches_foot two
+
+# --- hiding, and coming back over native windows
+# The pointer comes onto the clock from the native terminal: XWayland sees it there.
+check "it hides under the pointer" pointer_hides 260 180
+point 500 550
+started=${EPOCHREALTIME//[.,]/}
+wait_for 5 mapped
+back_ms=$(((${EPOCHREALTIME//[.,]/} - started) / 1000))
+echo "     came back $back_ms ms after the pointer moved on over the native terminal"
+check "it comes back once the pointer has left over a native window" test "$back_ms" -lt 1500
+check "the keyboard is still with the native terminal after the return" typing_reaches_foot three
+
+# While the pointer moves over the hidden clock's place, above the native terminal, the clock
+# stays hidden, and its pointer check never shows: the place shows the terminal throughout.
+pointer_hides 262 182
+"$map_watch" "dorvinex pointer check" >"$work/checks" &
+watch_pid=$!
+stayed=1 seen_clear=1
+for ((step = 0; step < 150; step++)); do
+  point $((230 + (step * 7) % 80)) $((165 + (step * 3) % 30))
+  mapped && stayed=0
+  [ $((step % 4)) -eq 0 ] && { pixel 330 200 >"$work/sample.$step" & }
+done
+samples_taken() { [ "$(find "$work" -name 'sample.*' -size +0 | wc -l)" -eq 38 ]; }
+wait_for 5 samples_taken
+for sample in "$work"/sample.*; do
+  [ "$(cat "$sample")" = "$background" ] || seen_clear=0
+done
+kill "$watch_pid" 2>/dev/null
+wait "$watch_pid" 2>/dev/null
+check "it stays hidden while the pointer moves over its place" test "$stayed" = 1
+check "its pointer check never shows on the screen" test "$seen_clear" = 1
+# The figures of the pointer check: how often it ran and how long its window stayed up.
+awk '$1 == "map" { if (n == 0) first = $2; shown = $2; n++ }
+  $1 == "unmap" && shown { up += $2 - shown; last = shown; shown = 0; done++ }
+  END { if (done > 1) printf "     pointer check: %d runs, one every %.0f ms, each %.0f ms long\n",
+    done, (last - first) / (done - 1), up / done }' "$work/checks"
+point 500 550
+check "it comes back when the pointer leaves" wait_for 2 mapped
+
+# --- above a focused floating native window
+foot --app-id=floating >/dev/null 2>&1 &
+floating_pid=$!
+wait_for in_tree '"app_id": "floating"'
+swaymsg '[app_id="floating"] focus' >/dev/null
+check "it stays above a focused floating native window" wait_for 3 pixel_is 223 165 "$face"
+kill "$floating_pid" 2>/dev/null
+wait "$floating_pid" 2>/dev/null
+swaymsg '[app_id="foot"] focus' >/dev/null
+
+# --- the tray's toggle brings it back while XWayland still puts the pointer on its place
+tray_item() { # the bus name of the one item the tray host knows, the clock's icon
+  dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
+    org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
+    string:RegisteredStatusNotifierItems 2>/dev/null | grep -o '"[^"]*/StatusNotifierItem"' |
+    tr -d '"' | sed 's|/StatusNotifierItem$||' | grep .
+}
+tray_press() { # the left press a tray host reports
+  dbus-send --session --type=method_call --dest="$(tray_item)" /StatusNotifierItem \
+    org.kde.StatusNotifierItem.Activate int32:0 int32:0
+}
+stays_mapped() { # for a second
+  for ((i = 0; i < 10; i++)); do
+    mapped || return 1
+    sleep 0.1
+  done
+}
+if wait_for 5 tray_item >/dev/null; then
+  pointer_hides 264 184
+  point 500 550
+  wait_for mapped
+  tray_press
+  check "the tray's press hides it" wait_for unmapped
+  tray_press
+  check "the next press shows it" wait_for mapped
+  check "and it stays, though XWayland still puts the pointer there" stays_mapped
+else
+  fail "the clock's tray icon is on the session bus"
+fi
+
+# --- a Ctrl drag, with an X terminal holding the keyboard so that XWayland sees Ctrl
+# The shown clock takes the pointer only at its next move: the compositor does not look
+# again at what lies under a pointer at rest.
+swaymsg '[class="XTerm"] focus' >/dev/null
+point 259 179
+ctrl_down
+wait_for mapped
+point 260 180
+say press left
+sleep 0.1
+for ((step = 1; step <= 10; step++)); do
+  point $((260 + step * 10)) $((180 + step * 10))
+  sleep 0.03
+done
+say release left
+ctrl_up
+check "a Ctrl drag moves the window" wait_for is_placed 135x61+300+250
+check "the press stores the place it was dragged to" wait_for stored_place_is 300 250
+swaymsg '[app_id="foot"] focus' >/dev/null
+check "after the drag it hides at its new place" pointer_hides 360 280
+point 500 550
+check "and comes back there" wait_for 2 mapped
+check "not moved by the compositor" is_placed 135x61+300+250
+
+# --- the menu, opened on the clock with Ctrl and the right button, closes at a click beside it
+menu_window() {
+  local w
+  for w in $(xwininfo -root -children | awk '/"dorvinex"/ && !/1x1/ { print $1 }'); do
+    if [ "$((w))" != "$((clock))" ] && [ "$(map_state "$w")" = IsViewable ]; then
+      echo "$w"
+      return 0
+    fi
+  done
+  return 1
+}
+# The menu has a transparent window over the screen; the compositor takes a moment to find
+# what lies under the pointer once it has gone.
+no_cover() {
+  local w
+  for w in $(xwininfo -root -children | awk '/"dorvinex screen cover"/ { print $1 }'); do
+    [ "$(map_state "$w")" = IsViewable ] && return 1
+  done
+  return 0
+}
+swaymsg '[class="XTerm"] focus' >/dev/null
+point 359 279
+ctrl_down
+wait_for mapped
+point 360 280
+say click right
+ctrl_up
+check "Ctrl and the right button open the clock's menu" wait_for 3 menu_window
+say move 500 550
+say click left
+check "a click on a native window closes it" wait_for 3 not menu_window
+check "the press keeps the clock's place stored" stored_place_is 300 250
+
+# Resize mode, the menu's first entry: the whole window shows.
+wait_for 2 no_cover
+swaymsg '[class="XTerm"] focus' >/dev/null
+point 359 279
+ctrl_down
+wait_for mapped
+point 360 280
+say click right
+ctrl_up
+if menu=$(wait_for 3 menu_window && menu_window); then
+  read -r menu_left menu_top < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
+    /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+  point $((menu_left + 30)) $((menu_top + 12))
+  point $((menu_left + 31)) $((menu_top + 12))
+  say click left
+fi
+check "Resize mode shows the whole window" wait_for 3 shape_is 134x60+0+0
+
+stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
+stop_clock
+finish
