@@ -30,6 +30,9 @@ namespace {
 // How often the move loop and the manual sizing follow the pointer: about the display's rate.
 constexpr int followPeriodMs = 16;
 
+// How long a place or size the program did not ask for has to stay before it is the system's.
+constexpr int systemSettleMs = 150;
+
 // A nested event loop that calls step with the pointer's place until the left button is up,
 // the place at the release included, so that a release right after a move is not lost. It
 // reads the pointer from the display rather than from this window's events, so it goes on when
@@ -142,6 +145,7 @@ private:
     void resizeWithPointer(Qt::Edges edges);
     void followScreens();
     void reportSystemMove();
+    void settled();
 
     EventSink& sink;
     // Under XWayland the window is one that the compositor does not manage: it keeps the
@@ -162,6 +166,10 @@ private:
     PointerFollow* follow = nullptr;
     QPoint requestedPlace;
     QSize requestedSize;
+    // A window manager confirms each of the program's own places and sizes, some only after
+    // later ones were asked for. A place or size other than the one asked for is the system's
+    // once it has stayed so for this long.
+    QTimer settle;
 };
 
 ClockWidget::ClockWidget(EventSink& events) : sink(events) {
@@ -183,6 +191,9 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     winId();
     offerNoFocus(*windowHandle());
     followScreens();
+    settle.setSingleShot(true);
+    settle.setInterval(systemSettleMs);
+    connect(&settle, &QTimer::timeout, this, [this] { settled(); });
 }
 
 void ClockWidget::followScreens() {
@@ -430,6 +441,8 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
 void ClockWidget::endUserSizing() {
     if (sizing && follow != nullptr) {
         follow->end();
+        // Sizes that come in from here on are no longer the user's.
+        sizing = false;
     }
 }
 
@@ -445,8 +458,7 @@ void ClockWidget::setSize(QSize size) {
 
 void ClockWidget::moveEvent(QMoveEvent*) {
     if (!moving && !sizing && pos() != requestedPlace) {
-        requestedPlace = pos();
-        reportSystemMove();
+        settle.start();
     }
 }
 
@@ -455,9 +467,17 @@ void ClockWidget::resizeEvent(QResizeEvent*) {
         requestedSize = size();
         sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
     } else if (size() != requestedSize) {
-        requestedSize = size();
-        reportSystemMove();
+        settle.start();
     }
+}
+
+void ClockWidget::settled() {
+    if (moving || sizing || (pos() == requestedPlace && size() == requestedSize)) {
+        return;
+    }
+    requestedPlace = pos();
+    requestedSize = size();
+    reportSystemMove();
 }
 
 // A window manager drops a window's states when it is hidden, and Qt sets again only those it
