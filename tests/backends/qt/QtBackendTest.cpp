@@ -224,6 +224,24 @@ TEST_F(ClockDragTest, ClockStaysShownWhileTheUserSizesIt) {
     EXPECT_FALSE(backend.clockVisible());
 }
 
+// A window manager confirms the program's own sizes late, an earlier one after a later: a size
+// that comes and goes again is no move of the system's; one that stays is reported once.
+TEST_F(ClockDragTest, OnlyASizeThatStaysIsTheSystems) {
+    auto systemMoves = [this] {
+        return std::count(events.log.begin(), events.log.end(), "system move");
+    };
+    QTest::qWait(300);
+    events.log.clear();
+    clock->resize(225, 61);
+    clock->resize(135, 61);
+    QTest::qWait(300);
+    EXPECT_EQ(systemMoves(), 0);
+    clock->resize(140, 61);
+    QTRY_COMPARE(systemMoves(), 1);
+    QTest::qWait(300);
+    EXPECT_EQ(systemMoves(), 1);
+}
+
 std::vector<MenuEntry> sampleMenu() {
     MenuEntry checked{1, "Resize mode", false, true, true, {}};
     MenuEntry disabled{2, "greyed", false, false, false, {}};
