@@ -368,6 +368,27 @@ void listKeepsItsInsertionOrder(ContractHost& host) {
     b.destroyDialog(id);
 }
 
+// The keyboard focus arriving at a list with no selected entry picks nothing; the user's
+// click does.
+void listReportsOnlyTheUsersPick(ContractHost& host) {
+    Backend& b = host.backend();
+    DialogId id = host.createDialog(sampleDialog());
+    for (const char* item : {"c", "b", "a"}) {
+        b.insertListItem(id, fonts, 0, item);
+    }
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
+    host.events.log.clear();
+    host.focusControl(id, fonts);
+    host.runUntil([&] { return !host.events.log.empty(); }, 300);
+    EXPECT_TRUE(host.events.log.empty());
+    EXPECT_EQ(host.listSelection(id, fonts), -1);
+    host.pick(id, fonts, 1);
+    host.runUntil([&] { return !host.events.log.empty(); }, 2000);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{"pick 4 1"});
+    b.destroyDialog(id);
+}
+
 // Enter in a multi-line box is a line break and presses no button; Esc in any control is the
 // dialog's; typing is reported as the box's text.
 void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
@@ -548,6 +569,7 @@ const Case cases[] = {
      timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
     {"ABoxEndsTheUsersSizingDrag", aBoxEndsTheUsersSizingDrag},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
+    {"ListReportsOnlyTheUsersPick", listReportsOnlyTheUsersPick},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
     {"CheckBoxReportsWhatItShows", checkBoxReportsWhatItShows},
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},

@@ -82,6 +82,8 @@ public:
     virtual void click(DialogId dialog, int control) = 0;
     // A click on a list's entry.
     virtual void pick(DialogId dialog, int control, int item) = 0;
+    // The keyboard focus arrives at the control, as the Tab key brings it.
+    virtual void focusControl(DialogId dialog, int control) = 0;
     virtual void pressCloseBox(DialogId dialog) = 0;
 
     // --- what the user sees

@@ -74,6 +74,8 @@ public:
         fake.pick(caption(dialog), c.name, c.index,
                   listEntries(dialog, control).at(static_cast<size_t>(item)));
     }
+    // The focus arriving is no event at the interface: a real control reports nothing for it.
+    void focusControl(DialogId dialog, int) override { EXPECT_TRUE(dialogShown(dialog)); }
     void pressCloseBox(DialogId dialog) override {
         if (fake.reachable(caption(dialog))) {
             fake.pressClose(caption(dialog));

@@ -222,6 +222,14 @@ public:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(item)).center());
     }
+    void focusControl(DialogId dialog, int control) override {
+        if (QWidget* widget = controlWidget(dialog, control)) {
+            widget->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
+            widget->setFocus(Qt::TabFocusReason);
+            runUntil([widget] { return widget->hasFocus(); }, 2000);
+        }
+    }
     void pressCloseBox(DialogId dialog) override {
         if (QWidget* window = windowOf(dialog); window != nullptr && !blocked(window)) {
             window->close();

@@ -15,6 +15,7 @@ struct Recorder final : BackendEvents {
     std::vector<std::string> log;
     std::map<TimerId, int> fires;
     std::function<void(TimerId)> onTimer;
+    // Runs as the user's sizing is reported, as the clock's resize handling would.
     std::function<void()> onUserResize;
 
     void timerFired(TimerId timer) override {

@@ -259,6 +259,10 @@ public:
             drain();
         }
     }
+    void focusControl(DialogId dialog, int control) override {
+        SetFocus(controlWindow(dialog, control));
+        drain();
+    }
     void pick(DialogId dialog, int control, int item) override {
         HWND list = controlWindow(dialog, control);
         RECT entry{};

@@ -345,7 +345,7 @@ check "Font Setting opens from the menu" wait_for font_setting
 xdotool windowactivate --sync "$(font_setting)" key Escape
 check "Esc in Font Setting closes it" wait_for not xdotool search --onlyvisible --name '^Font Setting$'
 
-# Resize mode under a window manager: the window manager's own sizing follows the frame.
+# Resize mode under a window manager: the program's own sizing follows the frame there too.
 xdotool mousemove 600 600
 read -r wm_w wm_h wm_x wm_y < <(placed | tr 'x+' '  ')
 menu_pick $((wm_x + 30)) $((wm_y + 30)) 1
@@ -362,10 +362,112 @@ done
 widened() { [ "$(placed | cut -dx -f1)" -gt "$wm_w" ]; }
 wait_for widened
 xdotool mouseup 1
-check "the window manager's sizing widens the window" wait_for widened
+check "sizing under a window manager widens the window" wait_for widened
 size_stored() { ! has_setting sx sx 150; }
 check "and the new body size is stored" wait_for size_stored
 stop_display
+
+# --- a desktop like a user's: a tray and another program's window holding the keyboard focus,
+# with no window manager and under openbox
+timer_setting() { xdotool search --onlyvisible --name '^Timer Setting$' | grep .; }
+warning_boxes() { xdotool search --onlyvisible --name '^warning$' 2>/dev/null | wc -l; }
+one_warning_box() { [ "$(warning_boxes)" -eq 1 ]; }
+no_warning_box() { [ "$(warning_boxes)" -eq 0 ]; }
+width_is() { [ "$(placed | cut -dx -f1)" = "$1" ]; }
+height_is() { [ "$(placed | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')" = "$1" ]; }
+# The menu at a place over the clock, once the clock has hidden under the pointer there: a
+# tick that comes late under load then cannot hide it between Ctrl and the click.
+menu_over() { # x y n
+  pointer_hides "$1" "$2"
+  menu_pick "$@"
+}
+focus_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+focus_to() { # window: as the user gives it the keyboard, through the window manager if one runs
+  if wm_running; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+}
+
+# Drags the sizing frame from X Y by DX DY every 0.15 s, as a hand does, for STEPS steps, and
+# releases. Until a warning box comes up the clock stays shown under the pointer; the box
+# comes up once, however far the pointer goes on.
+hand_drag() { # name x y dx dy steps
+  local name=$1 x=$2 y=$3 hid=0
+  xdotool mousemove "$x" "$y"
+  wait_for mapped
+  xdotool mousedown 1
+  for ((i = 1; i <= $6; i++)); do
+    x=$((x + $4)) y=$((y + $5))
+    xdotool mousemove "$x" "$y"
+    sleep 0.15
+    no_warning_box && unmapped && hid=1
+  done
+  xdotool mouseup 1
+  check "$name: the clock stays shown while its frame is dragged" test "$hid" = 0
+  check "$name: one gesture gives one warning box" wait_for one_warning_box
+}
+
+# The warning box takes a key once the user turns to it, and goes.
+box_takes_input() {
+  focus_to "$(xdotool search --onlyvisible --name '^warning$' | head -1)"
+  xdotool key Return
+  wait_for no_warning_box
+}
+
+user_desktop() { # bare or openbox
+  local desktop=$1 holder term_pid menu
+  start_display
+  [ "$desktop" = openbox ] && start_openbox
+  start_tray
+  write_settings <<'EOF'
+[wx]
+wx=100
+[wy]
+wy=100
+EOF
+  xterm -title holder -geometry 40x8+600+450 >/dev/null 2>&1 &
+  term_pid=$!
+  wait_for sh -c "xdotool search --onlyvisible --name '^holder\$' | grep ."
+  holder=$(xdotool search --onlyvisible --name '^holder$' | head -1)
+  focus_to "$holder"
+  start_clock
+  check "$desktop: the clock starts without taking the keyboard" wait_for focus_on "$holder"
+
+  pointer_hides 150 130
+  menu=$(menu_open 150 130) && xdotool key Escape
+  check "$desktop: a menu closed leaves the keyboard where it was" wait_for focus_on "$holder"
+  menu_over 150 130 3
+  check "$desktop: Font Setting opens" wait_for font_setting
+  wait_for focus_on "$(font_setting)"
+  xdotool key Escape
+  check "$desktop: after Font Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
+  menu_over 150 130 4
+  check "$desktop: Timer Setting opens" wait_for timer_setting
+  # Its cancel button, 2040, 4560 twips into the dialog and 1095 x 375 large.
+  xdotool mousemove $(placed "$(timer_setting)" | tr 'x+' '  ' | awk '{ print $3 + 172, $4 + 316 }') click 1
+  check "$desktop: after Timer Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
+
+  # Resize mode, then each limit crossed by a drag at a hand's speed, 10 pixels a step.
+  menu_over 150 130 1
+  wait_for shape_is 134x60+0+0
+  hand_drag "$desktop, past the maximum width" 233 130 10 0 11
+  check "$desktop: the window falls back to 200 pixels wide" wait_for width_is 200
+  check "$desktop: the warning box takes input" box_takes_input
+  check "$desktop: the stored size is the fallback's" wait_for has_setting sx sx 191
+  hand_drag "$desktop, past the minimum width" 298 130 -10 0 20
+  check "$desktop: the window falls back to 40 pixels wide" wait_for width_is 40
+  check "$desktop: that box takes input too" box_takes_input
+  xdotool mousemove 600 300
+  hand_drag "$desktop, past the maximum height" 120 159 0 10 12
+  check "$desktop: the window falls back to 133 pixels high" wait_for height_is 133
+  check "$desktop: the third box takes input" box_takes_input
+  hand_drag "$desktop, past the minimum height" 120 231 0 -10 14
+  check "$desktop: the window falls back to 27 pixels high" wait_for height_is 27
+  check "$desktop: the fourth box takes input" box_takes_input
+  kill "$term_pid" 2>/dev/null
+  wait "$term_pid" 2>/dev/null
+  stop_display
+}
+user_desktop bare
+user_desktop openbox
 
 # --- two device pixels to the logical pixel: the same clock, rendered at device resolution
 start_display

@@ -21,6 +21,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <utility>
 
 namespace dorvinex {
 
@@ -29,26 +30,55 @@ namespace {
 // How often the move loop and the manual sizing follow the pointer: about the display's rate.
 constexpr int followPeriodMs = 16;
 
-// Runs a nested event loop that calls step with the pointer's place until the left button is
-// up. It reads the pointer from the display rather than from this window's events, so it goes
-// on when the window is hidden under the pointer or another client holds the pointer.
-void followPointerUntilRelease(const std::function<void(Point)>& step) {
+// How long a place or size the program did not ask for has to stay before it is the system's.
+constexpr int systemSettleMs = 150;
+
+// A nested event loop that calls step with the pointer's place until the left button is up,
+// the place at the release included, so that a release right after a move is not lost. It
+// reads the pointer from the display rather than from this window's events, so it goes on when
+// the window is hidden under the pointer or another client holds the pointer.
+class PointerFollow {
+public:
+    explicit PointerFollow(std::function<void(Point)> onPointer) : step(std::move(onPointer)) {
+        poll.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&poll, &QTimer::timeout, &loop, [this] {
+            std::optional<PointerState> state = queryPointer();
+            if (!state) {
+                end();
+                return;
+            }
+            if (!state->leftButton) {
+                release(state->place);
+                return;
+            }
+            step(state->place);
+        });
+    }
+
+    void run() {
+        poll.start(followPeriodMs);
+        loop.exec();
+    }
+    // The button is up at that place: the last step, then the end.
+    void release(Point place) {
+        if (poll.isActive()) {
+            step(place);
+            end();
+        }
+    }
+    // Ends the follow at once, with no further step.
+    void end() {
+        poll.stop();
+        loop.quit();
+    }
+
+private:
+    std::function<void(Point)> step;
     QEventLoop loop;
     QTimer poll;
-    poll.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        std::optional<PointerState> state = queryPointer();
-        if (!state || !state->leftButton) {
-            loop.quit();
-            return;
-        }
-        step(state->place);
-    });
-    poll.start(followPeriodMs);
-    loop.exec();
-}
+};
 
-// A window manager's move or resize loop ends with the button's release, and its last placement
+// A window manager's move loop ends with the button's release, and its last placement
 // reaches the window a moment later. The window's geometry is read back once it has stayed the
 // same for a few polls, or after half a second at most.
 void waitUntilPlaced(const QWidget& window) {
@@ -88,11 +118,15 @@ public:
     void setPlace(QPoint place);
     void setSize(QSize size);
     void moveWithPointer();
+    // Ends a sizing drag the user is making, so that the pointer and the keys are free.
+    void endUserSizing();
+    bool userSizing() const { return sizing; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -111,6 +145,7 @@ private:
     void resizeWithPointer(Qt::Edges edges);
     void followScreens();
     void reportSystemMove();
+    void settled();
 
     EventSink& sink;
     // Under XWayland the window is one that the compositor does not manage: it keeps the
@@ -127,8 +162,14 @@ private:
     // the system's.
     bool moving = false;
     bool sizing = false;
+    // The loop that follows the pointer while the window moves or is sized.
+    PointerFollow* follow = nullptr;
     QPoint requestedPlace;
     QSize requestedSize;
+    // A window manager confirms each of the program's own places and sizes, some only after
+    // later ones were asked for. A place or size other than the one asked for is the system's
+    // once it has stayed so for this long.
+    QTimer settle;
 };
 
 ClockWidget::ClockWidget(EventSink& events) : sink(events) {
@@ -150,6 +191,9 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     winId();
     offerNoFocus(*windowHandle());
     followScreens();
+    settle.setSingleShot(true);
+    settle.setInterval(systemSettleMs);
+    connect(&settle, &QTimer::timeout, this, [this] { settled(); });
 }
 
 void ClockWidget::followScreens() {
@@ -330,6 +374,14 @@ void ClockWidget::mousePressEvent(QMouseEvent* event) {
     sink.send([button](BackendEvents& events) { events.clockPressed(button); });
 }
 
+void ClockWidget::mouseReleaseEvent(QMouseEvent* event) {
+    // The release, where this window still holds the pointer, tells the exact last place.
+    if (follow != nullptr && event->button() == Qt::LeftButton) {
+        QPoint place = event->globalPosition().toPoint();
+        follow->release({place.x(), place.y()});
+    }
+}
+
 void ClockWidget::moveWithPointer() {
     moving = true;
     QPoint start = QCursor::pos();
@@ -337,11 +389,14 @@ void ClockWidget::moveWithPointer() {
     // A window manager moves the window itself; the loop only waits for the release. With
     // none, or for a window no one manages, the loop moves the window.
     bool bySystem = !unmanaged && windowHandle()->startSystemMove();
-    followPointerUntilRelease([&](Point pointer) {
+    PointerFollow moves([&](Point pointer) {
         if (!bySystem) {
             move(origin + QPoint(pointer.x, pointer.y) - start);
         }
     });
+    follow = &moves;
+    moves.run();
+    follow = nullptr;
     if (bySystem) {
         waitUntilPlaced(*this);
     }
@@ -349,15 +404,14 @@ void ClockWidget::moveWithPointer() {
     moving = false;
 }
 
+// The frame is sized here, also under a window manager: its own sizing loop holds the pointer
+// and the keyboard until the release and applies its last size then, so a size warning inside
+// it could neither take a click nor keep the size it falls back to.
 void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = true;
-    bool bySystem = !unmanaged && windowHandle()->startSystemResize(edges);
     QPoint start = QCursor::pos();
     QRect origin = geometry();
-    followPointerUntilRelease([&](Point pointer) {
-        if (bySystem) {
-            return;
-        }
+    PointerFollow sizes([&](Point pointer) {
         QPoint delta = QPoint(pointer.x, pointer.y) - start;
         QRect next = origin;
         if ((edges & Qt::LeftEdge) != 0) {
@@ -376,12 +430,20 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
             setGeometry(next);
         }
     });
-    if (bySystem) {
-        waitUntilPlaced(*this);
-    }
+    follow = &sizes;
+    sizes.run();
+    follow = nullptr;
     requestedPlace = pos();
     requestedSize = size();
     sizing = false;
+}
+
+void ClockWidget::endUserSizing() {
+    if (sizing && follow != nullptr) {
+        follow->end();
+        // Sizes that come in from here on are no longer the user's.
+        sizing = false;
+    }
 }
 
 void ClockWidget::setPlace(QPoint place) {
@@ -396,8 +458,7 @@ void ClockWidget::setSize(QSize size) {
 
 void ClockWidget::moveEvent(QMoveEvent*) {
     if (!moving && !sizing && pos() != requestedPlace) {
-        requestedPlace = pos();
-        reportSystemMove();
+        settle.start();
     }
 }
 
@@ -406,9 +467,17 @@ void ClockWidget::resizeEvent(QResizeEvent*) {
         requestedSize = size();
         sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
     } else if (size() != requestedSize) {
-        requestedSize = size();
-        reportSystemMove();
+        settle.start();
     }
+}
+
+void ClockWidget::settled() {
+    if (moving || sizing || (pos() == requestedPlace && size() == requestedSize)) {
+        return;
+    }
+    requestedPlace = pos();
+    requestedSize = size();
+    reportSystemMove();
 }
 
 // A window manager drops a window's states when it is hidden, and Qt sets again only those it
@@ -449,6 +518,11 @@ bool ClockView::visible() const {
 }
 
 void ClockView::setVisible(bool visible) {
+    // The sizing frame's edge can lag the pointer into the hide rectangle; the clock stays
+    // while the user drags it, as it does where the system keeps the edge under the pointer.
+    if (!visible && widget->userSizing()) {
+        return;
+    }
     if (visible != widget->isVisible()) {
         widget->setVisible(visible);
     }
@@ -483,6 +557,10 @@ void ClockView::showLines(const std::array<LineView, 2>& lines) {
 
 void ClockView::moveWithPointer() {
     widget->moveWithPointer();
+}
+
+void ClockView::endUserSizing() {
+    widget->endUserSizing();
 }
 
 } // namespace dorvinex

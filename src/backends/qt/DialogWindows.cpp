@@ -1,6 +1,7 @@
 #include "backends/qt/DialogWindows.h"
 
 #include "backends/qt/QtText.h"
+#include "backends/qt/X11Display.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -22,6 +24,9 @@
 namespace dorvinex {
 
 namespace {
+
+// How long a window manager may take to move the focus when a dialog goes.
+constexpr int focusSettleMs = 300;
 
 // The point size the layouts' places and sizes were made for.
 constexpr int layoutFontPoints = 8;
@@ -123,6 +128,9 @@ QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWid
     case ControlKind::checkBox: {
         auto* box = new QCheckBox(caption, container);
         connect(box, &QCheckBox::clicked, this, [this, index, box] {
+            // A box written grey leaves the grey state at the user's first click and then
+            // only ticks and clears, as an automatic check box does.
+            box->setTristate(false);
             auto value = static_cast<int16_t>(box->checkState() == Qt::Checked ? 1 : 0);
             report([&](BackendEvents& e, DialogId d) { e.checkClicked(d, index, value); });
         });
@@ -132,8 +140,12 @@ QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWid
     case ControlKind::listBox: {
         // Never sorted: the entries stay in the order they are inserted.
         auto* list = new QListWidget(container);
-        connect(list, &QListWidget::currentRowChanged, this, [this, index](int row) {
-            if (row >= 0) {
+        // A pick is a selection: the current row also moves when the focus arrives, which
+        // selects nothing.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, index, list] {
+            QList<QListWidgetItem*> selected = list->selectedItems();
+            if (!selected.isEmpty()) {
+                int row = list->row(selected.first());
                 report([&](BackendEvents& e, DialogId d) { e.listPicked(d, index, row); });
             }
         });
@@ -285,11 +297,15 @@ void DialogWindows::destroy(DialogId dialog) {
         window->hide();
         // Its close event may still be on the stack.
         window->deleteLater();
+        returnFocus();
     }
 }
 
 void DialogWindows::show(DialogId dialog) {
     if (DialogWindow* window = made(dialog)) {
+        if (unsigned long other = otherProgramsFocus()) {
+            focusBefore = other;
+        }
         window->show();
         window->raise();
         window->activateWindow();
@@ -305,6 +321,7 @@ void DialogWindows::hide(DialogId dialog) {
     // A dialog never shown has nothing to hide.
     if (DialogWindow* window = existing(dialog)) {
         window->hide();
+        returnFocus();
     }
 }
 
@@ -328,6 +345,22 @@ void DialogWindows::place(DialogId dialog, int32_t left, int32_t top) {
         // A top-level widget's place is its frame's.
         window->move(left, top);
     }
+}
+
+void DialogWindows::returnFocus() {
+    for (const auto& [id, dialog] : dialogs) {
+        if (dialog.window != nullptr && dialog.window->isVisible()) {
+            return;
+        }
+    }
+    unsigned long window = std::exchange(focusBefore, 0);
+    if (window == 0) {
+        return;
+    }
+    // A window manager gives the focus to a window of its choice itself, a moment after the
+    // dialog has gone; the hand-back waits for that and is needed only where it chose none.
+    QTimer::singleShot(windowManagerRuns() ? focusSettleMs : 0, owner,
+                       [window] { giveFocusBack(window); });
 }
 
 void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {

@@ -61,10 +61,15 @@ private:
     // The dialog's window if it is made already.
     DialogWindow* existing(DialogId dialog) const;
     void write(DialogId dialog, PendingWrite write);
+    // After a dialog has gone from the screen: the keyboard goes back to the program that had
+    // it before the dialogs took it, once none of them is shown.
+    void returnFocus();
 
     EventSink& sink;
     QWidget* owner;
     DialogId lastId = 0;
+    // The other program's window that held the keyboard focus when a dialog was shown.
+    unsigned long focusBefore = 0;
     std::map<DialogId, Dialog> dialogs;
 };
 

@@ -42,17 +42,35 @@ PointerConnection openConnection() {
     return {shared, xcb_setup_roots_iterator(xcb_get_setup(shared)).data->root};
 }
 
-// X reports device pixels; the interface counts logical ones.
-int32_t logical(int device, double ratio) {
-    return static_cast<int32_t>(std::floor(device / ratio));
-}
-
 } // namespace
+
+// X reports device pixels from the root's corner. Qt gives each screen a scale of its own and
+// keeps the screen's corner at its device place, counting logical pixels from there; so the
+// point goes through the screen that holds it, and through the primary one when none does.
+Point logicalPoint(int x, int y) {
+    QScreen* holder = QGuiApplication::primaryScreen();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect area = screen->geometry();
+        double ratio = screen->devicePixelRatio();
+        QRect device(area.topLeft(),
+                     QSize(qRound(area.width() * ratio), qRound(area.height() * ratio)));
+        if (device.contains(x, y)) {
+            holder = screen;
+            break;
+        }
+    }
+    if (holder == nullptr) {
+        return {x, y};
+    }
+    QPoint corner = holder->geometry().topLeft();
+    double ratio = holder->devicePixelRatio();
+    return {corner.x() + static_cast<int32_t>(std::floor((x - corner.x()) / ratio)),
+            corner.y() + static_cast<int32_t>(std::floor((y - corner.y()) / ratio))};
+}
 
 std::optional<PointerState> queryPointer() {
     static const PointerConnection x11 = openConnection();
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (x11.connection == nullptr || screen == nullptr) {
+    if (x11.connection == nullptr) {
         // Other platforms: Qt's own queries, two of them.
         QPoint place = QCursor::pos();
         bool ctrl = (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) != 0;
@@ -66,8 +84,7 @@ std::optional<PointerState> queryPointer() {
     }
     std::optional<PointerState> state;
     if (reply->same_screen != 0) {
-        double ratio = screen->devicePixelRatio();
-        state = PointerState{{logical(reply->root_x, ratio), logical(reply->root_y, ratio)},
+        state = PointerState{logicalPoint(reply->root_x, reply->root_y),
                              (reply->mask & XCB_MOD_MASK_CONTROL) != 0,
                              (reply->mask & XCB_BUTTON_MASK_1) != 0};
     }

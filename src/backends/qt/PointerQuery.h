@@ -18,4 +18,7 @@ struct PointerState {
 // (the pointer on another screen of the display, a lost connection).
 std::optional<PointerState> queryPointer();
 
+// A place on the display in device pixels, as X reports it, in logical pixels.
+Point logicalPoint(int x, int y);
+
 } // namespace dorvinex

@@ -191,6 +191,9 @@ std::vector<Rect> QtBackend::workAreas() {
 
 void QtBackend::messageBox(std::string_view text, std::string_view title,
                            MessageBoxOptions options) {
+    // A box inside the user's sizing drag ends the drag first: the box takes the pointer and
+    // the keys, and the one gesture gives no further size and no further box.
+    parts->clock.endUserSizing();
     runMessageBox(text, title, options);
 }
 

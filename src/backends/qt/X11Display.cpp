@@ -33,7 +33,94 @@ xcb_connection_t* x11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+xcb_window_t rootOf(xcb_connection_t* connection) {
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+// The focus window as the server has it now, after every request Qt has made so far.
+xcb_window_t focusNow(xcb_connection_t* connection) {
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+    if (reply == nullptr) {
+        return XCB_NONE;
+    }
+    xcb_window_t focus = reply->focus;
+    std::free(reply);
+    return focus;
+}
+
+bool ownWindow(xcb_window_t window) {
+    for (QWindow* own : QGuiApplication::allWindows()) {
+        if (own->handle() != nullptr && static_cast<xcb_window_t>(own->winId()) == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// No program's window: none, the pointer's root, or the root itself.
+bool noWindow(xcb_connection_t* connection, xcb_window_t window) {
+    return window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT ||
+           window == rootOf(connection);
+}
+
+bool windowManagerRunsOn(xcb_connection_t* connection) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, rootOf(connection),
+                         atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    if (reply == nullptr) {
+        return false;
+    }
+    bool runs = xcb_get_property_value_length(reply) > 0;
+    std::free(reply);
+    return runs;
+}
+
 } // namespace
+
+bool windowManagerRuns() {
+    xcb_connection_t* connection = x11Connection();
+    return connection != nullptr && windowManagerRunsOn(connection);
+}
+
+unsigned long otherProgramsFocus() {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return 0;
+    }
+    xcb_window_t focus = focusNow(connection);
+    return noWindow(connection, focus) || ownWindow(focus) ? 0 : focus;
+}
+
+void giveFocusBack(unsigned long window) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr || window == 0) {
+        return;
+    }
+    if (!noWindow(connection, focusNow(connection))) {
+        return;
+    }
+    auto target = static_cast<xcb_window_t>(window);
+    if (windowManagerRunsOn(connection)) {
+        // _NET_ACTIVE_WINDOW with source 2: a request on the user's behalf, which a window
+        // manager grants without its focus-stealing rules.
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = target;
+        message.type = atom(connection, "_NET_ACTIVE_WINDOW");
+        message.data.data32[0] = 2;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, rootOf(connection),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+    } else {
+        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_POINTER_ROOT, target, XCB_CURRENT_TIME);
+    }
+    xcb_flush(connection);
+}
 
 void keepOutOfTaskbar(QWindow& window) {
     xcb_connection_t* connection = x11Connection();
