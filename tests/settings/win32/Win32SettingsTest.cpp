@@ -279,6 +279,19 @@ TEST(Win32Settings, AReaderNeverMakesAWriteFail) {
     EXPECT_EQ(lost, 0);
 }
 
+// How long a number of writes takes with no lock kept, the yardstick of the wait below.
+std::chrono::steady_clock::duration timeOfWrites(int writes) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    writeBytes(file, "[a]\r\nk=1\r\n");
+    Settings settings(file, ansiCodePageCodec());
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < writes; ++i) {
+        settings.wini("w", "k" + std::to_string(i), std::to_string(i));
+    }
+    return std::chrono::steady_clock::now() - start;
+}
+
 // Another process keeps the write lock and never lets go: the clock's writes are held up half a
 // second at most in all, however many come at once, and still land.
 TEST(Win32Settings, ALockKeptByAnotherProcessHoldsUpWritesHalfASecondInAll) {
@@ -306,8 +319,10 @@ TEST(Win32Settings, ALockKeptByAnotherProcessHoldsUpWritesHalfASecondInAll) {
             settings.wini("w", "k" + std::to_string(i), std::to_string(i));
         }
         auto took = std::chrono::steady_clock::now() - start;
-        // Half a second of waiting, and room for the writes themselves on a loaded machine.
-        EXPECT_LT(took, std::chrono::milliseconds(1200)) << c.name;
+        auto free = timeOfWrites(c.writes);
+        // Half a second of waiting beyond what the same writes take with no lock kept (a
+        // holder waited for at every write would add seconds).
+        EXPECT_LT(took - free, std::chrono::milliseconds(1200)) << c.name;
         for (int i = 0; i < c.writes; ++i) {
             EXPECT_EQ(settings.rini("w", "k" + std::to_string(i), -1), i) << c.name;
         }
