@@ -169,11 +169,14 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
         std::filesystem::create_directories(target.parent_path(), error);
     }
     // A holder that keeps the lock past the wait would hold up each write of a burst as long
-    // again; a single try that fails within the burst does not stretch it.
+    // again; a single try that fails within the burst does not stretch it, one that gets the
+    // lock ends it.
     auto now = std::chrono::steady_clock::now();
     bool impatient = now < impatientUntil;
     WriteLock lock(target, impatient ? std::chrono::milliseconds(0) : lockPatience);
-    if (!impatient && !lock.held()) {
+    if (lock.held()) {
+        impatientUntil = {};
+    } else if (!impatient) {
         impatientUntil = std::chrono::steady_clock::now() + impatience;
     }
     if (lock.held()) {

@@ -57,8 +57,8 @@ public:
     // Two writers never lose each other's writes: each write holds an advisory lock on
     // "<file>.lock" from its read to its replace, or on the file itself where there is no lock
     // file it can use. It waits up to half a second for the lock and then goes on unlocked, still
-    // atomically; after such a wait in vain the writes of the next second try the lock once only,
-    // so that a lock someone keeps never holds up the clock for long. A write
+    // atomically; after such a wait in vain the writes of the next second try the lock once only
+    // (until one gets it), so that a lock someone keeps never holds up the clock for long. A write
     // also removes any temporary file a killed writer left behind, so there is never more than
     // one beside the file.
     // A value holding a line break is stored escaped and reads back whole (see ValueText.h). A
