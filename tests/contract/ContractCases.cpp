@@ -413,22 +413,31 @@ void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
 }
 
 // A check box shows what is written; a user's click changes it and reports what it then shows.
+// A box written grey leaves the grey state at the first click and only ticks and clears then.
 void checkBoxReportsWhatItShows(ContractHost& host) {
     Backend& b = host.backend();
     DialogId id = host.createDialog(sampleDialog());
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
-    for (int16_t written : {int16_t{1}, int16_t{0}}) {
-        b.setControlCheck(id, italic, written);
-        EXPECT_EQ(host.checkShown(id, italic), written);
+    struct Row {
+        int16_t written;
+        std::vector<int16_t> afterClicks;
+    };
+    for (const Row& row : {Row{1, {0}}, Row{0, {1}}, Row{2, {1, 0, 1}}}) {
+        b.setControlCheck(id, italic, row.written);
+        EXPECT_EQ(host.checkShown(id, italic), row.written);
         host.runUntil([] { return false; }, 50);
         host.events.log.clear();
-        host.click(id, italic);
-        host.runUntil([&] { return !host.events.log.empty(); }, 2000);
-        const int16_t clicked = written == 1 ? 0 : 1;
-        EXPECT_EQ(host.events.log, std::vector<std::string>{"check 3 " + std::to_string(clicked)})
-            << "written " << written;
-        EXPECT_EQ(host.checkShown(id, italic), clicked) << "written " << written;
+        std::vector<std::string> reported;
+        std::vector<int16_t> shown;
+        for (int16_t value : row.afterClicks) {
+            reported.push_back("check 3 " + std::to_string(value));
+            host.click(id, italic);
+            host.runUntil([&] { return host.events.log.size() >= reported.size(); }, 2000);
+            shown.push_back(host.checkShown(id, italic));
+        }
+        EXPECT_EQ(host.events.log, reported) << "written " << row.written;
+        EXPECT_EQ(shown, row.afterClicks) << "written " << row.written;
     }
     b.destroyDialog(id);
 }

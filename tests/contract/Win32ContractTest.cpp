@@ -457,6 +457,30 @@ TEST(Win32Seams, TheSizingDragEndsAtTheReleaseOrAtTheWarningBox) {
     }
 }
 
+// A tick that finds the pointer over the clock while the user drags its frame leaves the clock
+// shown; once the drag is over, the hide works again.
+TEST(Win32Seams, TheClockDoesNotHideWhileTheUserDragsItsFrame) {
+    Win32Host host;
+    Backend& b = host.backend();
+    SizingUser user;
+    b.connect(user);
+    b.setClockSize(135, 61);
+    b.setClockPlace(100, 100);
+    b.setClockRegion({0, 0, 134, 60});
+    b.setClockVisible(true);
+    std::vector<bool> shownInDrag;
+    user.onUserResize = [&] {
+        b.setClockVisible(false);
+        shownInDrag.push_back(b.clockVisible());
+    };
+    dragRightEdge(FindWindowW(L"dorvinex.clock", nullptr), {233, 130}, {10, 20}, 30);
+    host.runUntil(nothingPosted, 5000);
+    EXPECT_FALSE(shownInDrag.empty());
+    EXPECT_EQ(shownInDrag, std::vector<bool>(shownInDrag.size(), true));
+    b.setClockVisible(false);
+    EXPECT_FALSE(b.clockVisible());
+}
+
 // Every form of the shell's callback: version 4's event in the low word and the icon in the
 // high one, and the older plain mouse message. Presses and their keyboard forms are reported
 // once each; a right press's own context-menu message is the same press.

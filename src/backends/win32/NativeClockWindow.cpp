@@ -48,6 +48,12 @@ bool NativeClockWindow::visible() const {
 }
 
 void NativeClockWindow::setVisible(bool visible) {
+    // The pointer is inside the hide rectangle while it drags the left or top edge; the clock
+    // stays while the user sizes it, and the next tick after the drag hides it if the pointer
+    // is still over it.
+    if (!visible && inSizingDrag) {
+        return;
+    }
     ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
 }
 

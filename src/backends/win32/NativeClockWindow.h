@@ -30,6 +30,7 @@ public:
     void setPlace(int32_t left, int32_t top);
     void setSize(int32_t width, int32_t height);
     bool visible() const;
+    // A hide asked for while the user drags the sizing frame is dropped.
     void setVisible(bool visible);
     void raiseTopmost();
     void setRegion(Rect region);

@@ -37,7 +37,9 @@ NativeKind nativeKind(const ControlLayout& control) {
         }
         return {L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
     case ControlKind::checkBox:
-        return {L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, 0};
+        // Three states so that a box written grey shows grey; the clicks are handled in
+        // command().
+        return {L"BUTTON", WS_TABSTOP | BS_3STATE, 0};
     case ControlKind::listBox:
         // Never LBS_SORT: the list keeps the order the entries were inserted in.
         return {L"LISTBOX", WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL,
@@ -298,8 +300,11 @@ void NativeDialog::command(int control, int notification) {
         break;
     case ControlKind::checkBox:
         if (notification == BN_CLICKED) {
-            auto value = static_cast<int16_t>(SendMessageW(window, BM_GETCHECK, 0, 0));
-            events->checkClicked(dialogId, control, value);
+            // A click clears a ticked box and ticks any other, so that a grey one leaves the
+            // grey state and no click brings it back, as an automatic check box behaves.
+            bool ticked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            SendMessageW(window, BM_SETCHECK, ticked ? BST_UNCHECKED : BST_CHECKED, 0);
+            events->checkClicked(dialogId, control, ticked ? 0 : 1);
         }
         break;
     case ControlKind::listBox:

@@ -299,6 +299,7 @@ void Win32Backend::endProgram() {
         dialog->disconnect();
     }
     tray.remove();
+    clock.endSizingDrag();
     clock.setVisible(false);
     PostQuitMessage(0);
 }

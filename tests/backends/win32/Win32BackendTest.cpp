@@ -208,7 +208,7 @@ TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
     EXPECT_EQ(className(item(1)), L"Edit");
     EXPECT_TRUE(style(item(1)) & ES_MULTILINE);
     EXPECT_TRUE(style(item(1)) & ES_WANTRETURN);
-    EXPECT_EQ(style(item(2)) & BS_TYPEMASK, static_cast<DWORD>(BS_AUTOCHECKBOX));
+    EXPECT_EQ(style(item(2)) & BS_TYPEMASK, static_cast<DWORD>(BS_3STATE)); // shows grey
     EXPECT_EQ(className(item(3)), L"ListBox");
     EXPECT_FALSE(style(item(3)) & LBS_SORT); // the forms layer keeps the order
     EXPECT_EQ(style(item(4)) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON)); // no default
