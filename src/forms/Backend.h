@@ -130,6 +130,12 @@ protected:
 // - A message box that comes up during the user's drag of the sizing frame ends the drag
 //   first: the box takes the pointer and the keys, and the sizes the pointer passes after it
 //   are not taken.
+// - While the user drags the sizing frame the clock stays shown: a hide asked for meanwhile is
+//   dropped (the next tick asks again if the pointer is still over the clock). A drag's last
+//   pointer place, at the release, is applied before the drag ends.
+// - A list reports a pick only when the user selects an entry, never when the keyboard focus
+//   arrives at it. A check box written grey shows grey and reports what it shows after each
+//   click; a click never brings the grey state back.
 // - Enter in a multi-line text box inserts a line break and presses no button.
 // - A list shows its entries in the order they were inserted; a backend never sorts.
 class Backend {
