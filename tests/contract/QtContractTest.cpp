@@ -81,8 +81,8 @@ public:
             }
             return std::nullopt;
         case Seam::sizingDrag:
-            return "the window manager's sizing loop follows the real pointer: the end-to-end test "
-                   "drags the frame";
+            return "the program's sizing loop follows the real pointer, which this host does not "
+                   "move: the end-to-end test drags the frame";
         }
         return std::nullopt;
     }

@@ -159,8 +159,8 @@ public:
             }
             return std::nullopt;
         case Seam::sizingDrag:
-            return "the system's sizing loop follows the real pointer: the end-to-end test drags "
-                   "the frame";
+            return "the program's sizing loop follows the real pointer, which this host does not "
+                   "move: the Win32Seams rows post the drag, the end-to-end test drags the frame";
         }
         return std::nullopt;
     }
