@@ -21,6 +21,9 @@ if [ "$(id -u)" -eq 0 ]; then
   cp "$1" "$2" "$3" "$0" "$here/common.sh" "$here/virtual-display.sh" "$stage/" || exit 1
   chown -R "$user:" "$stage"
   chmod 755 "$stage"
+  # The user may not reach the folder the test was started from (a checkout in a private
+  # folder), and the terminals it starts would fail in it.
+  cd "$stage" || exit 1
   setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups \
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$stage" LANG=C.UTF-8 \
     bash "$stage/$(basename "$0")" "$stage/$(basename "$1")" "$stage/$(basename "$2")" \
