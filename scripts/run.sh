@@ -104,8 +104,20 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 sleep 1
-import -window root "$shot_dir/screenshot.png"
+# A grab of the screen can fail while a window changes under it: it is tried again.
+shot_taken=0
+for _ in 1 2 3; do
+  if import -window root "$shot_dir/screenshot.png" 2>/dev/null; then
+    shot_taken=1
+    break
+  fi
+  sleep 0.5
+done
 echo "run.sh: the clock is running on the virtual display $DISPLAY, not on a screen you can see."
-echo "run.sh: screenshot after start-up: $shot_dir/screenshot.png"
+if [ "$shot_taken" = 1 ]; then
+  echo "run.sh: screenshot after start-up: $shot_dir/screenshot.png"
+else
+  echo "run.sh: the screenshot could not be taken." >&2
+fi
 echo "run.sh: press Ctrl+C to stop it."
 wait "$clock_pid"

@@ -39,6 +39,8 @@ check "it saves a screenshot and says where" \
   wait_for 120 said "run.sh: screenshot after start-up: $root/build/run/screenshot.png"
 check "the screenshot is there" test -s build/run/screenshot.png
 check "it says how to stop it" said "run.sh: press Ctrl+C to stop it."
+# What the run said, where it did not come up as it should.
+said "run.sh: press Ctrl+C to stop it." || sed 's/^/     /' "$work/out"
 shown_on=$(sed -n 's/^run.sh: the clock is running on the virtual display \(:[0-9]*\),.*/\1/p' "$work/out")
 
 kill -INT -- "-$run_pid"
