@@ -196,28 +196,54 @@ TEST(SettingsPosix, ALoopOfLinksIsNoFile) {
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"dorvinex.ini", "other.ini"}));
 }
 
+// A child process that takes the write lock on a file and keeps it until it is ended (at the
+// latest when this goes, or after 30 s).
+class LockHeldByAChild {
+public:
+    explicit LockHeldByAChild(const fs::path& file) {
+        int held[2];
+        if (pipe(held) != 0) {
+            return;
+        }
+        child = fork();
+        if (child == 0) {
+            alarm(30);
+            WriteLock lock(file, std::chrono::milliseconds(0));
+            char got = lock.held() ? 1 : 0;
+            (void)!write(held[1], &got, 1);
+            pause();
+            _exit(0);
+        }
+        char got = 0;
+        gotIt = child > 0 && read(held[0], &got, 1) == 1 && got == 1;
+        close(held[0]);
+        close(held[1]);
+    }
+    LockHeldByAChild(const LockHeldByAChild&) = delete;
+    LockHeldByAChild& operator=(const LockHeldByAChild&) = delete;
+    ~LockHeldByAChild() { end(); }
+
+    bool taken() const { return gotIt; }
+    void end() {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+            child = -1;
+        }
+    }
+
+private:
+    pid_t child = -1;
+    bool gotIt = false;
+};
+
 // A child takes the write lock and keeps it until it is killed.
 TEST(SettingsPosix, AWriteWaitsForTheLockAWhileAndALockGoesWithItsHolder) {
     TempFolder temp;
     fs::path file = temp / "dorvinex.ini";
     writeBytes(file, "[a]\nk=1\n");
-    int held[2];
-    ASSERT_EQ(pipe(held), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        alarm(30);
-        WriteLock lock(file, std::chrono::milliseconds(0));
-        char taken = lock.held() ? 1 : 0;
-        (void)!write(held[1], &taken, 1);
-        pause();
-        _exit(0);
-    }
-    char taken = 0;
-    ASSERT_EQ(read(held[0], &taken, 1), 1);
-    close(held[0]);
-    close(held[1]);
-    ASSERT_EQ(taken, 1);
+    LockHeldByAChild holder(file);
+    ASSERT_TRUE(holder.taken());
 
     // A holder that never lets go delays a write, and does not stop it.
     Settings settings(file);
@@ -225,8 +251,7 @@ TEST(SettingsPosix, AWriteWaitsForTheLockAWhileAndALockGoesWithItsHolder) {
     EXPECT_EQ(settings.rini("a", "k", 0), 2);
     EXPECT_FALSE(WriteLock(file, std::chrono::milliseconds(0)).held());
 
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    holder.end();
     EXPECT_TRUE(WriteLock(file, std::chrono::milliseconds(0)).held());
 }
 
@@ -483,23 +508,8 @@ TEST(SettingsPosix, ALockKeptByAnotherProcessHoldsUpWritesHalfASecondInAll) {
         TempFolder temp;
         fs::path file = temp / "dorvinex.ini";
         writeBytes(file, "[a]\nk=1\n");
-        int held[2];
-        ASSERT_EQ(pipe(held), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            alarm(30);
-            WriteLock lock(file, std::chrono::milliseconds(0));
-            char taken = lock.held() ? 1 : 0;
-            (void)!write(held[1], &taken, 1);
-            pause();
-            _exit(0);
-        }
-        char taken = 0;
-        ASSERT_EQ(read(held[0], &taken, 1), 1);
-        close(held[0]);
-        close(held[1]);
-        ASSERT_EQ(taken, 1);
+        LockHeldByAChild holder(file);
+        ASSERT_TRUE(holder.taken());
 
         Settings settings(file);
         auto start = std::chrono::steady_clock::now();
@@ -508,8 +518,7 @@ TEST(SettingsPosix, ALockKeptByAnotherProcessHoldsUpWritesHalfASecondInAll) {
         }
         auto took = std::chrono::steady_clock::now() - start;
         auto free = timeOfWrites(c.writes);
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
+        holder.end();
         // Half a second of waiting beyond what the same writes take with no lock kept (a
         // holder waited for at every write would add seconds).
         EXPECT_LT(took - free, std::chrono::milliseconds(1200)) << c.name;
