@@ -48,13 +48,13 @@ struct Settings::Parse {
     // that had not changed for a while when it was last checked shows any later change in its
     // times. One that had changed just before (a second change in that time need not show) is
     // compared byte for byte, which costs much less than a parse, and takes no memory.
-    bool standsFor(const std::filesystem::path& file, const FileIdentity& now) {
+    bool standsFor(const std::filesystem::path& settingsFile, const FileIdentity& now) {
         int64_t lastChange = std::max(identity.modifiedNanoseconds, identity.changedNanoseconds);
         if (identity == now && checkedNanoseconds > lastChange + timeGrainNanoseconds) {
             return true;
         }
         int64_t checking = nowNanoseconds();
-        if (now.size != document.bytes().size() || !fileHolds(file, document.bytes())) {
+        if (now.size != document.bytes().size() || !fileHolds(settingsFile, document.bytes())) {
             return false;
         }
         identity = now;
