@@ -317,6 +317,51 @@ if menu=$(wait_for 3 menu_window && menu_window); then
 fi
 check "Resize mode shows the whole window" wait_for 3 shape_is 134x60+0+0
 
+# --- sizing the frame at a hand's speed, the pointer soon off the clock over native windows
+warning_boxes() { xdotool search --onlyvisible --name '^warning$' 2>/dev/null | wc -l; }
+one_warning_box() { [ "$(warning_boxes)" -eq 1 ]; }
+no_warning_box() { [ "$(warning_boxes)" -eq 0 ]; }
+stored_size_is() { has_setting sx sx "$1" && has_setting sy sy "$2"; }
+# Presses the frame at X Y, moves by DX DY every 0.15 s, as a hand does, for STEPS steps,
+# and releases right at the last place. The clock stays shown, and away from the face the
+# native terminal stays in view.
+frame_drag() { # name x y dx dy steps
+  local name=$1 x=$2 y=$3 hid=0 covered=0
+  # From the native terminal, where the clock shows, onto the frame's right edge, which lies
+  # outside the rectangle where the clock hides.
+  point 500 550
+  wait_for 3 mapped
+  point $((x - 1)) "$y"
+  point "$x" "$y"
+  say press left
+  for ((i = 1; i <= $6; i++)); do
+    sleep 0.15
+    x=$((x + $4)) y=$((y + $5))
+    point "$x" "$y"
+    no_warning_box || continue
+    mapped || hid=1
+    pixel_is 700 450 "$background" || covered=1
+  done
+  say release left
+  check "$name: the clock stays shown while its frame is dragged" test "$hid" = 0
+  check "$name: nothing shows over the native terminal" test "$covered" = 0
+}
+read -r left top < <(placed | tr 'x+' '  ' | awk '{ print $3, $4 }')
+# The lower right corner, 50 pixels wider and 25 higher.
+frame_drag "a drag by 10 pixels a step" $((left + 132)) $((top + 58)) 10 5 5
+check "the size follows the pointer to the release" wait_for 3 is_placed "185x86+$left+$top"
+check "the new body size is stored" wait_for 3 stored_size_is 176 77
+check "no warning box inside the limits" no_warning_box
+# The right edge, past the largest width of 200 pixels.
+frame_drag "past the maximum width by 30 pixels a step" $((left + 182)) $((top + 30)) 30 0 4
+check "one drag past a limit gives one warning box" wait_for 3 one_warning_box
+check "the window falls back to 200 pixels wide" is_placed "200x86+$left+$top"
+check "the stored size is the fallback's" wait_for 3 has_setting sx sx 191
+say key enter
+check "the warning box takes a key" wait_for 3 no_warning_box
+check "then the size stays the fallback's" is_placed "200x86+$left+$top"
+swaymsg '[app_id="foot"] focus' >/dev/null
+
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
 stop_clock
 finish

@@ -121,6 +121,8 @@ public:
     // Ends a sizing drag the user is making, so that the pointer and the keys are free.
     void endUserSizing();
     bool userSizing() const { return sizing; }
+    // The face's place and size on the screen: the window's, except while it is spread.
+    QRect faceGeometry() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -139,8 +141,12 @@ private:
         QString caption;
     };
 
+    QRect faceArea() const;
     QRect bodyRect() const;
     FrameGrab frameAt(QPoint place) const;
+    void applyMask();
+    void spreadOverScreen();
+    void gatherToFace();
     void paintFrame(QPainter& painter) const;
     void resizeWithPointer(Qt::Edges edges);
     void followScreens();
@@ -164,6 +170,15 @@ private:
     bool sizing = false;
     // The loop that follows the pointer while the window moves or is sized.
     PointerFollow* follow = nullptr;
+    // The shape the clock asked for, in face coordinates.
+    QRect shape;
+    // Under XWayland the compositor sends the pointer's motion and the button's release only
+    // to the surface under the pointer, and XWayland lets go of the button when the pointer
+    // enters another surface, another X window's too. So while the user sizes the frame there,
+    // the window covers the whole screen, transparent but for the face drawn at its place: the
+    // pointer stays on the window's own surface to the release. The face's place on the
+    // screen then; null while the window is the face.
+    QRect spreadFace;
     QPoint requestedPlace;
     QSize requestedSize;
     // A window manager confirms each of the program's own places and sizes, some only after
@@ -217,13 +232,22 @@ void ClockWidget::reportSystemMove() {
     sink.send([](BackendEvents& events) { events.clockMovedBySystem(); });
 }
 
+QRect ClockWidget::faceGeometry() const {
+    return spreadFace.isNull() ? geometry() : spreadFace;
+}
+
+// The face in the window's own coordinates.
+QRect ClockWidget::faceArea() const {
+    return spreadFace.isNull() ? rect() : spreadFace.translated(-pos());
+}
+
 QRect ClockWidget::bodyRect() const {
-    return rect().adjusted(clockFrame, clockFrame, -clockFrame, -clockFrame);
+    return faceArea().adjusted(clockFrame, clockFrame, -clockFrame, -clockFrame);
 }
 
 void ClockWidget::setRegion(Rect region) {
-    QRect shape(QPoint(region.left, region.top), QPoint(region.right - 1, region.bottom - 1));
-    bool frame = !bodyRect().contains(shape);
+    shape = QRect(QPoint(region.left, region.top), QPoint(region.right - 1, region.bottom - 1));
+    bool frame = !bodyRect().contains(shape.translated(faceArea().topLeft()));
     if (frame != frameShown) {
         frameShown = frame;
         // The pointer's shape over the frame edges needs its moves; otherwise they cost only.
@@ -232,8 +256,18 @@ void ClockWidget::setRegion(Rect region) {
             unsetCursor();
         }
     }
-    setMask(QRegion(shape));
+    applyMask();
     update();
+}
+
+void ClockWidget::applyMask() {
+    // A spread window takes the pointer all over its surface; the pixels outside the face are
+    // clear.
+    if (spreadFace.isNull()) {
+        setMask(QRegion(shape));
+    } else {
+        clearMask();
+    }
 }
 
 void ClockWidget::setSurfaceVisible(bool visible) {
@@ -306,8 +340,8 @@ void ClockWidget::paintEvent(QPaintEvent*) {
 // edges, dark on the lower and right ones.
 void ClockWidget::paintFrame(QPainter& painter) const {
     const QPalette& colours = palette();
-    painter.fillRect(rect(), colours.color(QPalette::Button));
-    QRect outer = rect().adjusted(0, 0, -1, -1);
+    painter.fillRect(faceArea(), colours.color(QPalette::Button));
+    QRect outer = faceArea().adjusted(0, 0, -1, -1);
     painter.setPen(colours.color(QPalette::Light));
     painter.drawLine(outer.topLeft(), outer.topRight());
     painter.drawLine(outer.topLeft(), outer.bottomLeft());
@@ -317,24 +351,29 @@ void ClockWidget::paintFrame(QPainter& painter) const {
 }
 
 FrameGrab ClockWidget::frameAt(QPoint place) const {
+    QRect face = faceArea();
     if (!frameShown || bodyRect().contains(place)) {
         return {};
     }
     Qt::Edges edges;
-    if (place.x() < clockFrame) {
+    if (place.x() < face.left() + clockFrame) {
         edges |= Qt::LeftEdge;
-    } else if (place.x() >= width() - clockFrame) {
+    } else if (place.x() > face.right() - clockFrame) {
         edges |= Qt::RightEdge;
     }
-    if (place.y() < clockFrame) {
+    if (place.y() < face.top() + clockFrame) {
         edges |= Qt::TopEdge;
-    } else if (place.y() >= height() - clockFrame) {
+    } else if (place.y() > face.bottom() - clockFrame) {
         edges |= Qt::BottomEdge;
     }
     return {edges};
 }
 
 void ClockWidget::mouseMoveEvent(QMouseEvent* event) {
+    // The sizing cursor stays until the release, wherever on the spread window the pointer is.
+    if (!spreadFace.isNull()) {
+        return;
+    }
     Qt::Edges edges = frameAt(event->position().toPoint()).edges;
     if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)) {
         setCursor(Qt::SizeFDiagCursor);
@@ -411,6 +450,9 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = true;
     QPoint start = QCursor::pos();
     QRect origin = geometry();
+    if (unmanaged) {
+        spreadOverScreen();
+    }
     PointerFollow sizes([&](Point pointer) {
         QPoint delta = QPoint(pointer.x, pointer.y) - start;
         QRect next = origin;
@@ -426,20 +468,58 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
         if ((edges & Qt::BottomEdge) != 0) {
             next.setBottom(std::max(origin.bottom() + delta.y(), origin.top()));
         }
-        if (next != geometry()) {
+        if (next == faceGeometry()) {
+            return;
+        }
+        if (spreadFace.isNull()) {
             setGeometry(next);
+            return;
+        }
+        bool resized = next.size() != spreadFace.size();
+        spreadFace = next;
+        update();
+        if (resized) {
+            sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
         }
     });
     follow = &sizes;
     sizes.run();
     follow = nullptr;
+    gatherToFace();
     requestedPlace = pos();
     requestedSize = size();
     sizing = false;
 }
 
+void ClockWidget::spreadOverScreen() {
+    QScreen* screen = this->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    spreadFace = geometry();
+    applyMask();
+    setGeometry(screen->virtualGeometry());
+    repaint();
+}
+
+// The window is the face again, where the face is now.
+void ClockWidget::gatherToFace() {
+    if (spreadFace.isNull()) {
+        return;
+    }
+    QRect face = spreadFace;
+    requestedPlace = face.topLeft();
+    requestedSize = face.size();
+    setGeometry(face);
+    spreadFace = QRect();
+    applyMask();
+    repaint();
+}
+
 void ClockWidget::endUserSizing() {
     if (sizing && follow != nullptr) {
+        // The window gives the screen back before a box comes up that must take the pointer.
+        gatherToFace();
         follow->end();
         // Sizes that come in from here on are no longer the user's.
         sizing = false;
@@ -447,11 +527,21 @@ void ClockWidget::endUserSizing() {
 }
 
 void ClockWidget::setPlace(QPoint place) {
+    if (!spreadFace.isNull()) {
+        spreadFace.moveTopLeft(place);
+        update();
+        return;
+    }
     requestedPlace = place;
     move(place);
 }
 
 void ClockWidget::setSize(QSize size) {
+    if (!spreadFace.isNull()) {
+        spreadFace.setSize(size);
+        update();
+        return;
+    }
     requestedSize = size;
     resize(size);
 }
@@ -463,6 +553,10 @@ void ClockWidget::moveEvent(QMoveEvent*) {
 }
 
 void ClockWidget::resizeEvent(QResizeEvent*) {
+    // Spreading and gathering change the window, not the face.
+    if (!spreadFace.isNull()) {
+        return;
+    }
     if (sizing) {
         requestedSize = size();
         sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
@@ -501,7 +595,7 @@ QWidget* ClockView::window() {
 }
 
 Geometry ClockView::geometry() const {
-    QRect g = widget->geometry();
+    QRect g = widget->faceGeometry();
     return {g.x(), g.y(), g.width(), g.height()};
 }
 
