@@ -327,7 +327,7 @@ stored_size_is() { has_setting sx sx "$1" && has_setting sy sy "$2"; }
 # native terminal stays in view.
 frame_drag() { # name x y dx dy steps
   local name=$1 x=$2 y=$3 hid=0 covered=0
-  # From the native terminal, where the clock shows, onto the frame's right edge, which lies
+  # From the native terminal, where the clock shows, onto a place of the frame that lies
   # outside the rectangle where the clock hides.
   point 500 550
   wait_for 3 mapped
@@ -360,6 +360,14 @@ check "the stored size is the fallback's" wait_for 3 has_setting sx sx 191
 say key enter
 check "the warning box takes a key" wait_for 3 no_warning_box
 check "then the size stays the fallback's" is_placed "200x86+$left+$top"
+# The left edge, its first column outside the hiding rectangle, outwards over the native
+# terminal and past the largest width again.
+frame_drag "the left edge past the maximum width" "$left" $((top + 30)) -10 0 3
+check "that drag gives one warning box too" wait_for 3 one_warning_box
+check "the window falls back to 200 pixels wide from its new left edge" \
+  is_placed "200x86+$((left - 30))+$top"
+say key enter
+check "that box takes a key too" wait_for 3 no_warning_box
 swaymsg '[app_id="foot"] focus' >/dev/null
 
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }

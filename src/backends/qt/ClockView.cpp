@@ -145,7 +145,7 @@ private:
     QRect bodyRect() const;
     FrameGrab frameAt(QPoint place) const;
     void applyMask();
-    void spreadOverScreen();
+    void spreadOverScreen(Qt::Edges edges);
     void gatherToFace();
     void paintFrame(QPainter& painter) const;
     void resizeWithPointer(Qt::Edges edges);
@@ -205,6 +205,11 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     setWindowTitle(QStringLiteral("dorvinex"));
     winId();
     offerNoFocus(*windowHandle());
+    if (unmanaged) {
+        // Spreading over the screen and gathering back move and resize the window at once; the
+        // face stays where it is on the screen until it is drawn at its place in the new window.
+        keepContentsInPlace(*windowHandle());
+    }
     followScreens();
     settle.setSingleShot(true);
     settle.setInterval(systemSettleMs);
@@ -451,7 +456,7 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     QPoint start = QCursor::pos();
     QRect origin = geometry();
     if (unmanaged) {
-        spreadOverScreen();
+        spreadOverScreen(edges);
     }
     PointerFollow sizes([&](Point pointer) {
         QPoint delta = QPoint(pointer.x, pointer.y) - start;
@@ -491,14 +496,23 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = false;
 }
 
-void ClockWidget::spreadOverScreen() {
+// The compositor places the window's surface by the window's X position and shows its
+// contents as they come, and the two reach it apart: a window that moves as it spreads may
+// show its old contents at its new place for a frame. Sizing by the right or lower edge, it
+// grows towards the lower right only and stays where it is; only the left and upper edges,
+// which the pointer takes outwards past the face's corner, need the whole screen.
+void ClockWidget::spreadOverScreen(Qt::Edges edges) {
     QScreen* screen = this->screen();
     if (screen == nullptr) {
         return;
     }
+    QRect cover = screen->virtualGeometry();
+    if ((edges & (Qt::LeftEdge | Qt::TopEdge)) == 0) {
+        cover.setTopLeft(geometry().topLeft());
+    }
     spreadFace = geometry();
     applyMask();
-    setGeometry(screen->virtualGeometry());
+    setGeometry(cover.united(spreadFace));
     repaint();
 }
 

@@ -85,6 +85,17 @@ bool windowManagerRuns() {
     return connection != nullptr && windowManagerRunsOn(connection);
 }
 
+void keepContentsInPlace(QWindow& window) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return;
+    }
+    const uint32_t gravity = XCB_GRAVITY_STATIC;
+    xcb_change_window_attributes(connection, static_cast<xcb_window_t>(window.winId()),
+                                 XCB_CW_BIT_GRAVITY, &gravity);
+    xcb_flush(connection);
+}
+
 unsigned long otherProgramsFocus() {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {

@@ -15,6 +15,11 @@ void keepOutOfTaskbar(QWindow& window);
 // focus to, and some do. Set once, after the window exists. Does nothing off X11.
 void offerNoFocus(QWindow& window);
 
+// Keeps the window's contents where they are on the screen when the window moves and resizes
+// at once (static bit gravity), until the program draws anew. Set once, after the window
+// exists. Does nothing off X11.
+void keepContentsInPlace(QWindow& window);
+
 // The window of another program that holds the keyboard focus, or 0 when the focus is on a
 // window of this program or on none. Always 0 off X11.
 unsigned long otherProgramsFocus();
