@@ -147,6 +147,7 @@ private:
     void applyMask();
     void spreadOverScreen(Qt::Edges edges);
     void gatherToFace();
+    void placeSpreadFace(QRect face);
     void paintFrame(QPainter& painter) const;
     void resizeWithPointer(Qt::Edges edges);
     void followScreens();
@@ -481,8 +482,7 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
             return;
         }
         bool resized = next.size() != spreadFace.size();
-        spreadFace = next;
-        update();
+        placeSpreadFace(next);
         if (resized) {
             sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
         }
@@ -500,13 +500,14 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
 // contents as they come, and the two reach it apart: a window that moves as it spreads may
 // show its old contents at its new place for a frame. Sizing by the right or lower edge, it
 // grows towards the lower right only and stays where it is; only the left and upper edges,
-// which the pointer takes outwards past the face's corner, need the whole screen.
+// which the pointer takes outwards past the face's corner, need the whole screen. One screen,
+// the clock's: its contents are a full image of that size while the drag lasts.
 void ClockWidget::spreadOverScreen(Qt::Edges edges) {
     QScreen* screen = this->screen();
     if (screen == nullptr) {
         return;
     }
-    QRect cover = screen->virtualGeometry();
+    QRect cover = screen->geometry();
     if ((edges & (Qt::LeftEdge | Qt::TopEdge)) == 0) {
         cover.setTopLeft(geometry().topLeft());
     }
@@ -514,6 +515,13 @@ void ClockWidget::spreadOverScreen(Qt::Edges edges) {
     applyMask();
     setGeometry(cover.united(spreadFace));
     repaint();
+}
+
+// Only the face's old and new places are drawn anew, not the whole screen.
+void ClockWidget::placeSpreadFace(QRect face) {
+    QRect before = faceArea();
+    spreadFace = face;
+    update(before.united(faceArea()));
 }
 
 // The window is the face again, where the face is now.
@@ -542,8 +550,7 @@ void ClockWidget::endUserSizing() {
 
 void ClockWidget::setPlace(QPoint place) {
     if (!spreadFace.isNull()) {
-        spreadFace.moveTopLeft(place);
-        update();
+        placeSpreadFace(QRect(place, spreadFace.size()));
         return;
     }
     requestedPlace = place;
@@ -552,8 +559,7 @@ void ClockWidget::setPlace(QPoint place) {
 
 void ClockWidget::setSize(QSize size) {
     if (!spreadFace.isNull()) {
-        spreadFace.setSize(size);
-        update();
+        placeSpreadFace(QRect(spreadFace.topLeft(), size));
         return;
     }
     requestedSize = size;
