@@ -317,6 +317,44 @@ if menu=$(wait_for 3 menu_window && menu_window); then
 fi
 check "Resize mode shows the whole window" wait_for 3 shape_is 134x60+0+0
 
+# --- the tray icon pressed in the bar: its menu opens at the icon, its left press toggles
+# The icon's picture shares the clock's face colour: its place is where the bar shows that.
+tray_icon_place() { # the middle of the icon's face, as X Y
+  grim -g "0,0 ${width}x40" -t ppm - 2>/dev/null | tail -c $((width * 40 * 3)) |
+    od -An -v -tx1 -w3 | tr -d ' ' | awk -v face="$face" -v w="$width" '$0 == face {
+      x = (NR - 1) % w; y = int((NR - 1) / w)
+      if (!n++) { l = r = x; t = b = y }
+      if (x < l) l = x; if (x > r) r = x; if (y < t) t = y; if (y > b) b = y }
+    END { if (!n) exit 1; print int((l + r) / 2), int((t + b) / 2) }'
+}
+menu_at_icon() { # the menu is shown, and the place pressed lies on it or at its edge
+  local menu w h l t
+  menu=$(menu_window) || return 1
+  IFS='x+' read -r w h l t <<<"$(placed "$menu")"
+  ((icon_x >= l - 4 && icon_x <= l + w + 4 && icon_y >= t - 4 && icon_y <= t + h + 4))
+}
+if icon_place=$(wait_for 5 tray_icon_place && tray_icon_place); then
+  read -r icon_x icon_y <<<"$icon_place"
+  wait_for 2 no_cover
+  point 500 550
+  wait_for 2 mapped
+  point "$icon_x" "$icon_y"
+  say click right
+  check "a right press on the tray icon opens the menu at the icon" wait_for 3 menu_at_icon
+  point 500 550
+  say click left
+  check "a click beside it closes the tray's menu" wait_for 3 not menu_window
+  wait_for 2 no_cover
+  point "$icon_x" "$icon_y"
+  say click left
+  check "a left press on the tray icon hides the clock" wait_for 3 unmapped
+  say click left
+  check "the next left press shows it again" wait_for 3 mapped
+  point 500 550
+else
+  fail "the tray icon shows in the bar"
+fi
+
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
 stop_clock
 finish

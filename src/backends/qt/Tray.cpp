@@ -1,35 +1,18 @@
 #include "backends/qt/Tray.h"
 
+#include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
 
-#include <QGuiApplication>
-#include <QRect>
-#include <QScreen>
 #include <QSystemTrayIcon>
 
 namespace dorvinex {
 
-namespace {
-
-// A place in the X server's root coordinates, in Qt's: each screen keeps its origin and
-// scales what lies beyond it.
-QPoint qtPlace(QPoint root) {
-    for (QScreen* screen : QGuiApplication::screens()) {
-        QRect area = screen->geometry();
-        double ratio = screen->devicePixelRatio();
-        QRect native(area.topLeft(), area.size() * ratio);
-        if (native.contains(root)) {
-            return area.topLeft() + (root - area.topLeft()) / ratio;
-        }
-    }
-    return root;
-}
-
-} // namespace
-
 Tray::Tray(EventSink& events, const QIcon& icon)
-    : sink(events), picture(icon),
-      item(icon, [this](MouseButton button, QPoint place) { press(button, qtPlace(place)); }) {
+    : sink(events), picture(icon), item(icon, [this](MouseButton button, QPoint place) {
+          // The host counts in the X server's root coordinates, as the pointer does.
+          Point logical = logicalPoint(place.x(), place.y());
+          press(button, QPoint(logical.x, logical.y));
+      }) {
     item.onWatcherStarted([this] { moveToBus(); });
 }
 
