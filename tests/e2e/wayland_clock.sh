@@ -138,7 +138,7 @@ wx=200
 [wy]
 wy=150
 EOF
-# Qt puts its icon on the bus only where a tray host has registered when the icon is made.
+# The bar is up first, so that the clock's icon shows there from the start.
 tray_host_up() {
   dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
