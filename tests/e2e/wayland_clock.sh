@@ -223,9 +223,9 @@ tray_press() { # the left press a tray host reports
   dbus-send --session --type=method_call --dest="$(tray_item)" /StatusNotifierItem \
     org.kde.StatusNotifierItem.Activate int32:0 int32:0
 }
-stays_mapped() { # for a second
+for_a_second() { # the condition holds throughout
   for ((i = 0; i < 10; i++)); do
-    mapped || return 1
+    "$@" || return 1
     sleep 0.1
   done
 }
@@ -237,7 +237,7 @@ if wait_for 5 tray_item >/dev/null; then
   check "the tray's press hides it" wait_for unmapped
   tray_press
   check "the next press shows it" wait_for mapped
-  check "and it stays, though XWayland still puts the pointer there" stays_mapped
+  check "and it stays, though XWayland still puts the pointer there" for_a_second mapped
 else
   fail "the clock's tray icon is on the session bus"
 fi
@@ -294,6 +294,10 @@ point 360 280
 say click right
 ctrl_up
 check "Ctrl and the right button open the clock's menu" wait_for 3 menu_window
+# A move over the menu tells XWayland the pointer is on the clock's place.
+point 361 281
+check "Ctrl let go, the clock hides under the pointer on its menu" wait_for unmapped
+check "and does not come back over the menu while it is open" for_a_second unmapped
 say move 500 550
 say click left
 check "a click on a native window closes it" wait_for 3 not menu_window
