@@ -378,12 +378,14 @@ frame_drag() { # name x y dx dy steps
   say press left
   for ((i = 1; i <= $6; i++)); do
     sleep 0.15
+    if no_warning_box; then
+      mapped || hid=1
+      pixel_is 700 450 "$background" || covered=1
+    fi
     x=$((x + $4)) y=$((y + $5))
     point "$x" "$y"
-    no_warning_box || continue
-    mapped || hid=1
-    pixel_is 700 450 "$background" || covered=1
   done
+  # No pause: the last place reaches the program with the release.
   say release left
   check "$name: the clock stays shown while its frame is dragged" test "$hid" = 0
   check "$name: nothing shows over the native terminal" test "$covered" = 0
