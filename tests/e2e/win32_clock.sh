@@ -122,10 +122,10 @@ start_clock() {
 }
 
 # Ctrl held as Wine sees it while none of its windows has the X focus: the key goes down on the
-# X server's keyboard, and then to a Wine window (the tray's) for the clock's key query. Each
-# time the pointer enters a Wine window, such as the clock shown under it, Wine sets its key
-# state to the X server's, so a Ctrl that Wine alone had seen would be let go again at once and
-# the clock would hide at its next tick.
+# X server's keyboard, so that a button press carries it, and then to a Wine window (the tray's)
+# for the clock's key query. The keyboard comes first: each time the pointer enters a Wine
+# window, such as the clock shown under it, Wine sets its key state to the X server's, and a
+# Ctrl that Wine alone had seen would be let go at once, the clock hiding at its next tick.
 ctrl_down() {
     xdotool keydown ctrl
     xdotool keydown --window "$(tray_window)" ctrl
