@@ -84,6 +84,8 @@ private:
             xcb_get_window_attributes_reply(connection, asked, nullptr);
         bool viewable = reply != nullptr && reply->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(reply);
+        // Not yet viewable (a window manager shows its frame after it), the window gets the
+        // server's Expose when it shows, and nothing is dropped.
         if (viewable) {
             coveredBefore = asked.sequence;
         } else {
