@@ -62,6 +62,15 @@ find_clock() {
 }
 font_setting() { xdotool search --onlyvisible --name '^Font Setting$' | grep .; }
 
+# The program's uploads have all come once none has come for half a second.
+quiet() { # log
+  local seen=-1 now
+  while now=$(wc -l <"$1") && [ "$now" != "$seen" ]; do
+    seen=$now
+    sleep 0.5
+  done
+}
+
 # One desktop: prints its line of the table.
 measure() { # name openbox|bare compositing|none dialog|alone
   local name=$1 log=$work/uploads returns=0 painted=0 total=0
@@ -98,18 +107,15 @@ measure() { # name openbox|bare compositing|none dialog|alone
   fi
   local id
   id=$(printf '0x%x' "$clock")
+  # What the start and the dialog's opening still paint is not counted.
+  quiet "$log"
   for ((c = 0; c < cycles; c++)); do
     pointer_hides 100 80
     local before
     before=$(wc -l <"$log")
     point 600 600
     wait_for mapped
-    # The uploads of one return have come once none has come for half a second.
-    local seen=-1 now
-    while now=$(wc -l <"$log") && [ "$now" != "$seen" ]; do
-      seen=$now
-      sleep 0.5
-    done
+    quiet "$log"
     tail -n +"$((before + 1))" "$log" | awk -v id="$id" '$2 == id { print $3 }' >>"$work/sizes"
     returns=$((returns + 1))
     pixel_is 73 65 "#F7A002" && pixel_is 59 80 "#4F4F4F" && painted=$((painted + 1))
