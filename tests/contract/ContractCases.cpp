@@ -317,28 +317,149 @@ void timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened(ContractHost& host) 
     timerFiresInside(host, Modal::colourDialog);
 }
 
-// A message box that comes up during the user's sizing drag ends the drag first: the box needs
-// the pointer, and the sizes the pointer still passes are not taken, so that one gesture past a
-// limit gives one box.
-void aBoxEndsTheUsersSizingDrag(ContractHost& host) {
-    SKIP_WITHOUT(host, Seam::sizingDrag);
+// --- the user's drags on the clock
+
+// The clock at 100,100 in its design size with the sizing frame shown, as in Resize mode.
+Backend& showInResizeMode(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(100, 100);
+    b.setClockRegion({0, 0, 134, 60});
+    b.setClockVisible(true);
+    b.setSurfaceVisible(true);
+    host.runUntil([&] { return b.clockGeometry() == Geometry{100, 100, 135, 61}; }, 2000);
+    return b;
+}
+
+// The middle of the clock window's right frame edge, and a place on its body.
+constexpr Point rightEdge{133, 30};
+constexpr Point onTheBody{60, 30};
+
+std::vector<Point> steps(int count, Point step) {
+    return std::vector<Point>(static_cast<size_t>(count), step);
+}
+
+// Waits for the window to take that geometry, as a window manager may answer late; whether it
+// did.
+bool comesTo(ContractHost& host, Geometry expected) {
+    return host.runUntil([&] { return host.backend().clockGeometry() == expected; }, 2000);
+}
+
+std::string text(Geometry g) {
+    return std::to_string(g.left) + "," + std::to_string(g.top) + " " + std::to_string(g.width) +
+           "x" + std::to_string(g.height);
+}
+
+// The window ends where the pointer let go, also when the button goes up right after the last
+// move.
+void dragEndsWhereThePointerLetGo(ContractHost& host, Rect region, Point grab, Geometry expected) {
+    Backend& b = showInResizeMode(host);
+    b.setClockRegion(region);
+    host.events.onPress = [&](MouseButton button) {
+        if (button == MouseButton::left) {
+            b.moveClockWithPointer();
+        }
+    };
+    host.dragOnClock(grab, steps(3, {10, 5}), 60);
+    EXPECT_TRUE(comesTo(host, expected)) << text(b.clockGeometry()) << ", not " << text(expected);
+}
+
+void theMoveEndsWhereThePointerLetGo(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::programMoveLoop);
+    dragEndsWhereThePointerLetGo(host, {4, 4, 131, 57}, onTheBody, {130, 115, 135, 61});
+}
+
+void theSizingEndsWhereThePointerLetGo(ContractHost& host) {
+    dragEndsWhereThePointerLetGo(host, {0, 0, 134, 60}, rightEdge, {100, 100, 165, 61});
+}
+
+// A size warning that comes up during the user's sizing drag ends the drag first: the box takes
+// the user's click, and the sizes the pointer still passes are not taken, so that one gesture
+// past a limit gives one box.
+void aSizeWarningEndsTheUsersSizingDrag(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    int boxes = 0;
+    host.events.onUserResize = [&] {
+        if (b.clockGeometry().width > 165) {
+            b.setClockSize(160, 61);
+            ++boxes;
+            host.clickNextBoxWhen([] { return true; });
+            b.messageBox("maximum size", "warning", {});
+        }
+    };
+    host.dragOnClock(rightEdge, steps(7, {10, 0}), 150);
+    host.runUntil([] { return false; }, 200);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(host.boxTookTheClick());
+    EXPECT_TRUE(comesTo(host, {100, 100, 160, 61})) << text(b.clockGeometry());
+}
+
+// A hide asked for while the user drags the sizing frame, as the tick asks when the frame's
+// edge lags the pointer into the hide rectangle, is dropped: the clock stays, the drag goes on
+// to the release, and once it is over the hide works again.
+void theClockStaysShownWhileTheUserSizesIt(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    std::vector<bool> shownInDrag;
+    host.events.onUserResize = [&] {
+        b.setClockVisible(false);
+        shownInDrag.push_back(b.clockVisible());
+    };
+    host.dragOnClock(rightEdge, steps(3, {-10, 0}), 150);
+    EXPECT_FALSE(shownInDrag.empty());
+    EXPECT_EQ(shownInDrag, std::vector<bool>(shownInDrag.size(), true));
+    host.events.onUserResize = nullptr;
+    EXPECT_TRUE(comesTo(host, {100, 100, 105, 61})) << text(b.clockGeometry());
+    b.setClockVisible(false);
+    EXPECT_TRUE(host.runUntil([&] { return !b.clockVisible(); }, 2000));
+}
+
+// The keyboard goes back to the program that had it when a dialog closes, by its OK button,
+// by Esc or by its close box, and when a menu closes, chosen or not: the clock never keeps it.
+void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
     Backend& b = host.backend();
     b.setClockSize(135, 61);
     b.setClockPlace(50, 50);
     b.setClockVisible(true);
-    int boxes = 0;
-    host.events.onUserResize = [&] {
-        if (b.clockGeometry().width > 200) {
-            b.setClockSize(200, 61);
-            ++boxes;
-            host.closeNextModalWhen([] { return true; });
-            b.messageBox("maximum size", "warning", {});
-        }
+    DialogId id = host.createDialog(sampleDialog());
+    b.placeDialog(id, 300, 200);
+    struct DialogRow {
+        const char* closedBy;
+        std::function<void()> act;
     };
-    host.dragFrame({{190, 61}, {210, 61}, {230, 61}, {250, 61}}, 150);
-    host.runUntil([] { return false; }, 200);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(b.clockGeometry().width, 200);
+    const DialogRow dialogRows[] = {
+        {"its OK button", [&] { host.click(id, okButton); }},
+        {"Esc", [&] { host.pressKey(id, size, Key::escape); }},
+        {"its close box", [&] { host.pressCloseBox(id); }},
+    };
+    for (const DialogRow& row : dialogRows) {
+        host.focusAnotherProgram();
+        ASSERT_TRUE(host.anotherProgramFocused());
+        b.showDialog(id);
+        ASSERT_TRUE(host.runUntil([&] {
+            return host.dialogShown(id) && !host.anotherProgramFocused();
+        })) << "the dialog takes the keyboard";
+        host.events.log.clear();
+        row.act();
+        ASSERT_TRUE(host.runUntil([&] { return !host.events.log.empty(); }, 2000)) << row.closedBy;
+        b.hideDialog(id);
+        EXPECT_TRUE(host.runUntil([&] { return host.anotherProgramFocused(); }, 2000))
+            << "after the dialog closed by " << row.closedBy;
+    }
+    b.destroyDialog(id);
+
+    const std::vector<MenuEntry> menu{{9, "exit", false, false, true, {}}};
+    for (bool chosen : {true, false}) {
+        host.focusAnotherProgram();
+        ASSERT_TRUE(host.anotherProgramFocused());
+        if (chosen) {
+            host.clickInNextMenu("exit", MouseButton::left);
+        } else {
+            host.closeNextModalWhen([] { return true; });
+        }
+        EXPECT_EQ(b.popupMenu(menu, false).has_value(), chosen);
+        EXPECT_TRUE(host.runUntil([&] { return host.anotherProgramFocused(); }, 2000))
+            << (chosen ? "after a menu's choice" : "after a menu cancelled");
+    }
 }
 
 // --- dialogs
@@ -576,7 +697,11 @@ const Case cases[] = {
      timerKeepsFiringInsideAMenuItsOwnHandlerOpened},
     {"TimerKeepsFiringInsideAColourDialogItsOwnHandlerOpened",
      timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
-    {"ABoxEndsTheUsersSizingDrag", aBoxEndsTheUsersSizingDrag},
+    {"TheMoveEndsWhereThePointerLetGo", theMoveEndsWhereThePointerLetGo},
+    {"TheSizingEndsWhereThePointerLetGo", theSizingEndsWhereThePointerLetGo},
+    {"ASizeWarningEndsTheUsersSizingDrag", aSizeWarningEndsTheUsersSizingDrag},
+    {"TheClockStaysShownWhileTheUserSizesIt", theClockStaysShownWhileTheUserSizesIt},
+    {"TheKeyboardGoesBackAfterADialogOrAMenu", theKeyboardGoesBackAfterADialogOrAMenu},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"ListReportsOnlyTheUsersPick", listReportsOnlyTheUsersPick},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},
