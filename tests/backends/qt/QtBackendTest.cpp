@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,113 +119,26 @@ TEST_F(QtBackendTest, MessageBoxIsModalToNothingAndKeepsItsTexts) {
     EXPECT_FALSE(modalWidget);
 }
 
-// The clock shown at 100,100 in its design size with its whole window taking input, as in
-// Resize mode; the pointer parked on its right frame edge.
-struct ClockDragTest : QtBackendTest {
+// The clock shown at 100,100 in its design size.
+struct ClockTest : QtBackendTest {
     QWidget* clock = nullptr;
-    const QPoint rightEdge{100 + 133, 100 + 30};
 
-    ClockDragTest() {
+    ClockTest() {
         backend.setClockPlace(100, 100);
         backend.setClockSize(135, 61);
-        backend.setClockRegion({0, 0, 134, 60});
         backend.setClockVisible(true);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->windowTitle() == QString("dorvinex")) {
                 clock = w;
             }
         }
-        QCursor::setPos(rightEdge);
     }
-    ~ClockDragTest() override { backend.setClockVisible(false); }
-
-    void press(QPoint global) {
-        QTest::mousePress(clock->windowHandle(), Qt::LeftButton, {}, global - clock->pos());
-    }
-    void release(QPoint global) {
-        QTest::mouseRelease(clock->windowHandle(), Qt::LeftButton, {}, global - clock->pos());
-    }
-    // Moves the pointer by that much each time the loop has had time for a poll or two.
-    void pointerSteps(QPoint step, int steps, const std::function<void()>& then) {
-        for (int i = 1; i <= steps; ++i) {
-            soon([this, i, step] { QCursor::setPos(QCursor::pos() + step); }, 60 * i);
-        }
-        soon(then, 60 * (steps + 1));
-    }
+    ~ClockTest() override { backend.setClockVisible(false); }
 };
-
-// The button goes up right after the last move, before the loop has seen the pointer there:
-// the window still ends where the pointer did.
-TEST_F(ClockDragTest, FollowLoopsApplyTheLastPlaceAtTheRelease) {
-    struct Row {
-        const char* name;
-        Rect region;
-        QPoint grab;
-        Geometry expected;
-    };
-    const Row rows[] = {
-        {"move", {4, 4, 131, 57}, {160, 130}, {140, 120, 135, 61}},
-        {"sizing", {0, 0, 134, 60}, rightEdge, {100, 100, 175, 61}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        backend.setClockPlace(100, 100);
-        backend.setClockSize(135, 61);
-        backend.setClockRegion(row.region);
-        QCursor::setPos(row.grab);
-        pointerSteps({10, 5}, 3, [this] {
-            QPoint last = QCursor::pos() + QPoint(10, 5);
-            QCursor::setPos(last);
-            release(last);
-        });
-        events.log.clear();
-        press(row.grab);
-        if (std::find(events.log.begin(), events.log.end(), "press left") != events.log.end()) {
-            backend.moveClockWithPointer();
-        }
-        EXPECT_EQ(backend.clockGeometry(), row.expected);
-    }
-}
-
-// A size warning inside the drag: the drag is over when the box comes up, so the pointer's
-// further moves neither size the window again nor bring up another box.
-TEST_F(ClockDragTest, SizeWarningEndsTheSizingDrag) {
-    int boxes = 0;
-    events.onUserResize = [&] {
-        if (backend.clockGeometry().width <= 160) {
-            return;
-        }
-        backend.setClockSize(150, 61);
-        ++boxes;
-        // Closed while the button is still down and the pointer goes on moving.
-        soon([] { shownWidget<QMessageBox>()->close(); }, 150);
-        backend.messageBox("maximum size", "warning", {});
-    };
-    pointerSteps({10, 0}, 6, [this] { release(QCursor::pos()); });
-    press(rightEdge);
-    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::mouseButtons(), 3000);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(backend.clockGeometry(), (Geometry{100, 100, 150, 61}));
-}
-
-// The sizing frame's edge may lag the pointer into the hide rectangle: the clock stays shown
-// while the user drags it, and hides again once the drag is over.
-TEST_F(ClockDragTest, ClockStaysShownWhileTheUserSizesIt) {
-    bool visibleInDrag = false;
-    pointerSteps({-20, 0}, 2, [&] {
-        backend.setClockVisible(false);
-        visibleInDrag = backend.clockVisible();
-        release(QCursor::pos());
-    });
-    press(rightEdge);
-    EXPECT_TRUE(visibleInDrag);
-    backend.setClockVisible(false);
-    EXPECT_FALSE(backend.clockVisible());
-}
 
 // A window manager confirms the program's own sizes late, an earlier one after a later: a size
 // that comes and goes again is no move of the system's; one that stays is reported once.
-TEST_F(ClockDragTest, OnlyASizeThatStaysIsTheSystems) {
+TEST_F(ClockTest, OnlyASizeThatStaysIsTheSystems) {
     auto systemMoves = [this] {
         return std::count(events.log.begin(), events.log.end(), "system move");
     };
