@@ -266,8 +266,11 @@ public:
     void focusAnotherProgram() override {
         desktop.showOtherProgram();
         runUntil([&] { return desktop.otherProgramOnScreen(); }, 5000);
-        desktop.focusOtherProgram(!windowManager().empty());
-        runUntil([&] { return anotherProgramFocused(); }, 5000);
+        // A window manager still taking the window on may drop the first request.
+        for (int tries = 0; tries < 10 && !anotherProgramFocused(); ++tries) {
+            desktop.focusOtherProgram(!windowManager().empty());
+            runUntil([&] { return anotherProgramFocused(); }, 500);
+        }
     }
     bool anotherProgramFocused() override { return desktop.otherProgramFocused(); }
 
