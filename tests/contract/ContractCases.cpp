@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -351,8 +352,9 @@ std::string text(Geometry g) {
 }
 
 // The window ends where the pointer let go, also when the button goes up right after the last
-// move.
-void dragEndsWhereThePointerLetGo(ContractHost& host, Rect region, Point grab, Geometry expected) {
+// move; a press on the body is reported as a press, one on the sizing frame is not.
+void dragEndsWhereThePointerLetGo(ContractHost& host, Rect region, Point grab, Geometry expected,
+                                  const std::vector<std::string>& presses) {
     Backend& b = showInResizeMode(host);
     b.setClockRegion(region);
     host.events.onPress = [&](MouseButton button) {
@@ -360,17 +362,58 @@ void dragEndsWhereThePointerLetGo(ContractHost& host, Rect region, Point grab, G
             b.moveClockWithPointer();
         }
     };
+    host.events.log.clear();
     host.dragOnClock(grab, steps(3, {10, 5}), 60);
     EXPECT_TRUE(comesTo(host, expected)) << text(b.clockGeometry()) << ", not " << text(expected);
+    std::vector<std::string> reported;
+    std::copy_if(host.events.log.begin(), host.events.log.end(), std::back_inserter(reported),
+                 [](const std::string& entry) { return entry.starts_with("press"); });
+    EXPECT_EQ(reported, presses);
 }
 
 void theMoveEndsWhereThePointerLetGo(ContractHost& host) {
     SKIP_WITHOUT(host, Seam::programMoveLoop);
-    dragEndsWhereThePointerLetGo(host, {4, 4, 131, 57}, onTheBody, {130, 115, 135, 61});
+    dragEndsWhereThePointerLetGo(host, {4, 4, 131, 57}, onTheBody, {130, 115, 135, 61},
+                                 {"press left"});
 }
 
 void theSizingEndsWhereThePointerLetGo(ContractHost& host) {
-    dragEndsWhereThePointerLetGo(host, {0, 0, 134, 60}, rightEdge, {100, 100, 165, 61});
+    dragEndsWhereThePointerLetGo(host, {0, 0, 134, 60}, rightEdge, {100, 100, 165, 61}, {});
+}
+
+// The move loop, opened by a press's handler, keeps the timers firing while the user drags.
+void timerKeepsFiringInsideTheMoveLoop(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::movedByHand);
+    Backend& b = showInResizeMode(host);
+    b.setClockRegion({4, 4, 131, 57});
+    bool moving = false;
+    int firesInside = 0;
+    host.events.onTimer = [&](TimerId) { firesInside += moving ? 1 : 0; };
+    host.events.onPress = [&](MouseButton button) {
+        if (button == MouseButton::left) {
+            moving = true;
+            b.moveClockWithPointer();
+            moving = false;
+        }
+    };
+    b.startTimer(1, 20);
+    host.dragOnClock(onTheBody, steps(5, {10, 5}), 100);
+    b.stopTimer(1);
+    EXPECT_GE(firesInside, 5);
+}
+
+// The pointer's place is told in the clock's own terms: resting on a pixel of the clock, the
+// pointer is at the clock's place plus that pixel.
+void thePointerIsToldWhereTheClockIs(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    for (Point at : {Point{0, 0}, onTheBody, Point{134, 60}}) {
+        host.hoverOverClock(at);
+        Point expected{100 + at.x, 100 + at.y};
+        bool there = host.runUntil([&] { return b.pointerPosition() == expected; }, 2000);
+        Point told = b.pointerPosition();
+        EXPECT_TRUE(there) << "over the clock's pixel " << at.x << "," << at.y << ", told "
+                           << told.x << "," << told.y;
+    }
 }
 
 // A size warning that comes up during the user's sizing drag ends the drag first: the box takes
@@ -697,6 +740,8 @@ const Case cases[] = {
      timerKeepsFiringInsideAMenuItsOwnHandlerOpened},
     {"TimerKeepsFiringInsideAColourDialogItsOwnHandlerOpened",
      timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
+    {"TimerKeepsFiringInsideTheMoveLoop", timerKeepsFiringInsideTheMoveLoop},
+    {"ThePointerIsToldWhereTheClockIs", thePointerIsToldWhereTheClockIs},
     {"TheMoveEndsWhereThePointerLetGo", theMoveEndsWhereThePointerLetGo},
     {"TheSizingEndsWhereThePointerLetGo", theSizingEndsWhereThePointerLetGo},
     {"ASizeWarningEndsTheUsersSizingDrag", aSizeWarningEndsTheUsersSizingDrag},

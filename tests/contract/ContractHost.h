@@ -19,6 +19,7 @@ namespace dorvinex {
 enum class Seam {
     windowManager,   // a window manager placing, framing and activating windows
     programMoveLoop, // the program's own loop moving the clock after the pointer
+    movedByHand,     // a move loop of any kind driven by the host's hand
 };
 
 enum class Key { enter, escape };
@@ -65,6 +66,9 @@ public:
     // last move, before the host has had a moment to see the pointer there; returns once the
     // drag is over. A press on the sizing frame, where the region shows it, drags the frame.
     virtual void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) = 0;
+    // The user rests the pointer on that pixel of the clock window, the buttons up; returns
+    // once the pointer is there.
+    virtual void hoverOverClock(Point place) = 0;
     // The next message box: once done holds and the hand has ended its drag, the user clicks
     // the box's button with the pointer. A box that the click leaves open is cancelled a moment
     // later, and boxTookTheClick() says so.

@@ -66,6 +66,10 @@ public:
         fake.pressClock(MouseButton::left);
     }
 
+    void hoverOverClock(Point place) override {
+        fake.pointer = {fake.geometry.left + place.x, fake.geometry.top + place.y};
+    }
+
     // A box that comes up inside a sizing loop still running takes no click.
     void clickNextBoxWhen(std::function<bool()> done) override {
         fake.holdNextModal([this, done = std::move(done)] {

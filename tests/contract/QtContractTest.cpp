@@ -90,6 +90,8 @@ public:
                 return "the window manager moves the clock with its own loop";
             }
             return std::nullopt;
+        case Seam::movedByHand:
+            return std::nullopt;
         }
         return std::nullopt;
     }
@@ -183,6 +185,15 @@ public:
         }
         EXPECT_TRUE(
             runUntil([&] { return !handBusy; }, stepMs * static_cast<int>(steps.size()) + 10000));
+    }
+
+    void hoverOverClock(Point place) override {
+        QWidget* clock = clockWindow();
+        ASSERT_NE(clock, nullptr) << "the clock on the screen";
+        ASSERT_TRUE(desktop.ready()) << "the XTest extension on the display";
+        QPoint at = clock->geometry().topLeft() + QPoint(place.x, place.y);
+        desktop.movePointer(at.x(), at.y());
+        runUntil([&] { return QCursor::pos() == at; }, 2000);
     }
 
     void clickNextBoxWhen(std::function<bool()> done) override {

@@ -274,6 +274,12 @@ public:
                 return "Wine hands the move of a managed window to the window manager";
             }
             return std::nullopt;
+        case Seam::movedByHand:
+            if (!windowManager().empty()) {
+                return "Wine ends a managed window's move once the X pointer's button is up, "
+                       "and this host's hand presses no X button";
+            }
+            return std::nullopt;
         }
         return std::nullopt;
     }
@@ -346,6 +352,16 @@ public:
         }
         EXPECT_TRUE(runUntil([] { return !pendingHand.busy; },
                              stepMs * static_cast<int>(steps.size()) + 10000));
+    }
+
+    void hoverOverClock(Point place) override {
+        HWND clock = FindWindowW(L"dorvinex.clock", nullptr);
+        ASSERT_NE(clock, nullptr) << "the clock window";
+        RECT outer{};
+        GetWindowRect(clock, &outer);
+        POINT at{outer.left + place.x, outer.top + place.y};
+        mouseInput({moveTo(at)});
+        runUntil([&] { return cursorAt(at); }, 2000);
     }
 
     void clickNextBoxWhen(std::function<bool()> done) override {
