@@ -7,6 +7,7 @@
 // (SKIP_WITHOUT(host, Seam::...)); then add one line to the table `cases` at the end.
 
 #include "ContractHost.h"
+#include "SampleDialog.h"
 
 #include <gtest/gtest.h>
 
@@ -42,26 +43,7 @@ std::vector<std::string> inLfForm(std::vector<std::string> log) {
     return log;
 }
 
-// Indexes of the controls of sampleDialog().
-enum SampleControl { frame, pattern, size, italic, fonts, okButton };
-
-DialogLayout sampleDialog() {
-    DialogLayout layout;
-    layout.caption = "Font Setting";
-    layout.clientWidth = 3000;
-    layout.clientHeight = 2400;
-    layout.controls = {
-        control(ControlKind::frame, "Frame1", 0, "up", -1, {150, 150, 2700, 1800}),
-        control(ControlKind::textBox, "Text1", 0, "", 0, {150, 300, 1500, 600},
-                ControlOption::multiLine),
-        control(ControlKind::textBox, "Text2", 0, "9", 0, {150, 1000, 600, 300}),
-        control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {900, 1000, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", 0, {1800, 300, 800, 1200},
-                ControlOption::sorted),
-        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 2000, 900, 300}),
-    };
-    return layout;
-}
+using enum sample::Control;
 
 // --- the clock window
 
@@ -207,7 +189,7 @@ void aMessageBoxLeavesEveryWindowWorking(ContractHost& host) {
     b.setClockPlace(50, 50);
     b.setClockVisible(true);
     b.setSurfaceVisible(true);
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.placeDialog(id, 300, 200);
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id) && b.clockVisible(); }));
@@ -265,7 +247,7 @@ void timerFiresInside(ContractHost& host, Modal kind) {
     Backend& b = host.backend();
     DialogId owner = 0;
     if (kind == Modal::colourDialog) {
-        owner = host.createDialog(sampleDialog());
+        owner = host.createDialog(sample::dialog());
         b.showDialog(owner);
         ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(owner); }));
     }
@@ -463,7 +445,7 @@ void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
     b.setClockSize(135, 61);
     b.setClockPlace(50, 50);
     b.setClockVisible(true);
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.placeDialog(id, 300, 200);
     struct DialogRow {
         const char* closedBy;
@@ -511,7 +493,7 @@ void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
 // user's click reports its entry; clearing leaves no entry selected.
 void listKeepsItsInsertionOrder(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.insertListItem(id, fonts, 0, "b");
     b.insertListItem(id, fonts, 1, "c");
     b.insertListItem(id, fonts, 0, "a");
@@ -536,7 +518,7 @@ void listKeepsItsInsertionOrder(ContractHost& host) {
 // click does.
 void listReportsOnlyTheUsersPick(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     for (const char* item : {"c", "b", "a"}) {
         b.insertListItem(id, fonts, 0, item);
     }
@@ -557,7 +539,7 @@ void listReportsOnlyTheUsersPick(ContractHost& host) {
 // dialog's; typing is reported as the box's text.
 void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
     b.setControlText(id, pattern, "ab");
@@ -580,7 +562,7 @@ void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
 // A box written grey leaves the grey state at the first click and only ticks and clears then.
 void checkBoxReportsWhatItShows(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
     struct Row {
@@ -609,7 +591,7 @@ void checkBoxReportsWhatItShows(ContractHost& host) {
 // The close box only asks: the dialog stays until the forms layer destroys it.
 void closeBoxAsksAndTheDialogStays(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
     host.events.log.clear();
@@ -626,9 +608,9 @@ void closeBoxAsksAndTheDialogStays(ContractHost& host) {
 // works again.
 void colourDialogBlocksItsOwnerOnly(ContractHost& host) {
     Backend& b = host.backend();
-    DialogLayout second = sampleDialog();
+    DialogLayout second = sample::dialog();
     second.caption = "Timer Setting";
-    DialogId owner = host.createDialog(sampleDialog());
+    DialogId owner = host.createDialog(sample::dialog());
     DialogId other = host.createDialog(second);
     b.showDialog(owner);
     b.showDialog(other);
@@ -661,7 +643,7 @@ void colourDialogBlocksItsOwnerOnly(ContractHost& host) {
 // show and while it is shown; the frame it reports holds the client area the layout asks for.
 void dialogGoesWhereItIsPlaced(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     Geometry unshown = b.dialogFrame(id);
     EXPECT_GE(unshown.width, twipsToPixels(3000));
     EXPECT_GE(unshown.height, twipsToPixels(2400));

@@ -3,6 +3,7 @@
 // manager.
 
 #include "ContractHost.h"
+#include "SampleDialog.h"
 #include "backends/win32/TrayIcon.h"
 #include "backends/win32/Win32Backend.h"
 #include "settings/win32/WideText.h"
@@ -553,34 +554,22 @@ TEST(Win32Seams, TrayCallbacksBecomeOnePressEach) {
                                                          "tray right", "tray left", "tray right"}));
 }
 
-DialogLayout oneButtonDialog() {
-    DialogLayout layout;
-    layout.caption = "Timer Setting";
-    layout.clientWidth = 2400;
-    layout.clientHeight = 1500;
-    layout.controls = {
-        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 900, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", -1, {1200, 150, 900, 900}),
-    };
-    return layout;
-}
-
 // A dialog has no window before its first show; the writes made before it show then, in their
 // order, the last of a control's texts standing.
 TEST(Win32Seams, ADialogIsMadeAtItsFirstShowWithTheWritesBefore) {
     Win32Host host;
     Backend& b = host.backend();
     b.connect(host.events);
-    DialogId dialog = host.createDialog(oneButtonDialog());
-    b.setControlText(dialog, 0, "Cancel");
-    b.setControlText(dialog, 0, "OK now");
-    b.insertListItem(dialog, 1, 0, "b");
-    b.insertListItem(dialog, 1, 0, "a");
-    EXPECT_EQ(FindWindowW(nullptr, L"Timer Setting"), nullptr);
+    DialogId dialog = host.createDialog(sample::dialog());
+    b.setControlText(dialog, sample::okButton, "Cancel");
+    b.setControlText(dialog, sample::okButton, "OK now");
+    b.insertListItem(dialog, sample::fonts, 0, "b");
+    b.insertListItem(dialog, sample::fonts, 0, "a");
+    EXPECT_EQ(FindWindowW(nullptr, L"Font Setting"), nullptr);
     b.showDialog(dialog);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(dialog); }, 5000));
-    EXPECT_EQ(host.controlText(dialog, 0), "OK now");
-    EXPECT_EQ(host.listEntries(dialog, 1), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(host.controlText(dialog, sample::okButton), "OK now");
+    EXPECT_EQ(host.listEntries(dialog, sample::fonts), (std::vector<std::string>{"a", "b"}));
     b.destroyDialog(dialog);
 }
 
@@ -590,11 +579,11 @@ TEST(Win32Seams, ADialogMovedToAnotherScaleIsLaidOutAgain) {
     Win32Host host;
     Backend& b = host.backend();
     b.connect(host.events);
-    DialogId dialog = host.createDialog(oneButtonDialog());
+    DialogId dialog = host.createDialog(sample::dialog());
     b.showDialog(dialog);
-    HWND window = FindWindowW(nullptr, L"Timer Setting");
+    HWND window = FindWindowW(nullptr, L"Font Setting");
     ASSERT_NE(window, nullptr);
-    HWND button = GetDlgItem(window, 100); // the first control of the layout
+    HWND button = GetDlgItem(window, 100 + sample::okButton);
     auto fontHeight = [&] {
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof font,
@@ -603,7 +592,7 @@ TEST(Win32Seams, ADialogMovedToAnotherScaleIsLaidOutAgain) {
     };
     LONG before = fontHeight();
 
-    RECT suggested{300, 200, 300 + 250, 200 + 180};
+    RECT suggested{300, 200, 300 + 310, 200 + 280};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     RECT now{};
     GetWindowRect(window, &now);
@@ -612,9 +601,9 @@ TEST(Win32Seams, ADialogMovedToAnotherScaleIsLaidOutAgain) {
     RECT place{};
     GetWindowRect(button, &place);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    // 150, 900, 900 and 300 twips at 144 dots per inch.
+    // 150, 2000, 900 and 300 twips at 144 dots per inch.
     EXPECT_EQ(place.left, 15);
-    EXPECT_EQ(place.top, 90);
+    EXPECT_EQ(place.top, 200);
     EXPECT_EQ(place.right - place.left, 90);
     EXPECT_EQ(place.bottom - place.top, 30);
     EXPECT_NEAR(fontHeight(), before * 1.5, 1.0);

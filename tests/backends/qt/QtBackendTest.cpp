@@ -4,6 +4,7 @@
 #include "backends/qt/QtBackend.h"
 
 #include "Recorder.h"
+#include "SampleDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -208,30 +209,12 @@ TEST_F(QtBackendTest, MenuChoosesWithTheRightButtonOnlyWhenAsked) {
     }
 }
 
-DialogLayout sampleDialog() {
-    DialogLayout layout;
-    layout.caption = "Font Setting";
-    layout.clientWidth = 3000;
-    layout.clientHeight = 2250;
-    layout.controls = {
-        control(ControlKind::frame, "Frame1", 0, "up", -1, {150, 150, 2700, 1800}),
-        control(ControlKind::textBox, "Text1", 0, "", 0, {150, 300, 1500, 600},
-                ControlOption::multiLine),
-        control(ControlKind::textBox, "Text2", 0, "9", 0, {150, 1000, 600, 300}),
-        control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {900, 1000, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", 0, {1800, 300, 800, 900},
-                ControlOption::sorted),
-        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 1950, 900, 300}),
-    };
-    return layout;
-}
-
 TEST_F(QtBackendTest, DialogIsBuiltFromItsLayoutInPixels) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.showDialog(id);
     QWidget* dialog = windowTitled("Font Setting");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->size(), QSize(200, 150));
+    EXPECT_EQ(dialog->size(), QSize(200, 160));
     auto* pattern = dialog->findChild<QPlainTextEdit*>();
     ASSERT_NE(pattern, nullptr);
     // Inside the frame, at its own place within it: 150 twips are 10 pixels.
@@ -244,7 +227,7 @@ TEST_F(QtBackendTest, DialogIsBuiltFromItsLayoutInPixels) {
 }
 
 TEST_F(QtBackendTest, DialogKeysListsAndTheCloseBox) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.showDialog(id);
     QWidget* dialog = windowTitled("Font Setting");
     ASSERT_NE(dialog, nullptr);
@@ -301,7 +284,7 @@ TEST_F(QtBackendTest, DialogKeysListsAndTheCloseBox) {
 // The keyboard focus arriving at a list moves its current row but picks nothing; a click or an
 // arrow key that selects an entry is a pick.
 TEST_F(QtBackendTest, ListReportsOnlyTheEntriesTheUserSelects) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     for (const char* item : {"a", "b", "c"}) {
         backend.insertListItem(id, 4, 0, item);
     }
@@ -322,7 +305,7 @@ TEST_F(QtBackendTest, ListReportsOnlyTheEntriesTheUserSelects) {
 // A box written grey shows and reports the same values as it is clicked: ticked at the first
 // click, then clear and ticked, never grey again until code writes grey.
 TEST_F(QtBackendTest, GreyCheckBoxReportsWhatItShows) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.showDialog(id);
     auto* box = windowTitled("Font Setting")->findChild<QCheckBox*>();
     backend.setControlCheck(id, 3, 2);
@@ -339,7 +322,7 @@ TEST_F(QtBackendTest, GreyCheckBoxReportsWhatItShows) {
 
 // The forms layer fills a dialog long before the user opens it; all of it shows when it opens.
 TEST_F(QtBackendTest, WritesBeforeTheFirstShowAreThereWhenItOpens) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.setControlText(id, 1, "yy\nmm");
     backend.setControlText(id, 2, "12");
     backend.setControlCheck(id, 3, 1);
@@ -364,7 +347,7 @@ TEST_F(QtBackendTest, WritesBeforeTheFirstShowAreThereWhenItOpens) {
 }
 
 TEST_F(QtBackendTest, ColourDialogIsModalToItsOwnerAndKeepsTheUserColours) {
-    DialogId owner = backend.createDialog(sampleDialog());
+    DialogId owner = backend.createDialog(sample::dialog());
     backend.showDialog(owner);
     CustomColours custom;
     custom.fill(Colour::rgb(255, 255, 255));
