@@ -26,7 +26,10 @@ XDesktop::XDesktop() : x(new Connection) {
 
 XDesktop::~XDesktop() {
     if (x->display != nullptr) {
-        XTestFakeButtonEvent(x->display, 1, False, CurrentTime);
+        // A case that failed in the middle of a drag leaves no button down for the next one.
+        if (x->xtest) {
+            XTestFakeButtonEvent(x->display, 1, False, CurrentTime);
+        }
         if (x->other != 0) {
             XDestroyWindow(x->display, x->other);
         }
