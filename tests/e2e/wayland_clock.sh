@@ -138,7 +138,7 @@ wx=200
 [wy]
 wy=150
 EOF
-# Qt puts its icon on the bus only where a tray host has registered when the icon is made.
+# The bar is up first, so that the clock's icon shows there from the start.
 tray_host_up() {
   dbus-send --session --print-reply --dest=org.kde.StatusNotifierWatcher /StatusNotifierWatcher \
     org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierWatcher \
@@ -223,9 +223,9 @@ tray_press() { # the left press a tray host reports
   dbus-send --session --type=method_call --dest="$(tray_item)" /StatusNotifierItem \
     org.kde.StatusNotifierItem.Activate int32:0 int32:0
 }
-stays_mapped() { # for a second
+for_a_second() { # the condition holds throughout
   for ((i = 0; i < 10; i++)); do
-    mapped || return 1
+    "$@" || return 1
     sleep 0.1
   done
 }
@@ -237,7 +237,7 @@ if wait_for 5 tray_item >/dev/null; then
   check "the tray's press hides it" wait_for unmapped
   tray_press
   check "the next press shows it" wait_for mapped
-  check "and it stays, though XWayland still puts the pointer there" stays_mapped
+  check "and it stays, though XWayland still puts the pointer there" for_a_second mapped
 else
   fail "the clock's tray icon is on the session bus"
 fi
@@ -294,6 +294,10 @@ point 360 280
 say click right
 ctrl_up
 check "Ctrl and the right button open the clock's menu" wait_for 3 menu_window
+# A move over the menu tells XWayland the pointer is on the clock's place.
+point 361 281
+check "Ctrl let go, the clock hides under the pointer on its menu" wait_for unmapped
+check "and does not come back over the menu while it is open" for_a_second unmapped
 say move 500 550
 say click left
 check "a click on a native window closes it" wait_for 3 not menu_window
@@ -316,6 +320,44 @@ if menu=$(wait_for 3 menu_window && menu_window); then
   say click left
 fi
 check "Resize mode shows the whole window" wait_for 3 shape_is 134x60+0+0
+
+# --- the tray icon pressed in the bar: its menu opens at the icon, its left press toggles
+# The icon's picture shares the clock's face colour: its place is where the bar shows that.
+tray_icon_place() { # the middle of the icon's face, as X Y
+  grim -g "0,0 ${width}x40" -t ppm - 2>/dev/null | tail -c $((width * 40 * 3)) |
+    od -An -v -tx1 -w3 | tr -d ' ' | awk -v face="$face" -v w="$width" '$0 == face {
+      x = (NR - 1) % w; y = int((NR - 1) / w)
+      if (!n++) { l = r = x; t = b = y }
+      if (x < l) l = x; if (x > r) r = x; if (y < t) t = y; if (y > b) b = y }
+    END { if (!n) exit 1; print int((l + r) / 2), int((t + b) / 2) }'
+}
+menu_at_icon() { # the menu is shown, and the place pressed lies on it or at its edge
+  local menu w h l t
+  menu=$(menu_window) || return 1
+  IFS='x+' read -r w h l t <<<"$(placed "$menu")"
+  ((icon_x >= l - 4 && icon_x <= l + w + 4 && icon_y >= t - 4 && icon_y <= t + h + 4))
+}
+if icon_place=$(wait_for 5 tray_icon_place && tray_icon_place); then
+  read -r icon_x icon_y <<<"$icon_place"
+  wait_for 2 no_cover
+  point 500 550
+  wait_for 2 mapped
+  point "$icon_x" "$icon_y"
+  say click right
+  check "a right press on the tray icon opens the menu at the icon" wait_for 3 menu_at_icon
+  point 500 550
+  say click left
+  check "a click beside it closes the tray's menu" wait_for 3 not menu_window
+  wait_for 2 no_cover
+  point "$icon_x" "$icon_y"
+  say click left
+  check "a left press on the tray icon hides the clock" wait_for 3 unmapped
+  say click left
+  check "the next left press shows it again" wait_for 3 mapped
+  point 500 550
+else
+  fail "the tray icon shows in the bar"
+fi
 
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
 stop_clock

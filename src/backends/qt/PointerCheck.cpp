@@ -1,6 +1,7 @@
 #include "backends/qt/PointerCheck.h"
 
 #include "backends/qt/PointerQuery.h"
+#include "backends/qt/ScreenCover.h"
 #include "backends/qt/XWaylandSession.h"
 
 #include <QGuiApplication>
@@ -36,7 +37,7 @@ Point PointerCheck::judge(Point reported, Geometry clock, bool clockShown) {
     }
     Rect area{clock.left, clock.top, clock.left + clock.width, clock.top + clock.height};
     PointerWhereabouts::Verdict verdict =
-        whereabouts.observe(reported, steady.elapsed(), area, clockShown);
+        whereabouts.observe(reported, steady.elapsed(), area, clockShown, ScreenCover::up());
     if (verdict.probe) {
         probe.show(devicePixels(area));
         probeEnd.start();

@@ -11,7 +11,8 @@ bool inside(Rect area, Point p) {
 } // namespace
 
 PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t nowMs,
-                                                        Rect clockArea, bool clockShown) {
+                                                        Rect clockArea, bool clockShown,
+                                                        bool screenCovered) {
     if (!seen || reported != last) {
         // A new place comes from a real move over an X window: it holds.
         seen = true;
@@ -33,7 +34,9 @@ PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t 
         away = true;
         return {true, false};
     }
-    if (probing) {
+    // Over the cover the server sees the pointer everywhere, and a probe mapped above the
+    // menu would show the clock over it: a pointer resting there is where it is reported.
+    if (screenCovered || probing) {
         return {};
     }
     probing = true;

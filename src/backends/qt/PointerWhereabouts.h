@@ -26,8 +26,10 @@ public:
     };
 
     // The place the X server reports at nowMs (a steady clock in milliseconds), the clock
-    // window's area on the screen and whether that window is shown.
-    Verdict observe(Point reported, int64_t nowMs, Rect clockArea, bool clockShown);
+    // window's area on the screen, whether that window is shown, and whether a window of the
+    // program's own covers the whole screen (under a popup menu).
+    Verdict observe(Point reported, int64_t nowMs, Rect clockArea, bool clockShown,
+                    bool screenCovered);
     // The place the X server reports once the probe has been shown for probeMs, or none when
     // it could not say. Unchanged, the pointer made no move over the probe: it has left, or
     // rests where it was, which no X client can tell apart; it is taken as gone.

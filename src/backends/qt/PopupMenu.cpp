@@ -56,11 +56,12 @@ void fill(QMenu& menu, const std::vector<MenuEntry>& entries, QObject* filter) {
 
 } // namespace
 
-std::optional<int> runPopupMenu(const std::vector<MenuEntry>& entries, bool rightButtonToo) {
+std::optional<int> runPopupMenu(const std::vector<MenuEntry>& entries, bool rightButtonToo,
+                                std::optional<QPoint> place) {
     LeftButtonOnly filter;
     QMenu menu;
     fill(menu, entries, rightButtonToo ? nullptr : &filter);
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = menu.exec(place.value_or(QCursor::pos()));
     if (chosen == nullptr || chosen->menu() != nullptr || !chosen->data().isValid()) {
         return std::nullopt;
     }

@@ -134,7 +134,9 @@ void QtBackend::moveClockWithPointer() {
 std::optional<int> QtBackend::popupMenu(const std::vector<MenuEntry>& entries,
                                         bool rightButtonToo) {
     ScreenCover cover;
-    return runPopupMenu(entries, rightButtonToo);
+    // The tray's menu opens at the icon, where its host says the icon is: under XWayland
+    // the pointer's place is stale while it is over a native panel.
+    return runPopupMenu(entries, rightButtonToo, parts->tray.menuPlace());
 }
 
 void QtBackend::startTimer(TimerId timer, int32_t periodMs) {

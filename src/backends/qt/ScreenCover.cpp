@@ -17,6 +17,8 @@ PointerProbe& coverWindow() {
     return *window;
 }
 
+bool coverShown = false;
+
 } // namespace
 
 ScreenCover::ScreenCover() {
@@ -32,12 +34,18 @@ ScreenCover::ScreenCover() {
                         static_cast<int32_t>((all.left() + all.width()) * ratio),
                         static_cast<int32_t>((all.top() + all.height()) * ratio)});
     shown = true;
+    coverShown = true;
 }
 
 ScreenCover::~ScreenCover() {
     if (shown) {
         coverWindow().hide();
+        coverShown = false;
     }
+}
+
+bool ScreenCover::up() {
+    return coverShown;
 }
 
 } // namespace dorvinex

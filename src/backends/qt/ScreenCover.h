@@ -15,6 +15,9 @@ public:
     ScreenCover(const ScreenCover&) = delete;
     ScreenCover& operator=(const ScreenCover&) = delete;
 
+    // Whether a cover lies over the screen now.
+    static bool up();
+
 private:
     bool shown = false;
 };

@@ -1,34 +1,76 @@
 #include "backends/qt/Tray.h"
 
+#include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
 
 #include <QSystemTrayIcon>
 
 namespace dorvinex {
 
-Tray::Tray(EventSink& sink, const QIcon& picture)
-    : icon(std::make_unique<QSystemTrayIcon>(picture)) {
-    // The presses come as activations: a left press triggers, a right press asks for the
-    // context menu. The clock opens its own menu for the latter, so none is set here.
-    QObject::connect(icon.get(), &QSystemTrayIcon::activated, icon.get(),
-                     [&sink](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger) {
-                             sink.send([](BackendEvents& e) { e.trayPressed(MouseButton::left); });
-                         } else if (reason == QSystemTrayIcon::Context) {
-                             sink.send([](BackendEvents& e) { e.trayPressed(MouseButton::right); });
-                         }
-                     });
+Tray::Tray(EventSink& events, const QIcon& icon)
+    : sink(events), picture(icon), item(icon, [this](MouseButton button, QPoint place) {
+          // The host counts in the X server's root coordinates, as the pointer does.
+          Point logical = logicalPoint(place.x(), place.y());
+          press(button, QPoint(logical.x, logical.y));
+      }) {
+    item.onWatcherStarted([this] { moveToBus(); });
 }
 
 Tray::~Tray() = default;
 
-void Tray::add(std::string_view tip) {
-    icon->setToolTip(qtText(tip));
-    icon->show();
+void Tray::add(std::string_view text) {
+    added = true;
+    tip = qtText(text);
+    if (!onBus && StatusNotifierItem::watcherRunning()) {
+        onBus = true;
+    }
+    if (onBus) {
+        item.show(tip);
+        return;
+    }
+    if (!embedded) {
+        embedded = std::make_unique<QSystemTrayIcon>(picture);
+        // A left press triggers, a right press asks for the context menu. The clock opens
+        // its own menu for the latter, so none is set here.
+        QObject::connect(embedded.get(), &QSystemTrayIcon::activated, embedded.get(),
+                         [this](QSystemTrayIcon::ActivationReason reason) {
+                             if (reason == QSystemTrayIcon::Trigger) {
+                                 press(MouseButton::left, std::nullopt);
+                             } else if (reason == QSystemTrayIcon::Context) {
+                                 press(MouseButton::right, std::nullopt);
+                             }
+                         });
+    }
+    embedded->setToolTip(tip);
+    embedded->show();
 }
 
 void Tray::remove() {
-    icon->hide();
+    added = false;
+    if (onBus) {
+        item.hide();
+    } else if (embedded) {
+        embedded->hide();
+    }
+}
+
+void Tray::press(MouseButton button, std::optional<QPoint> place) {
+    pressPlace = place;
+    sink.send([button](BackendEvents& e) { e.trayPressed(button); });
+    pressPlace.reset();
+}
+
+// A tray host that starts after the clock (a bar started with the session) shows items
+// only: the icon leaves the X11 tray for it, and stays an item from then on.
+void Tray::moveToBus() {
+    if (onBus) {
+        return;
+    }
+    onBus = true;
+    embedded.reset();
+    if (added) {
+        item.show(tip);
+    }
 }
 
 } // namespace dorvinex

@@ -1,18 +1,24 @@
 #pragma once
 
 #include "backends/qt/EventSink.h"
+#include "backends/qt/StatusNotifierItem.h"
 
 #include <QIcon>
+#include <QPoint>
+#include <QString>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 class QSystemTrayIcon;
 
 namespace dorvinex {
 
-// The notification-area icon, made once and shown or hidden. Where no tray runs, Qt docks the
-// icon as soon as one appears.
+// The notification-area icon, shown or hidden. Where a StatusNotifierWatcher runs on the
+// session bus (the trays of Wayland sessions and of some X11 desktops) it is an item there;
+// elsewhere Qt's icon docks in an X11 tray as soon as one appears. A watcher that starts
+// later takes the icon over.
 class Tray {
 public:
     Tray(EventSink& sink, const QIcon& icon);
@@ -23,8 +29,24 @@ public:
     void add(std::string_view tip);
     void remove();
 
+    // While a press on the icon is handled: where the tray host placed it, in Qt's
+    // coordinates, for the menu it opens. None where the host gives no place: the pointer
+    // is on the icon then.
+    std::optional<QPoint> menuPlace() const { return pressPlace; }
+
 private:
-    std::unique_ptr<QSystemTrayIcon> icon;
+    void press(MouseButton button, std::optional<QPoint> place);
+    void moveToBus();
+
+    EventSink& sink;
+    QIcon picture;
+    QString tip;
+    bool added = false;
+    StatusNotifierItem item;
+    bool onBus = false;
+    // Qt's icon, made only when no watcher runs as the icon is added.
+    std::unique_ptr<QSystemTrayIcon> embedded;
+    std::optional<QPoint> pressPlace;
 };
 
 } // namespace dorvinex

@@ -27,10 +27,15 @@ struct Step {
     bool probe = false;
     bool isProbeAnswer = false;
     std::optional<Point> answer;
+    bool covered = false;
 };
 
 Step seen(int64_t ms, Point place, bool away = false, bool probe = false, bool shown = false) {
     return {ms, place, shown, away, probe, false, std::nullopt};
+}
+// Seen while a menu's cover lies over the screen.
+Step seenCovered(int64_t ms, Point place, bool away = false, bool shown = false) {
+    return {ms, place, shown, away, false, false, std::nullopt, true};
 }
 Step probed(std::optional<Point> answer) {
     return {0, {}, false, false, false, true, answer};
@@ -58,6 +63,11 @@ TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotS
         {"stale beside the clock is left alone", {seen(0, beside), seen(10 * still, beside)}},
         {"stale over the shown clock is gone at once, with no probe",
          {seen(0, over), seen(still, over, true, false, true), seen(still + 1, over, true)}},
+        {"under a menu's cover a place resting over the hidden clock holds, and is probed after",
+         {seen(0, over), seenCovered(still, over), seenCovered(10 * still, over),
+          seen(10 * still + 1, over, false, true)}},
+        {"under a menu's cover a stale place over the shown clock is still gone",
+         {seen(0, over), seenCovered(still, over, true, true)}},
         {"the area's right and bottom edges are outside",
          {seen(0, {235, 130}), seen(still, {235, 130}), seen(still + 1, {150, 161}),
           seen(2 * still + 1, {150, 161})}},
@@ -71,7 +81,7 @@ TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotS
                 continue;
             }
             PointerWhereabouts::Verdict verdict =
-                whereabouts.observe(step.place, step.ms, clockArea, step.shown);
+                whereabouts.observe(step.place, step.ms, clockArea, step.shown, step.covered);
             EXPECT_EQ(verdict.away, step.away) << c.name << ", step " << i;
             EXPECT_EQ(verdict.probe, step.probe) << c.name << ", step " << i;
         }

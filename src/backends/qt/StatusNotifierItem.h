@@ -1,0 +1,45 @@
+#pragma once
+
+#include "forms/Backend.h"
+
+#include <QIcon>
+#include <QPoint>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace dorvinex {
+
+// The tray icon as a StatusNotifierItem on the session bus, for the tray hosts of Wayland
+// sessions and of desktops that host such items. Unlike Qt's own item it passes on the place
+// that the host gives with each press.
+class StatusNotifierItem {
+public:
+    // A press on the icon: the button, and the host's place for it in the X server's root
+    // coordinates. Runs from the event loop, after the host's call has been answered.
+    using PressHandler = std::function<void(MouseButton, QPoint)>;
+
+    StatusNotifierItem(const QIcon& icon, PressHandler onPress);
+    ~StatusNotifierItem();
+    StatusNotifierItem(const StatusNotifierItem&) = delete;
+    StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
+
+    // Whether a StatusNotifierWatcher, through which hosts find their items, is on the bus.
+    static bool watcherRunning();
+
+    // Calls back once a watcher comes onto the bus, on every later start too; while the item
+    // is shown it has registered itself there again by then.
+    void onWatcherStarted(std::function<void()> started);
+
+    // Puts the item on the bus and registers it with the watcher; hosts then show it.
+    void show(const QString& tip);
+    // Takes it off the bus: hosts drop it.
+    void hide();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts;
+};
+
+} // namespace dorvinex
