@@ -277,11 +277,13 @@ public:
     void focusAnotherProgram() override {
         desktop.showOtherProgram();
         runUntil([&] { return desktop.otherProgramOnScreen(); }, 5000);
-        // A window manager still taking the window on may drop the first request.
+        // A window manager still taking the window on may drop the first requests; the X
+        // server's own focus call is the last resort.
         for (int tries = 0; tries < 10 && !anotherProgramFocused(); ++tries) {
-            desktop.focusOtherProgram(!windowManager().empty());
+            desktop.focusOtherProgram(!windowManager().empty() && tries < 6);
             runUntil([&] { return anotherProgramFocused(); }, 500);
         }
+        EXPECT_TRUE(anotherProgramFocused()) << "the focus is on " << desktop.focusedWindow();
     }
     bool anotherProgramFocused() override { return desktop.otherProgramFocused(); }
 

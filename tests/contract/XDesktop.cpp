@@ -79,10 +79,10 @@ bool XDesktop::otherProgramOnScreen() {
            attributes.map_state == IsViewable;
 }
 
-void XDesktop::focusOtherProgram(bool windowManager) {
+void XDesktop::focusOtherProgram(bool throughWindowManager) {
     Display* d = x->display;
     Window root = DefaultRootWindow(d);
-    if (windowManager) {
+    if (throughWindowManager) {
         // _NET_ACTIVE_WINDOW with source 2, a request on the user's behalf, as a pager or a
         // click on the window asks it.
         XEvent message{};
@@ -104,6 +104,19 @@ bool XDesktop::otherProgramFocused() {
     int revert = 0;
     XGetInputFocus(x->display, &focus, &revert);
     return x->other != 0 && focus == x->other;
+}
+
+std::string XDesktop::focusedWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(x->display, &focus, &revert);
+    std::string name = "window " + std::to_string(focus);
+    char* title = nullptr;
+    if (focus > PointerRoot && XFetchName(x->display, focus, &title) != 0 && title != nullptr) {
+        name += std::string(" \"") + title + "\"";
+        XFree(title);
+    }
+    return name;
 }
 
 } // namespace dorvinex

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace dorvinex {
 
 // The user's hand and another program on the X display that DISPLAY names, through a display
@@ -26,9 +28,11 @@ public:
     void showOtherProgram();
     bool otherProgramOnScreen();
     // Once it is on the screen, its window takes the keyboard focus, through the window
-    // manager when one runs; returns at once, the focus follows a moment later.
-    void focusOtherProgram(bool windowManager);
+    // manager or straight from the X server; returns at once, the focus follows a moment later.
+    void focusOtherProgram(bool throughWindowManager);
     bool otherProgramFocused();
+    // The window with the keyboard focus, as its title and id, for a failure to name it.
+    std::string focusedWindow();
 
 private:
     struct Connection;
