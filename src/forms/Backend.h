@@ -133,6 +133,9 @@ protected:
 // - While the user drags the sizing frame the clock stays shown: a hide asked for meanwhile is
 //   dropped (the next tick asks again if the pointer is still over the clock). A drag's last
 //   pointer place, at the release, is applied before the drag ends.
+// - The keyboard goes back to the window that had it when a dialog was shown or a menu opened,
+//   once the dialog is hidden or destroyed or the menu has closed: the clock, which never
+//   takes the keyboard, does not keep it.
 // - A list reports a pick only when the user selects an entry, never when the keyboard focus
 //   arrives at it. A check box written grey shows grey and reports what it shows after each
 //   click; a click never brings the grey state back.

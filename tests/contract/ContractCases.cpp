@@ -7,10 +7,12 @@
 // (SKIP_WITHOUT(host, Seam::...)); then add one line to the table `cases` at the end.
 
 #include "ContractHost.h"
+#include "SampleDialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,26 +43,7 @@ std::vector<std::string> inLfForm(std::vector<std::string> log) {
     return log;
 }
 
-// Indexes of the controls of sampleDialog().
-enum SampleControl { frame, pattern, size, italic, fonts, okButton };
-
-DialogLayout sampleDialog() {
-    DialogLayout layout;
-    layout.caption = "Font Setting";
-    layout.clientWidth = 3000;
-    layout.clientHeight = 2400;
-    layout.controls = {
-        control(ControlKind::frame, "Frame1", 0, "up", -1, {150, 150, 2700, 1800}),
-        control(ControlKind::textBox, "Text1", 0, "", 0, {150, 300, 1500, 600},
-                ControlOption::multiLine),
-        control(ControlKind::textBox, "Text2", 0, "9", 0, {150, 1000, 600, 300}),
-        control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {900, 1000, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", 0, {1800, 300, 800, 1200},
-                ControlOption::sorted),
-        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 2000, 900, 300}),
-    };
-    return layout;
-}
+using enum sample::Control;
 
 // --- the clock window
 
@@ -206,7 +189,7 @@ void aMessageBoxLeavesEveryWindowWorking(ContractHost& host) {
     b.setClockPlace(50, 50);
     b.setClockVisible(true);
     b.setSurfaceVisible(true);
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.placeDialog(id, 300, 200);
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id) && b.clockVisible(); }));
@@ -264,7 +247,7 @@ void timerFiresInside(ContractHost& host, Modal kind) {
     Backend& b = host.backend();
     DialogId owner = 0;
     if (kind == Modal::colourDialog) {
-        owner = host.createDialog(sampleDialog());
+        owner = host.createDialog(sample::dialog());
         b.showDialog(owner);
         ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(owner); }));
     }
@@ -317,28 +300,191 @@ void timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened(ContractHost& host) 
     timerFiresInside(host, Modal::colourDialog);
 }
 
-// A message box that comes up during the user's sizing drag ends the drag first: the box needs
-// the pointer, and the sizes the pointer still passes are not taken, so that one gesture past a
-// limit gives one box.
-void aBoxEndsTheUsersSizingDrag(ContractHost& host) {
-    SKIP_WITHOUT(host, Seam::sizingDrag);
+// --- the user's drags on the clock
+
+// The clock at 100,100 in its design size with the sizing frame shown, as in Resize mode.
+Backend& showInResizeMode(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(100, 100);
+    b.setClockRegion({0, 0, 134, 60});
+    b.setClockVisible(true);
+    b.setSurfaceVisible(true);
+    host.runUntil([&] { return b.clockGeometry() == Geometry{100, 100, 135, 61}; }, 2000);
+    return b;
+}
+
+// The middle of the clock window's right frame edge, and a place on its body.
+constexpr Point rightEdge{133, 30};
+constexpr Point onTheBody{60, 30};
+
+std::vector<Point> steps(int count, Point step) {
+    return std::vector<Point>(static_cast<size_t>(count), step);
+}
+
+// Waits for the window to take that geometry, as a window manager may answer late; whether it
+// did.
+bool comesTo(ContractHost& host, Geometry expected) {
+    return host.runUntil([&] { return host.backend().clockGeometry() == expected; }, 2000);
+}
+
+std::string text(Geometry g) {
+    return std::to_string(g.left) + "," + std::to_string(g.top) + " " + std::to_string(g.width) +
+           "x" + std::to_string(g.height);
+}
+
+// The window ends where the pointer let go, also when the button goes up right after the last
+// move; a press on the body is reported as a press, one on the sizing frame is not.
+void dragEndsWhereThePointerLetGo(ContractHost& host, Rect region, Point grab, Geometry expected,
+                                  const std::vector<std::string>& presses) {
+    Backend& b = showInResizeMode(host);
+    b.setClockRegion(region);
+    host.events.onPress = [&](MouseButton button) {
+        if (button == MouseButton::left) {
+            b.moveClockWithPointer();
+        }
+    };
+    host.events.log.clear();
+    host.dragOnClock(grab, steps(3, {10, 5}), 60);
+    EXPECT_TRUE(comesTo(host, expected)) << text(b.clockGeometry()) << ", not " << text(expected);
+    std::vector<std::string> reported;
+    std::copy_if(host.events.log.begin(), host.events.log.end(), std::back_inserter(reported),
+                 [](const std::string& entry) { return entry.starts_with("press"); });
+    EXPECT_EQ(reported, presses);
+}
+
+void theMoveEndsWhereThePointerLetGo(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::programMoveLoop);
+    dragEndsWhereThePointerLetGo(host, {4, 4, 131, 57}, onTheBody, {130, 115, 135, 61},
+                                 {"press left"});
+}
+
+void theSizingEndsWhereThePointerLetGo(ContractHost& host) {
+    dragEndsWhereThePointerLetGo(host, {0, 0, 134, 60}, rightEdge, {100, 100, 165, 61}, {});
+}
+
+// The move loop, opened by a press's handler, keeps the timers firing while the user drags.
+void timerKeepsFiringInsideTheMoveLoop(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::movedByHand);
+    Backend& b = showInResizeMode(host);
+    b.setClockRegion({4, 4, 131, 57});
+    bool moving = false;
+    int firesInside = 0;
+    host.events.onTimer = [&](TimerId) { firesInside += moving ? 1 : 0; };
+    host.events.onPress = [&](MouseButton button) {
+        if (button == MouseButton::left) {
+            moving = true;
+            b.moveClockWithPointer();
+            moving = false;
+        }
+    };
+    b.startTimer(1, 20);
+    host.dragOnClock(onTheBody, steps(5, {10, 5}), 100);
+    b.stopTimer(1);
+    EXPECT_GE(firesInside, 5);
+}
+
+// The pointer's place is told in the clock's own terms: resting on a pixel of the clock, the
+// pointer is at the clock's place plus that pixel.
+void thePointerIsToldWhereTheClockIs(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    for (Point at : {Point{0, 0}, onTheBody, Point{134, 60}}) {
+        host.hoverOverClock(at);
+        Point expected{100 + at.x, 100 + at.y};
+        bool there = host.runUntil([&] { return b.pointerPosition() == expected; }, 2000);
+        Point told = b.pointerPosition();
+        EXPECT_TRUE(there) << "over the clock's pixel " << at.x << "," << at.y << ", told "
+                           << told.x << "," << told.y;
+    }
+}
+
+// A size warning that comes up during the user's sizing drag ends the drag first: the box takes
+// the user's click, and the sizes the pointer still passes are not taken, so that one gesture
+// past a limit gives one box.
+void aSizeWarningEndsTheUsersSizingDrag(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    int boxes = 0;
+    host.events.onUserResize = [&] {
+        if (b.clockGeometry().width > 165) {
+            b.setClockSize(160, 61);
+            ++boxes;
+            host.clickNextBoxWhen([] { return true; });
+            b.messageBox("maximum size", "warning", {});
+        }
+    };
+    host.dragOnClock(rightEdge, steps(7, {10, 0}), 150);
+    host.runUntil([] { return false; }, 200);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(host.boxTookTheClick());
+    EXPECT_TRUE(comesTo(host, {100, 100, 160, 61})) << text(b.clockGeometry());
+}
+
+// A hide asked for while the user drags the sizing frame, as the tick asks when the frame's
+// edge lags the pointer into the hide rectangle, is dropped: the clock stays, the drag goes on
+// to the release, and once it is over the hide works again.
+void theClockStaysShownWhileTheUserSizesIt(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    std::vector<bool> shownInDrag;
+    host.events.onUserResize = [&] {
+        b.setClockVisible(false);
+        shownInDrag.push_back(b.clockVisible());
+    };
+    host.dragOnClock(rightEdge, steps(3, {-10, 0}), 150);
+    EXPECT_FALSE(shownInDrag.empty());
+    EXPECT_EQ(shownInDrag, std::vector<bool>(shownInDrag.size(), true));
+    host.events.onUserResize = nullptr;
+    EXPECT_TRUE(comesTo(host, {100, 100, 105, 61})) << text(b.clockGeometry());
+    b.setClockVisible(false);
+    EXPECT_TRUE(host.runUntil([&] { return !b.clockVisible(); }, 2000));
+}
+
+// The keyboard goes back to the program that had it when a dialog closes, by its OK button,
+// by Esc or by its close box, and when a menu closes, chosen or not: the clock never keeps it.
+void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
     Backend& b = host.backend();
     b.setClockSize(135, 61);
     b.setClockPlace(50, 50);
     b.setClockVisible(true);
-    int boxes = 0;
-    host.events.onUserResize = [&] {
-        if (b.clockGeometry().width > 200) {
-            b.setClockSize(200, 61);
-            ++boxes;
-            host.closeNextModalWhen([] { return true; });
-            b.messageBox("maximum size", "warning", {});
-        }
+    DialogId id = host.createDialog(sample::dialog());
+    b.placeDialog(id, 300, 200);
+    struct DialogRow {
+        const char* closedBy;
+        std::function<void()> act;
     };
-    host.dragFrame({{190, 61}, {210, 61}, {230, 61}, {250, 61}}, 150);
-    host.runUntil([] { return false; }, 200);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(b.clockGeometry().width, 200);
+    const DialogRow dialogRows[] = {
+        {"its OK button", [&] { host.click(id, okButton); }},
+        {"Esc", [&] { host.pressKey(id, size, Key::escape); }},
+        {"its close box", [&] { host.pressCloseBox(id); }},
+    };
+    for (const DialogRow& row : dialogRows) {
+        host.focusAnotherProgram();
+        ASSERT_TRUE(host.anotherProgramFocused());
+        b.showDialog(id);
+        ASSERT_TRUE(host.runUntil([&] {
+            return host.dialogShown(id) && !host.anotherProgramFocused();
+        })) << "the dialog takes the keyboard";
+        host.events.log.clear();
+        row.act();
+        ASSERT_TRUE(host.runUntil([&] { return !host.events.log.empty(); }, 2000)) << row.closedBy;
+        b.hideDialog(id);
+        EXPECT_TRUE(host.runUntil([&] { return host.anotherProgramFocused(); }, 2000))
+            << "after the dialog closed by " << row.closedBy;
+    }
+    b.destroyDialog(id);
+
+    const std::vector<MenuEntry> menu{{9, "exit", false, false, true, {}}};
+    for (bool chosen : {true, false}) {
+        host.focusAnotherProgram();
+        ASSERT_TRUE(host.anotherProgramFocused());
+        if (chosen) {
+            host.clickInNextMenu("exit", MouseButton::left);
+        } else {
+            host.closeNextModalWhen([] { return true; });
+        }
+        EXPECT_EQ(b.popupMenu(menu, false).has_value(), chosen);
+        EXPECT_TRUE(host.runUntil([&] { return host.anotherProgramFocused(); }, 2000))
+            << (chosen ? "after a menu's choice" : "after a menu cancelled");
+    }
 }
 
 // --- dialogs
@@ -347,7 +493,7 @@ void aBoxEndsTheUsersSizingDrag(ContractHost& host) {
 // user's click reports its entry; clearing leaves no entry selected.
 void listKeepsItsInsertionOrder(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.insertListItem(id, fonts, 0, "b");
     b.insertListItem(id, fonts, 1, "c");
     b.insertListItem(id, fonts, 0, "a");
@@ -372,7 +518,7 @@ void listKeepsItsInsertionOrder(ContractHost& host) {
 // click does.
 void listReportsOnlyTheUsersPick(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     for (const char* item : {"c", "b", "a"}) {
         b.insertListItem(id, fonts, 0, item);
     }
@@ -393,7 +539,7 @@ void listReportsOnlyTheUsersPick(ContractHost& host) {
 // dialog's; typing is reported as the box's text.
 void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
     b.setControlText(id, pattern, "ab");
@@ -416,7 +562,7 @@ void enterBreaksTheLineAndEscIsTheDialogs(ContractHost& host) {
 // A box written grey leaves the grey state at the first click and only ticks and clears then.
 void checkBoxReportsWhatItShows(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
     struct Row {
@@ -445,7 +591,7 @@ void checkBoxReportsWhatItShows(ContractHost& host) {
 // The close box only asks: the dialog stays until the forms layer destroys it.
 void closeBoxAsksAndTheDialogStays(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     b.showDialog(id);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(id); }));
     host.events.log.clear();
@@ -462,9 +608,9 @@ void closeBoxAsksAndTheDialogStays(ContractHost& host) {
 // works again.
 void colourDialogBlocksItsOwnerOnly(ContractHost& host) {
     Backend& b = host.backend();
-    DialogLayout second = sampleDialog();
+    DialogLayout second = sample::dialog();
     second.caption = "Timer Setting";
-    DialogId owner = host.createDialog(sampleDialog());
+    DialogId owner = host.createDialog(sample::dialog());
     DialogId other = host.createDialog(second);
     b.showDialog(owner);
     b.showDialog(other);
@@ -497,7 +643,7 @@ void colourDialogBlocksItsOwnerOnly(ContractHost& host) {
 // show and while it is shown; the frame it reports holds the client area the layout asks for.
 void dialogGoesWhereItIsPlaced(ContractHost& host) {
     Backend& b = host.backend();
-    DialogId id = host.createDialog(sampleDialog());
+    DialogId id = host.createDialog(sample::dialog());
     Geometry unshown = b.dialogFrame(id);
     EXPECT_GE(unshown.width, twipsToPixels(3000));
     EXPECT_GE(unshown.height, twipsToPixels(2400));
@@ -576,7 +722,13 @@ const Case cases[] = {
      timerKeepsFiringInsideAMenuItsOwnHandlerOpened},
     {"TimerKeepsFiringInsideAColourDialogItsOwnHandlerOpened",
      timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
-    {"ABoxEndsTheUsersSizingDrag", aBoxEndsTheUsersSizingDrag},
+    {"TimerKeepsFiringInsideTheMoveLoop", timerKeepsFiringInsideTheMoveLoop},
+    {"ThePointerIsToldWhereTheClockIs", thePointerIsToldWhereTheClockIs},
+    {"TheMoveEndsWhereThePointerLetGo", theMoveEndsWhereThePointerLetGo},
+    {"TheSizingEndsWhereThePointerLetGo", theSizingEndsWhereThePointerLetGo},
+    {"ASizeWarningEndsTheUsersSizingDrag", aSizeWarningEndsTheUsersSizingDrag},
+    {"TheClockStaysShownWhileTheUserSizesIt", theClockStaysShownWhileTheUserSizesIt},
+    {"TheKeyboardGoesBackAfterADialogOrAMenu", theKeyboardGoesBackAfterADialogOrAMenu},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"ListReportsOnlyTheUsersPick", listReportsOnlyTheUsersPick},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},

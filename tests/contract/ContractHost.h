@@ -17,8 +17,9 @@ namespace dorvinex {
 
 // What some hosts cannot show, each a reason for a case to be skipped there.
 enum class Seam {
-    windowManager, // a window manager placing, framing and activating windows
-    sizingDrag,    // the user's drag of the clock's sizing frame, driven in-process
+    windowManager,   // a window manager placing, framing and activating windows
+    programMoveLoop, // the program's own loop moving the clock after the pointer
+    movedByHand,     // a move loop of any kind driven by the host's hand
 };
 
 enum class Key { enter, escape };
@@ -60,9 +61,19 @@ public:
     // A press of a button on the clock's body, as a click there gives it; a window that takes
     // no input gets none.
     virtual void pressClock(MouseButton button) = 0;
-    // A drag of the sizing frame through these window sizes, stepMs apart, as the host's own
-    // sizing loop runs it; returns when the drag has ended.
-    virtual void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int stepMs) = 0;
+    // The user presses the left button at that pixel of the clock window, moves the pointer by
+    // each step in turn, stepMs apart, as a hand does, and lets the button go right after the
+    // last move, before the host has had a moment to see the pointer there; returns once the
+    // drag is over. A press on the sizing frame, where the region shows it, drags the frame.
+    virtual void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) = 0;
+    // The user rests the pointer on that pixel of the clock window, the buttons up; returns
+    // once the pointer is there.
+    virtual void hoverOverClock(Point place) = 0;
+    // The next message box: once done holds and the hand has ended its drag, the user clicks
+    // the box's button with the pointer. A box that the click leaves open is cancelled a moment
+    // later, and boxTookTheClick() says so.
+    virtual void clickNextBoxWhen(std::function<bool()> done) = 0;
+    virtual bool boxTookTheClick() = 0;
 
     // The next popup menu: once it is open, the user clicks the entry with that caption with
     // that button; a menu the click leaves open is cancelled a moment later.

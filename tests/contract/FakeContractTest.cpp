@@ -36,9 +36,51 @@ public:
     int64_t nowMs() override { return fake.now(); }
     void pressClock(MouseButton button) override { fake.pressClock(button); }
 
-    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int stepMs) override {
-        fake.dragFrame(sizes, stepMs);
+    // A press on the frame is the fake's sizing loop, taking the size at each step; one on the
+    // body is a press whose move, if the handler starts one, ends at the last step's place.
+    void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) override {
+        Geometry from = fake.geometry;
+        Rect region = fake.regions.empty() ? Rect{} : fake.regions.back();
+        bool frameShown = region.left < clockFrame && region.top < clockFrame;
+        bool onFrame = grab.x < clockFrame || grab.x >= from.width - clockFrame ||
+                       grab.y < clockFrame || grab.y >= from.height - clockFrame;
+        Point moved{0, 0};
+        if (frameShown && onFrame) {
+            EXPECT_TRUE(grab.x >= from.width - clockFrame || grab.y >= from.height - clockFrame)
+                << "the fake sizes by the right and the lower edge";
+            std::vector<std::pair<int32_t, int32_t>> sizes;
+            for (Point by : steps) {
+                moved = {moved.x + by.x, moved.y + by.y};
+                sizes.emplace_back(
+                    grab.x >= from.width - clockFrame ? from.width + moved.x : from.width,
+                    grab.y >= from.height - clockFrame ? from.height + moved.y : from.height);
+            }
+            fake.dragFrame(sizes, stepMs);
+            return;
+        }
+        for (Point by : steps) {
+            moved = {moved.x + by.x, moved.y + by.y};
+        }
+        fake.dragNextTo({from.left + moved.x, from.top + moved.y},
+                        static_cast<int64_t>(steps.size()) * stepMs);
+        fake.pressClock(MouseButton::left);
     }
+
+    void hoverOverClock(Point place) override {
+        fake.pointer = {fake.geometry.left + place.x, fake.geometry.top + place.y};
+    }
+
+    // A box that comes up inside a sizing loop still running takes no click.
+    void clickNextBoxWhen(std::function<bool()> done) override {
+        fake.holdNextModal([this, done = std::move(done)] {
+            if (!done()) {
+                return false;
+            }
+            tookTheClick = !fake.sizingNow();
+            return true;
+        });
+    }
+    bool boxTookTheClick() override { return tookTheClick; }
 
     void clickInNextMenu(std::string caption, MouseButton button) override {
         fake.chooseNext({std::move(caption)}, button);
@@ -104,6 +146,7 @@ public:
 
 private:
     static constexpr int step = 10;
+    bool tookTheClick = false;
 
     std::string_view caption(DialogId dialog) const { return layoutOf(dialog).caption; }
     const FakeDialog& shown(DialogId dialog) const {

@@ -2,12 +2,15 @@
 // qt_contract.sh runs it on a virtual display, bare and under a window manager.
 
 #include "ContractHost.h"
+#include "XDesktop.h"
 #include "backends/qt/QtBackend.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,10 +20,12 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace dorvinex {
 namespace {
@@ -80,9 +85,13 @@ public:
                 return "a bare X display has no window manager";
             }
             return std::nullopt;
-        case Seam::sizingDrag:
-            return "the program's sizing loop follows the real pointer, which this host does not "
-                   "move: the end-to-end test drags the frame";
+        case Seam::programMoveLoop:
+            if (!windowManager().empty()) {
+                return "the window manager moves the clock with its own loop";
+            }
+            return std::nullopt;
+        case Seam::movedByHand:
+            return std::nullopt;
         }
         return std::nullopt;
     }
@@ -145,8 +154,91 @@ public:
         QTest::mouseClick(body, which, {}, body->mapFrom(clock, QPoint(20, 20)));
     }
 
-    // Never called: the cases that drag the frame are skipped on this host.
-    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
+    // The hand is the XTest pointer: the backend's own loops read the pointer from the display.
+    void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) override {
+        QWidget* clock = clockWindow();
+        ASSERT_NE(clock, nullptr) << "the clock on the screen";
+        ASSERT_TRUE(desktop.ready()) << "the XTest extension on the display";
+        // A press reaches only a window that is on the screen.
+        runUntil([&] { return clock->windowHandle()->isExposed(); }, 5000);
+        QPoint place = clock->geometry().topLeft() + QPoint(grab.x, grab.y);
+        desktop.movePointer(place.x(), place.y());
+        runUntil([&] { return QCursor::pos() == place; }, 2000);
+        handBusy = true;
+        desktop.leftButton(true);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            place += QPoint(steps[i].x, steps[i].y);
+            bool last = i + 1 == steps.size();
+            QTimer::singleShot(stepMs * static_cast<int>(i + 1), Qt::PreciseTimer, &hand,
+                               [this, place, last] {
+                                   if (last) {
+                                       desktop.moveAndRelease(place.x(), place.y());
+                                       handBusy = false;
+                                   } else {
+                                       desktop.movePointer(place.x(), place.y());
+                                   }
+                               });
+        }
+        if (steps.empty()) {
+            desktop.leftButton(false);
+            handBusy = false;
+        }
+        EXPECT_TRUE(
+            runUntil([&] { return !handBusy; }, stepMs * static_cast<int>(steps.size()) + 10000));
+    }
+
+    void hoverOverClock(Point place) override {
+        QWidget* clock = clockWindow();
+        ASSERT_NE(clock, nullptr) << "the clock on the screen";
+        ASSERT_TRUE(desktop.ready()) << "the XTest extension on the display";
+        QPoint at = clock->geometry().topLeft() + QPoint(place.x, place.y);
+        desktop.movePointer(at.x(), at.y());
+        runUntil([&] { return QCursor::pos() == at; }, 2000);
+    }
+
+    void clickNextBoxWhen(std::function<bool()> done) override {
+        tookTheClick = false;
+        auto* poll = new QTimer(&hand);
+        auto since = std::make_shared<QElapsedTimer>();
+        auto clicked = std::make_shared<QElapsedTimer>();
+        auto placed = std::make_shared<QRect>();
+        since->start();
+        QObject::connect(poll, &QTimer::timeout, poll, [=, this] {
+            QWidget* box = openModal();
+            box = qobject_cast<QMessageBox*>(box) != nullptr ? box : nullptr;
+            if (clicked->isValid()) {
+                if (box == nullptr) {
+                    tookTheClick = true;
+                    poll->deleteLater();
+                } else if (clicked->elapsed() > 2000) {
+                    cancel(box);
+                    poll->deleteLater();
+                }
+                return;
+            }
+            // The box is clicked once it is on the screen and has stayed where it is.
+            bool still = box != nullptr && box->windowHandle() != nullptr &&
+                         box->windowHandle()->isExposed() && box->geometry() == *placed;
+            if (box != nullptr) {
+                *placed = box->geometry();
+            }
+            if (still && !handBusy && done()) {
+                auto* button = static_cast<QMessageBox*>(box)->buttons().value(0);
+                QPoint at = button->mapToGlobal(button->rect().center());
+                desktop.movePointer(at.x(), at.y());
+                desktop.leftButton(true);
+                desktop.leftButton(false);
+                clicked->start();
+            } else if (since->elapsed() > 10000) {
+                if (box != nullptr) {
+                    cancel(box);
+                }
+                poll->deleteLater();
+            }
+        });
+        poll->start(20);
+    }
+    bool boxTookTheClick() override { return tookTheClick; }
 
     void clickInNextMenu(std::string caption, MouseButton button) override {
         auto* poll = new QTimer(qApp);
@@ -180,23 +272,20 @@ public:
         poll->start(10);
     }
 
-    // A plain window of this process stands for the other program: it takes the keyboard as
-    // one would, and the clock could take it from it as from one.
+    // A window of a display connection apart stands for the other program: to the X server,
+    // and to the backend, it is another client's.
     void focusAnotherProgram() override {
-        if (!otherProgram) {
-            otherProgram = std::make_unique<QWidget>();
-            otherProgram->setWindowTitle(QStringLiteral("another program"));
-            otherProgram->setGeometry(600, 400, 200, 100);
+        desktop.showOtherProgram();
+        runUntil([&] { return desktop.otherProgramOnScreen(); }, 5000);
+        // A window manager still taking the window on may drop the first requests; the X
+        // server's own focus call is the last resort.
+        for (int tries = 0; tries < 10 && !anotherProgramFocused(); ++tries) {
+            desktop.focusOtherProgram(!windowManager().empty() && tries < 6);
+            runUntil([&] { return anotherProgramFocused(); }, 500);
         }
-        otherProgram->show();
-        otherProgram->raise();
-        otherProgram->activateWindow();
-        runUntil([&] { return anotherProgramFocused(); }, 5000);
+        EXPECT_TRUE(anotherProgramFocused()) << "the focus is on " << desktop.focusedWindow();
     }
-    bool anotherProgramFocused() override {
-        return otherProgram && QGuiApplication::focusWindow() != nullptr &&
-               QGuiApplication::focusWindow() == otherProgram->windowHandle();
-    }
+    bool anotherProgramFocused() override { return desktop.otherProgramFocused(); }
 
     void pressKey(DialogId dialog, int control, Key key) override {
         if (QWidget* widget = toEnd(controlWidget(dialog, control))) {
@@ -351,7 +440,11 @@ private:
     }
 
     QtBackend qt;
-    std::unique_ptr<QWidget> otherProgram;
+    XDesktop desktop;
+    // The hand's pending steps and clicks, which go with the host.
+    QObject hand;
+    bool handBusy = false;
+    bool tookTheClick = false;
     QElapsedTimer clockTime = [] {
         QElapsedTimer started;
         started.start();

@@ -10,11 +10,14 @@
 namespace dorvinex {
 
 // Records what a backend reports, as text in the order it came; timer fires are counted apart,
-// as they would flood the log. A test's own handler runs for timers and the user's resizes.
+// as they would flood the log. A test's own handler runs for timers, presses on the clock and the
+// user's resizes.
 struct Recorder final : BackendEvents {
     std::vector<std::string> log;
     std::map<TimerId, int> fires;
     std::function<void(TimerId)> onTimer;
+    // Runs as a press on the clock is reported, as the clock's press handling would.
+    std::function<void(MouseButton)> onPress;
     // Runs as the user's sizing is reported, as the clock's resize handling would.
     std::function<void()> onUserResize;
 
@@ -28,6 +31,9 @@ struct Recorder final : BackendEvents {
         log.push_back(button == MouseButton::left    ? "press left"
                       : button == MouseButton::right ? "press right"
                                                      : "press middle");
+        if (onPress) {
+            onPress(button);
+        }
     }
     void clockResizedByUser() override {
         log.push_back("user resize");

@@ -3,6 +3,7 @@
 // manager.
 
 #include "ContractHost.h"
+#include "SampleDialog.h"
 #include "backends/win32/TrayIcon.h"
 #include "backends/win32/Win32Backend.h"
 #include "settings/win32/WideText.h"
@@ -133,9 +134,120 @@ void CALLBACK clickMenu(HWND, UINT, UINT_PTR, DWORD) {
     pendingClick = {};
 }
 
+// The user's hand: the pointer's moves and the left button's presses as input of the system.
+INPUT moveTo(POINT place) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    // Absolute places run from 0 to 65535 across the virtual desktop.
+    int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+    int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    input.mi.dx = MulDiv(place.x - left, 65536, width) + 32768 / width;
+    input.mi.dy = MulDiv(place.y - top, 65536, height) + 32768 / height;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+    return input;
+}
+
+INPUT buttonInput(DWORD flag) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flag;
+    return input;
+}
+
+void mouseInput(std::vector<INPUT> inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool cursorAt(POINT place) {
+    POINT now{};
+    return GetCursorPos(&now) != FALSE && now.x == place.x && now.y == place.y;
+}
+
+// The hand's drag under way: the places still to go, one a tick; the last with the release.
+struct HandDrag {
+    std::vector<POINT> places;
+    size_t next = 0;
+    bool busy = false;
+    UINT_PTR timer = 0;
+};
+HandDrag pendingHand;
+
+void CALLBACK handStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (pendingHand.next >= pendingHand.places.size()) {
+        return;
+    }
+    POINT place = pendingHand.places[pendingHand.next++];
+    if (pendingHand.next < pendingHand.places.size()) {
+        mouseInput({moveTo(place)});
+        return;
+    }
+    mouseInput({moveTo(place), buttonInput(MOUSEEVENTF_LEFTUP)});
+    KillTimer(nullptr, pendingHand.timer);
+    pendingHand.timer = 0;
+    pendingHand.busy = false;
+}
+
+// The one pending click on a message box's button.
+struct BoxClick {
+    std::function<bool()> done;
+    ULONGLONG since = 0;
+    ULONGLONG clickedAt = 0;
+    bool tookTheClick = false;
+    UINT_PTR timer = 0;
+};
+BoxClick pendingBoxClick;
+
+HWND openBox() {
+    HWND modal = openModal();
+    return modal != nullptr && classOf(modal) == L"#32770" ? modal : nullptr;
+}
+
+void CALLBACK clickBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = openBox();
+    ULONGLONG now = GetTickCount64();
+    bool finished = false;
+    if (pendingBoxClick.clickedAt != 0) {
+        if (box == nullptr) {
+            pendingBoxClick.tookTheClick = true;
+            finished = true;
+        } else if (now - pendingBoxClick.clickedAt > 2000) {
+            cancel(box);
+            finished = true;
+        }
+    } else if (box != nullptr && !pendingHand.busy && pendingBoxClick.done()) {
+        RECT button{};
+        GetWindowRect(GetDlgItem(box, IDOK), &button);
+        POINT middle{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        mouseInput(
+            {moveTo(middle), buttonInput(MOUSEEVENTF_LEFTDOWN), buttonInput(MOUSEEVENTF_LEFTUP)});
+        pendingBoxClick.clickedAt = now;
+    } else if (now - pendingBoxClick.since > 10000) {
+        if (box != nullptr) {
+            cancel(box);
+        }
+        finished = true;
+    }
+    if (finished) {
+        KillTimer(nullptr, pendingBoxClick.timer);
+        pendingBoxClick.timer = 0;
+        pendingBoxClick.done = nullptr;
+    }
+}
+
 class Win32Host final : public ContractHost {
 public:
     ~Win32Host() override {
+        if (pendingHand.busy) {
+            KillTimer(nullptr, pendingHand.timer);
+            mouseInput({buttonInput(MOUSEEVENTF_LEFTUP)});
+            pendingHand = {};
+        }
+        if (pendingBoxClick.timer != 0) {
+            KillTimer(nullptr, pendingBoxClick.timer);
+        }
+        pendingBoxClick = {};
         if (pendingClick.timer != 0) {
             KillTimer(nullptr, pendingClick.timer);
             pendingClick = {};
@@ -158,9 +270,17 @@ public:
                 return "unmanaged Wine windows have no window manager";
             }
             return std::nullopt;
-        case Seam::sizingDrag:
-            return "the program's sizing loop follows the real pointer, which this host does not "
-                   "move: the Win32Seams rows post the drag, the end-to-end test drags the frame";
+        case Seam::programMoveLoop:
+            if (!windowManager().empty()) {
+                return "Wine hands the move of a managed window to the window manager";
+            }
+            return std::nullopt;
+        case Seam::movedByHand:
+            if (!windowManager().empty()) {
+                return "Wine ends a managed window's move once the X pointer's button is up, "
+                       "and this host's hand presses no X button";
+            }
+            return std::nullopt;
         }
         return std::nullopt;
     }
@@ -210,8 +330,49 @@ public:
         drain();
     }
 
-    // Never called: the cases that drag the frame are skipped on this host.
-    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>&, int) override {}
+    // The hand is the system's input: the backend's own loops take its messages as a mouse's.
+    void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) override {
+        HWND clock = FindWindowW(L"dorvinex.clock", nullptr);
+        ASSERT_NE(clock, nullptr) << "the clock window";
+        RECT outer{};
+        GetWindowRect(clock, &outer);
+        POINT place{outer.left + grab.x, outer.top + grab.y};
+        mouseInput({moveTo(place)});
+        runUntil([&] { return cursorAt(place); }, 2000);
+        pendingHand = {{}, 0, true, 0};
+        for (Point step : steps) {
+            place = {place.x + step.x, place.y + step.y};
+            pendingHand.places.push_back(place);
+        }
+        mouseInput({buttonInput(MOUSEEVENTF_LEFTDOWN)});
+        if (steps.empty()) {
+            mouseInput({buttonInput(MOUSEEVENTF_LEFTUP)});
+            pendingHand.busy = false;
+        } else {
+            pendingHand.timer = SetTimer(nullptr, 0, static_cast<UINT>(stepMs), handStep);
+        }
+        EXPECT_TRUE(runUntil([] { return !pendingHand.busy; },
+                             stepMs * static_cast<int>(steps.size()) + 10000));
+    }
+
+    void hoverOverClock(Point place) override {
+        HWND clock = FindWindowW(L"dorvinex.clock", nullptr);
+        ASSERT_NE(clock, nullptr) << "the clock window";
+        RECT outer{};
+        GetWindowRect(clock, &outer);
+        POINT at{outer.left + place.x, outer.top + place.y};
+        mouseInput({moveTo(at)});
+        runUntil([&] { return cursorAt(at); }, 2000);
+    }
+
+    void clickNextBoxWhen(std::function<bool()> done) override {
+        if (pendingBoxClick.timer != 0) {
+            KillTimer(nullptr, pendingBoxClick.timer);
+        }
+        pendingBoxClick = {std::move(done), GetTickCount64(), 0, false, 0};
+        pendingBoxClick.timer = SetTimer(nullptr, 0, 20, clickBox);
+    }
+    bool boxTookTheClick() override { return pendingBoxClick.tookTheClick; }
 
     void clickInNextMenu(std::string caption, MouseButton button) override {
         if (pendingClick.timer != 0) {
@@ -369,117 +530,9 @@ private:
     HWND otherProgram = nullptr;
 };
 
-// --- seams of the Win32 backend alone
-
-// Takes what the clock would take from the backend, with the user's sizing as a hook.
-struct SizingUser final : BackendEvents {
-    std::function<void()> onUserResize;
-    void timerFired(TimerId) override {}
-    void clockPressed(MouseButton) override {}
-    void clockResizedByUser() override {
-        if (onUserResize) {
-            onUserResize();
-        }
-    }
-    void clockMovedBySystem() override {}
-    void clockCloseRequested() override {}
-    void trayPressed(MouseButton) override {}
-    void textEdited(DialogId, int, std::string) override {}
-    void checkClicked(DialogId, int, int16_t) override {}
-    void listPicked(DialogId, int, int) override {}
-    void buttonPressed(DialogId, int) override {}
-    void escapePressed(DialogId) override {}
-    void closePressed(DialogId) override {}
-};
-
-bool nothingPosted() {
-    return HIWORD(GetQueueStatus(QS_POSTMESSAGE)) == 0;
-}
-
-// The user drags the clock's right frame edge from start: the pointer's way comes first, as
-// the clock's own mouse messages, then the press on the edge, whose drag runs until it has
-// taken the release.
-void dragRightEdge(HWND clock, POINT start, const std::vector<int>& moves, int release) {
-    auto post = [&](UINT message, int dx) {
-        POINT at{start.x + dx, start.y};
-        ScreenToClient(clock, &at);
-        PostMessageW(clock, message, message == WM_MOUSEMOVE ? MK_LBUTTON : 0,
-                     MAKELPARAM(at.x, at.y));
-    };
-    for (int dx : moves) {
-        post(WM_MOUSEMOVE, dx);
-    }
-    post(WM_LBUTTONUP, release);
-    SendMessageW(clock, WM_NCLBUTTONDOWN, HTRIGHT, MAKELPARAM(start.x, start.y));
-}
-
-// The window follows the pointer to where the button is released. Past the widest size the
-// warning box ends the drag before it comes up: nothing holds the pointer under the box, and
-// the pointer's way after it sizes nothing.
-TEST(Win32Seams, TheSizingDragEndsAtTheReleaseOrAtTheWarningBox) {
-    struct Row {
-        std::vector<int> moves;
-        int release;
-        int32_t width;
-        int boxes;
-    };
-    for (const Row& row : {Row{{10}, 30, 165, 0}, Row{{40, 100, 150}, 160, 200, 1}}) {
-        Win32Host host;
-        Backend& b = host.backend();
-        SizingUser user;
-        b.connect(user);
-        b.setClockSize(135, 61);
-        b.setClockPlace(100, 100);
-        b.setClockRegion({0, 0, 134, 60});
-        b.setClockVisible(true);
-        int boxes = 0;
-        std::vector<HWND> captureUnderBox;
-        user.onUserResize = [&] {
-            if (b.clockGeometry().width <= 222) {
-                return;
-            }
-            b.setClockSize(200, 61);
-            ++boxes;
-            host.closeNextModalWhen([&] {
-                captureUnderBox.push_back(GetCapture());
-                return true;
-            });
-            b.messageBox("maximum size", "warning", {});
-        };
-        dragRightEdge(FindWindowW(L"dorvinex.clock", nullptr), {233, 130}, row.moves, row.release);
-        host.runUntil(nothingPosted, 5000);
-        // A window manager may answer the sizes one after the other: the last one stands.
-        Geometry expected{100, 100, row.width, 61};
-        host.runUntil([&] { return b.clockGeometry() == expected; }, 2000);
-        EXPECT_EQ(b.clockGeometry(), expected) << row.release;
-        EXPECT_EQ(boxes, row.boxes) << row.release;
-        EXPECT_EQ(captureUnderBox, std::vector<HWND>(static_cast<size_t>(row.boxes), nullptr));
-    }
-}
-
-// A tick that finds the pointer over the clock while the user drags its frame leaves the clock
-// shown; once the drag is over, the hide works again.
-TEST(Win32Seams, TheClockDoesNotHideWhileTheUserDragsItsFrame) {
-    Win32Host host;
-    Backend& b = host.backend();
-    SizingUser user;
-    b.connect(user);
-    b.setClockSize(135, 61);
-    b.setClockPlace(100, 100);
-    b.setClockRegion({0, 0, 134, 60});
-    b.setClockVisible(true);
-    std::vector<bool> shownInDrag;
-    user.onUserResize = [&] {
-        b.setClockVisible(false);
-        shownInDrag.push_back(b.clockVisible());
-    };
-    dragRightEdge(FindWindowW(L"dorvinex.clock", nullptr), {233, 130}, {10, 20}, 30);
-    host.runUntil(nothingPosted, 5000);
-    EXPECT_FALSE(shownInDrag.empty());
-    EXPECT_EQ(shownInDrag, std::vector<bool>(shownInDrag.size(), true));
-    b.setClockVisible(false);
-    EXPECT_FALSE(b.clockVisible());
-}
+// --- seams of the Win32 backend alone: the shell's forms of the tray callback, the dialog
+// window made at its first show, and the system's message for a monitor of another scale have
+// no counterpart on the other hosts
 
 // Every form of the shell's callback: version 4's event in the low word and the icon in the
 // high one, and the older plain mouse message. Presses and their keyboard forms are reported
@@ -501,69 +554,22 @@ TEST(Win32Seams, TrayCallbacksBecomeOnePressEach) {
                                                          "tray right", "tray left", "tray right"}));
 }
 
-DialogLayout oneButtonDialog() {
-    DialogLayout layout;
-    layout.caption = "Timer Setting";
-    layout.clientWidth = 2400;
-    layout.clientHeight = 1500;
-    layout.controls = {
-        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 900, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", -1, {1200, 150, 900, 900}),
-    };
-    return layout;
-}
-
-// The keyboard goes back to the window that had it when a dialog is hidden or a menu closes,
-// not to the clock, which never takes it.
-TEST(Win32Seams, TheKeyboardGoesBackAfterADialogOrAMenu) {
-    Win32Host host;
-    Backend& b = host.backend();
-    b.connect(host.events);
-    // The clock shown, as the dialogs' owner is when they close.
-    b.setClockSize(135, 61);
-    b.setClockPlace(50, 50);
-    b.setClockVisible(true);
-    HWND other = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 500, 400, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    SetForegroundWindow(other);
-    if (!host.runUntil([&] { return GetForegroundWindow() == other; }, 2000)) {
-        DestroyWindow(other);
-        GTEST_SKIP() << "this desktop gives the test's own window no foreground";
-    }
-    auto foregroundIs = [&](HWND window) {
-        return host.runUntil([&] { return GetForegroundWindow() == window; }, 2000);
-    };
-
-    DialogId dialog = host.createDialog(oneButtonDialog());
-    b.showDialog(dialog);
-    HWND shown = FindWindowW(nullptr, L"Timer Setting");
-    EXPECT_TRUE(foregroundIs(shown));
-    b.hideDialog(dialog);
-    EXPECT_TRUE(foregroundIs(other)) << "after the dialog";
-
-    host.closeNextModalWhen([] { return true; });
-    b.popupMenu({{1, "Velmo", false, false, true, {}}}, false);
-    EXPECT_TRUE(foregroundIs(other)) << "after the menu";
-    b.destroyDialog(dialog);
-    DestroyWindow(other);
-}
-
 // A dialog has no window before its first show; the writes made before it show then, in their
 // order, the last of a control's texts standing.
 TEST(Win32Seams, ADialogIsMadeAtItsFirstShowWithTheWritesBefore) {
     Win32Host host;
     Backend& b = host.backend();
     b.connect(host.events);
-    DialogId dialog = host.createDialog(oneButtonDialog());
-    b.setControlText(dialog, 0, "Cancel");
-    b.setControlText(dialog, 0, "OK now");
-    b.insertListItem(dialog, 1, 0, "b");
-    b.insertListItem(dialog, 1, 0, "a");
-    EXPECT_EQ(FindWindowW(nullptr, L"Timer Setting"), nullptr);
+    DialogId dialog = host.createDialog(sample::dialog());
+    b.setControlText(dialog, sample::okButton, "Cancel");
+    b.setControlText(dialog, sample::okButton, "OK now");
+    b.insertListItem(dialog, sample::fonts, 0, "b");
+    b.insertListItem(dialog, sample::fonts, 0, "a");
+    EXPECT_EQ(FindWindowW(nullptr, L"Font Setting"), nullptr);
     b.showDialog(dialog);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(dialog); }, 5000));
-    EXPECT_EQ(host.controlText(dialog, 0), "OK now");
-    EXPECT_EQ(host.listEntries(dialog, 1), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(host.controlText(dialog, sample::okButton), "OK now");
+    EXPECT_EQ(host.listEntries(dialog, sample::fonts), (std::vector<std::string>{"a", "b"}));
     b.destroyDialog(dialog);
 }
 
@@ -573,11 +579,11 @@ TEST(Win32Seams, ADialogMovedToAnotherScaleIsLaidOutAgain) {
     Win32Host host;
     Backend& b = host.backend();
     b.connect(host.events);
-    DialogId dialog = host.createDialog(oneButtonDialog());
+    DialogId dialog = host.createDialog(sample::dialog());
     b.showDialog(dialog);
-    HWND window = FindWindowW(nullptr, L"Timer Setting");
+    HWND window = FindWindowW(nullptr, L"Font Setting");
     ASSERT_NE(window, nullptr);
-    HWND button = GetDlgItem(window, 100); // the first control of the layout
+    HWND button = GetDlgItem(window, 100 + sample::okButton);
     auto fontHeight = [&] {
         LOGFONTW font{};
         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0)), sizeof font,
@@ -586,7 +592,7 @@ TEST(Win32Seams, ADialogMovedToAnotherScaleIsLaidOutAgain) {
     };
     LONG before = fontHeight();
 
-    RECT suggested{300, 200, 300 + 250, 200 + 180};
+    RECT suggested{300, 200, 300 + 310, 200 + 280};
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     RECT now{};
     GetWindowRect(window, &now);
@@ -595,9 +601,9 @@ TEST(Win32Seams, ADialogMovedToAnotherScaleIsLaidOutAgain) {
     RECT place{};
     GetWindowRect(button, &place);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    // 150, 900, 900 and 300 twips at 144 dots per inch.
+    // 150, 2000, 900 and 300 twips at 144 dots per inch.
     EXPECT_EQ(place.left, 15);
-    EXPECT_EQ(place.top, 90);
+    EXPECT_EQ(place.top, 200);
     EXPECT_EQ(place.right - place.left, 90);
     EXPECT_EQ(place.bottom - place.top, 30);
     EXPECT_NEAR(fontHeight(), before * 1.5, 1.0);

@@ -437,6 +437,24 @@ EOF
   menu_over 150 130 3
   check "$desktop: Font Setting opens" wait_for font_setting
   wait_for focus_on "$(font_setting)"
+  # Moved under the clock's place, the dialog shows through wherever a return leaves the face
+  # unpainted. The face's and the bezel's pixels, 19,11 and 5,26 into the body.
+  xdotool windowmove "$(font_setting)" 60 60
+  face_painted() { pixel_is 123 115 "#F7A002" && pixel_is 109 130 "#4F4F4F"; }
+  for n in 1 2 3; do
+    pointer_hides 150 130
+    pointer_shows 600 300
+    check "$desktop: return $n over Font Setting paints the face" wait_for 3 face_painted
+  done
+  # With no window manager the dialog can be raised over the clock; moved off it again, it
+  # leaves the face to be painted anew.
+  covered_then_uncovered() { # window
+    { xdotool windowraise "$1" && wait_for 3 not face_painted; } || return 1
+    xdotool windowmove "$1" 400 60 && wait_for 3 face_painted
+  }
+  [ "$desktop" = bare ] && check "$desktop: a dialog moved off the clock leaves its face painted" \
+    covered_then_uncovered "$(font_setting)"
+  wait_for focus_on "$(font_setting)"
   xdotool key Escape
   check "$desktop: after Font Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
   menu_over 150 130 4

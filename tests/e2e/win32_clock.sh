@@ -68,10 +68,19 @@ menu_window() {
         awk '/\(has no name\): \("dorvinex.exe"/ && $5 !~ /^1x1\+/ {print $1; exit}')
     [ -n "$w" ] && [ "$(map_state "$w")" = IsViewable ] && echo "$w"
 }
-# The menu goes at the Return's press, so its release finds no window, an error that is
-# expected. Keys go to the menu's own window: the X focus may be on another Wine window, such
-# as the tray after a press on it.
-menu_keys() { xdotool key --window "$1" "${@:2}" Return 2>/dev/null || true; }
+# Keys for one window. xdotool sends each press and each release to the window itself, or
+# through the X server's keyboard when that window has the X focus, choosing anew for each: a
+# window that goes at a press (a box at its Return, the menu at its choice) gets the press from
+# the keyboard and the release nowhere, an error that is expected, and the key would stay down
+# in the X server, its repeats pressing the next box or menu. The keys are therefore let go on
+# the keyboard too; the server ignores the release of a key that is up.
+window_keys() { # window key...
+    xdotool key --window "$1" "${@:2}" 2>/dev/null
+    xdotool keyup "${@:2}"
+}
+# Keys go to the menu's own window: the X focus may be on another Wine window, such as the tray
+# after a press on it.
+menu_keys() { window_keys "$1" "${@:2}" Return; }
 choose_entry() { # menu n
     local keys=()
     for ((n = 0; n < $2; n++)); do keys+=(Down); done
@@ -112,12 +121,14 @@ start_clock() {
     wait_for 30 clock_shown && wait_for 10 tray_shown
 }
 
-# Ctrl held as Wine sees it while none of its windows has the X focus: the key goes to a Wine
-# window (the tray's) for the clock's key query, and to the X server too, so that a button press
-# carries it and Wine keeps it down for the press.
+# Ctrl held as Wine sees it while none of its windows has the X focus: the key goes down on the
+# X server's keyboard, so that a button press carries it, and then to a Wine window (the tray's)
+# for the clock's key query. The keyboard comes first: each time the pointer enters a Wine
+# window, such as the clock shown under it, Wine sets its key state to the X server's, and a
+# Ctrl that Wine alone had seen would be let go at once, the clock hiding at its next tick.
 ctrl_down() {
-    xdotool keydown --window "$(tray_window)" ctrl
     xdotool keydown ctrl
+    xdotool keydown --window "$(tray_window)" ctrl
 }
 ctrl_up() {
     xdotool keyup ctrl
@@ -167,12 +178,10 @@ done <<'EOF'
 100 80 hides
 EOF
 
-# Ctrl held brings the clock back under the pointer. Wine sees a key only through one of its
-# windows while no Wine window has the X focus, so the key goes to the tray window.
-tray=$(tray_window)
-xdotool keydown --window "$tray" ctrl
+# Ctrl held brings the clock back under the pointer.
+ctrl_down
 check "Ctrl held: shown under the pointer" wait_for 5 mapped
-xdotool keyup --window "$tray" ctrl
+ctrl_up
 check "Ctrl released: hidden again" wait_for 5 unmapped
 
 # A menu opened with Ctrl over the clock stays open when Ctrl is released and the tick hides the
@@ -211,6 +220,7 @@ check "the new place is saved" wait_for 5 stored_place_is 170 170
 point 600 600
 # The tray's icons sit in a client area of 160 x 20 at the bottom of its window, inside a
 # border as wide on every side; the first icon is at its left.
+tray=$(tray_window)
 read -r tx ty tw th <<<"$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4}
     /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')"
 border=$(((tw - 160) / 2))
@@ -495,8 +505,7 @@ if start_clock; then
     check "the clock hides under the pointer while the box is open" pointer_hides 100 80
     check "and comes back when the pointer leaves" pointer_shows 600 600
     box=$(xdotool search --onlyvisible --name "velmo torrik Timer" | head -1)
-    # The box goes at the key press, so the key release finds no window: that error is expected.
-    xdotool key --window "$box" Return 2>/dev/null
+    window_keys "$box" Return
     check "the box closes" wait_for not xdotool search --name "velmo torrik Timer"
     menu_exit 180 80
     check "exit" wait_for ended

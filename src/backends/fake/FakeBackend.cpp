@@ -428,6 +428,10 @@ void FakeBackend::setClockSize(int32_t width, int32_t height) {
 
 void FakeBackend::setClockVisible(bool on) {
     called("setClockVisible");
+    // As on a real host, the clock stays while the user drags its sizing frame.
+    if (!on && sizing) {
+        return;
+    }
     if (on != visible) {
         log.push_back(on ? "visible on" : "visible off");
     }

@@ -122,7 +122,7 @@ public:
     // The user's drag of the sizing frame: the host's sizing loop, modal, takes the sizes one
     // after another, each reported as the user's resize, with stepMs passing after each. A
     // message box that comes up inside it ends the loop first, as the box needs the pointer:
-    // the sizes still to come are not taken.
+    // the sizes still to come are not taken. A hide asked for inside it is dropped.
     void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs);
     bool sizingNow() const { return sizing; }
     void closeClock();

@@ -2,6 +2,7 @@
 
 #include "backends/qt/BodyPicture.h"
 #include "backends/qt/LineFonts.h"
+#include "backends/qt/MapExposure.h"
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
 #include "backends/qt/X11Display.h"
@@ -21,6 +22,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace dorvinex {
@@ -186,6 +188,7 @@ private:
     // later ones were asked for. A place or size other than the one asked for is the system's
     // once it has stayed so for this long.
     QTimer settle;
+    std::optional<MapExposure> exposure;
 };
 
 ClockWidget::ClockWidget(EventSink& events) : sink(events) {
@@ -211,6 +214,7 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
         // face stays where it is on the screen until it is drawn at its place in the new window.
         keepContentsInPlace(*windowHandle());
     }
+    exposure.emplace(*this);
     followScreens();
     settle.setSingleShot(true);
     settle.setInterval(systemSettleMs);

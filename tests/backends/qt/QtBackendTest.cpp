@@ -4,11 +4,11 @@
 #include "backends/qt/QtBackend.h"
 
 #include "Recorder.h"
+#include "SampleDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
-#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,113 +120,26 @@ TEST_F(QtBackendTest, MessageBoxIsModalToNothingAndKeepsItsTexts) {
     EXPECT_FALSE(modalWidget);
 }
 
-// The clock shown at 100,100 in its design size with its whole window taking input, as in
-// Resize mode; the pointer parked on its right frame edge.
-struct ClockDragTest : QtBackendTest {
+// The clock shown at 100,100 in its design size.
+struct ClockTest : QtBackendTest {
     QWidget* clock = nullptr;
-    const QPoint rightEdge{100 + 133, 100 + 30};
 
-    ClockDragTest() {
+    ClockTest() {
         backend.setClockPlace(100, 100);
         backend.setClockSize(135, 61);
-        backend.setClockRegion({0, 0, 134, 60});
         backend.setClockVisible(true);
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->windowTitle() == QString("dorvinex")) {
                 clock = w;
             }
         }
-        QCursor::setPos(rightEdge);
     }
-    ~ClockDragTest() override { backend.setClockVisible(false); }
-
-    void press(QPoint global) {
-        QTest::mousePress(clock->windowHandle(), Qt::LeftButton, {}, global - clock->pos());
-    }
-    void release(QPoint global) {
-        QTest::mouseRelease(clock->windowHandle(), Qt::LeftButton, {}, global - clock->pos());
-    }
-    // Moves the pointer by that much each time the loop has had time for a poll or two.
-    void pointerSteps(QPoint step, int steps, const std::function<void()>& then) {
-        for (int i = 1; i <= steps; ++i) {
-            soon([this, i, step] { QCursor::setPos(QCursor::pos() + step); }, 60 * i);
-        }
-        soon(then, 60 * (steps + 1));
-    }
+    ~ClockTest() override { backend.setClockVisible(false); }
 };
-
-// The button goes up right after the last move, before the loop has seen the pointer there:
-// the window still ends where the pointer did.
-TEST_F(ClockDragTest, FollowLoopsApplyTheLastPlaceAtTheRelease) {
-    struct Row {
-        const char* name;
-        Rect region;
-        QPoint grab;
-        Geometry expected;
-    };
-    const Row rows[] = {
-        {"move", {4, 4, 131, 57}, {160, 130}, {140, 120, 135, 61}},
-        {"sizing", {0, 0, 134, 60}, rightEdge, {100, 100, 175, 61}},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        backend.setClockPlace(100, 100);
-        backend.setClockSize(135, 61);
-        backend.setClockRegion(row.region);
-        QCursor::setPos(row.grab);
-        pointerSteps({10, 5}, 3, [this] {
-            QPoint last = QCursor::pos() + QPoint(10, 5);
-            QCursor::setPos(last);
-            release(last);
-        });
-        events.log.clear();
-        press(row.grab);
-        if (std::find(events.log.begin(), events.log.end(), "press left") != events.log.end()) {
-            backend.moveClockWithPointer();
-        }
-        EXPECT_EQ(backend.clockGeometry(), row.expected);
-    }
-}
-
-// A size warning inside the drag: the drag is over when the box comes up, so the pointer's
-// further moves neither size the window again nor bring up another box.
-TEST_F(ClockDragTest, SizeWarningEndsTheSizingDrag) {
-    int boxes = 0;
-    events.onUserResize = [&] {
-        if (backend.clockGeometry().width <= 160) {
-            return;
-        }
-        backend.setClockSize(150, 61);
-        ++boxes;
-        // Closed while the button is still down and the pointer goes on moving.
-        soon([] { shownWidget<QMessageBox>()->close(); }, 150);
-        backend.messageBox("maximum size", "warning", {});
-    };
-    pointerSteps({10, 0}, 6, [this] { release(QCursor::pos()); });
-    press(rightEdge);
-    QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::mouseButtons(), 3000);
-    EXPECT_EQ(boxes, 1);
-    EXPECT_EQ(backend.clockGeometry(), (Geometry{100, 100, 150, 61}));
-}
-
-// The sizing frame's edge may lag the pointer into the hide rectangle: the clock stays shown
-// while the user drags it, and hides again once the drag is over.
-TEST_F(ClockDragTest, ClockStaysShownWhileTheUserSizesIt) {
-    bool visibleInDrag = false;
-    pointerSteps({-20, 0}, 2, [&] {
-        backend.setClockVisible(false);
-        visibleInDrag = backend.clockVisible();
-        release(QCursor::pos());
-    });
-    press(rightEdge);
-    EXPECT_TRUE(visibleInDrag);
-    backend.setClockVisible(false);
-    EXPECT_FALSE(backend.clockVisible());
-}
 
 // A window manager confirms the program's own sizes late, an earlier one after a later: a size
 // that comes and goes again is no move of the system's; one that stays is reported once.
-TEST_F(ClockDragTest, OnlyASizeThatStaysIsTheSystems) {
+TEST_F(ClockTest, OnlyASizeThatStaysIsTheSystems) {
     auto systemMoves = [this] {
         return std::count(events.log.begin(), events.log.end(), "system move");
     };
@@ -296,30 +209,12 @@ TEST_F(QtBackendTest, MenuChoosesWithTheRightButtonOnlyWhenAsked) {
     }
 }
 
-DialogLayout sampleDialog() {
-    DialogLayout layout;
-    layout.caption = "Font Setting";
-    layout.clientWidth = 3000;
-    layout.clientHeight = 2250;
-    layout.controls = {
-        control(ControlKind::frame, "Frame1", 0, "up", -1, {150, 150, 2700, 1800}),
-        control(ControlKind::textBox, "Text1", 0, "", 0, {150, 300, 1500, 600},
-                ControlOption::multiLine),
-        control(ControlKind::textBox, "Text2", 0, "9", 0, {150, 1000, 600, 300}),
-        control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {900, 1000, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", 0, {1800, 300, 800, 900},
-                ControlOption::sorted),
-        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 1950, 900, 300}),
-    };
-    return layout;
-}
-
 TEST_F(QtBackendTest, DialogIsBuiltFromItsLayoutInPixels) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.showDialog(id);
     QWidget* dialog = windowTitled("Font Setting");
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->size(), QSize(200, 150));
+    EXPECT_EQ(dialog->size(), QSize(200, 160));
     auto* pattern = dialog->findChild<QPlainTextEdit*>();
     ASSERT_NE(pattern, nullptr);
     // Inside the frame, at its own place within it: 150 twips are 10 pixels.
@@ -332,7 +227,7 @@ TEST_F(QtBackendTest, DialogIsBuiltFromItsLayoutInPixels) {
 }
 
 TEST_F(QtBackendTest, DialogKeysListsAndTheCloseBox) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.showDialog(id);
     QWidget* dialog = windowTitled("Font Setting");
     ASSERT_NE(dialog, nullptr);
@@ -389,7 +284,7 @@ TEST_F(QtBackendTest, DialogKeysListsAndTheCloseBox) {
 // The keyboard focus arriving at a list moves its current row but picks nothing; a click or an
 // arrow key that selects an entry is a pick.
 TEST_F(QtBackendTest, ListReportsOnlyTheEntriesTheUserSelects) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     for (const char* item : {"a", "b", "c"}) {
         backend.insertListItem(id, 4, 0, item);
     }
@@ -410,7 +305,7 @@ TEST_F(QtBackendTest, ListReportsOnlyTheEntriesTheUserSelects) {
 // A box written grey shows and reports the same values as it is clicked: ticked at the first
 // click, then clear and ticked, never grey again until code writes grey.
 TEST_F(QtBackendTest, GreyCheckBoxReportsWhatItShows) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.showDialog(id);
     auto* box = windowTitled("Font Setting")->findChild<QCheckBox*>();
     backend.setControlCheck(id, 3, 2);
@@ -427,7 +322,7 @@ TEST_F(QtBackendTest, GreyCheckBoxReportsWhatItShows) {
 
 // The forms layer fills a dialog long before the user opens it; all of it shows when it opens.
 TEST_F(QtBackendTest, WritesBeforeTheFirstShowAreThereWhenItOpens) {
-    DialogId id = backend.createDialog(sampleDialog());
+    DialogId id = backend.createDialog(sample::dialog());
     backend.setControlText(id, 1, "yy\nmm");
     backend.setControlText(id, 2, "12");
     backend.setControlCheck(id, 3, 1);
@@ -452,7 +347,7 @@ TEST_F(QtBackendTest, WritesBeforeTheFirstShowAreThereWhenItOpens) {
 }
 
 TEST_F(QtBackendTest, ColourDialogIsModalToItsOwnerAndKeepsTheUserColours) {
-    DialogId owner = backend.createDialog(sampleDialog());
+    DialogId owner = backend.createDialog(sample::dialog());
     backend.showDialog(owner);
     CustomColours custom;
     custom.fill(Colour::rgb(255, 255, 255));

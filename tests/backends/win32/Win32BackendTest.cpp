@@ -1,6 +1,7 @@
 // The Windows backend on real windows: these tests need a display, so the end-to-end stage
 // runs them under Wine on its virtual one.
 #include "Recorder.h"
+#include "SampleDialog.h"
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialog.h"
 #include "backends/win32/PopupMenu.h"
@@ -161,27 +162,9 @@ TEST(Win32PopupMenu, EntriesBecomeItemsWithTheirMarksInOrder) {
     EXPECT_EQ(GetMenuItemID(menu.get(), 5), 4u);
 }
 
-// A frame holding a multi-line pattern box, a check box, a sorted list, and a button outside.
-DialogLayout testLayout() {
-    DialogLayout layout;
-    layout.caption = "Font Setting";
-    layout.clientWidth = 3000;
-    layout.clientHeight = 2400;
-    layout.controls = {
-        control(ControlKind::frame, "Frame1", 0, "UP State", -1, {150, 300, 2700, 1500}),
-        control(ControlKind::textBox, "Text1", 0, "yy/mm/dd", 0, {150, 300, 1200, 600},
-                ControlOption::multiLine),
-        control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {1500, 300, 900, 300}),
-        control(ControlKind::listBox, "List1", 0, "", 0, {150, 1000, 1200, 400},
-                ControlOption::sorted),
-        control(ControlKind::button, "Command1", 0, "OK", -1, {2000, 1900, 900, 375}),
-    };
-    return layout;
-}
-
 TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
     Recorder events;
-    DialogLayout layout = testLayout();
+    DialogLayout layout = sample::dialog();
     NativeDialog dialog(5, layout, nullptr, &events);
     dialog.show();
     RECT client = clientOf(dialog.handle());
@@ -197,44 +180,47 @@ TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
     auto style = [](HWND window) {
         return static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     };
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         ASSERT_NE(item(i), nullptr) << "control " << i;
     }
     EXPECT_EQ(GetDlgItem(dialog.handle(), IDOK), nullptr);
     EXPECT_EQ(GetDlgItem(dialog.handle(), IDCANCEL), nullptr);
 
-    EXPECT_EQ(className(item(0)), L"Button");
-    EXPECT_EQ(style(item(0)) & BS_TYPEMASK, static_cast<DWORD>(BS_GROUPBOX));
-    EXPECT_EQ(className(item(1)), L"Edit");
-    EXPECT_TRUE(style(item(1)) & ES_MULTILINE);
-    EXPECT_TRUE(style(item(1)) & ES_WANTRETURN);
-    EXPECT_EQ(style(item(2)) & BS_TYPEMASK, static_cast<DWORD>(BS_3STATE)); // shows grey
-    EXPECT_EQ(className(item(3)), L"ListBox");
-    EXPECT_FALSE(style(item(3)) & LBS_SORT); // the forms layer keeps the order
-    EXPECT_EQ(style(item(4)) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON)); // no default
+    EXPECT_EQ(className(item(sample::frame)), L"Button");
+    EXPECT_EQ(style(item(sample::frame)) & BS_TYPEMASK, static_cast<DWORD>(BS_GROUPBOX));
+    EXPECT_EQ(className(item(sample::pattern)), L"Edit");
+    EXPECT_TRUE(style(item(sample::pattern)) & ES_MULTILINE);
+    EXPECT_TRUE(style(item(sample::pattern)) & ES_WANTRETURN);
+    // Shows grey.
+    EXPECT_EQ(style(item(sample::italic)) & BS_TYPEMASK, static_cast<DWORD>(BS_3STATE));
+    EXPECT_EQ(className(item(sample::fonts)), L"ListBox");
+    EXPECT_FALSE(style(item(sample::fonts)) & LBS_SORT); // the forms layer keeps the order
+    // No default button.
+    EXPECT_EQ(style(item(sample::okButton)) & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
 
-    // A control inside the frame is placed from the frame's corner.
+    // A control inside the frame is placed from the frame's corner: 150 + 150 and 150 + 300
+    // twips.
     RECT box{};
-    GetWindowRect(item(1), &box);
+    GetWindowRect(item(sample::pattern), &box);
     MapWindowPoints(nullptr, dialog.handle(), reinterpret_cast<POINT*>(&box), 2);
     EXPECT_EQ(box.left, twipsToPixels(300));
-    EXPECT_EQ(box.top, twipsToPixels(600));
-    EXPECT_EQ(box.right - box.left, twipsToPixels(1200));
+    EXPECT_EQ(box.top, twipsToPixels(450));
+    EXPECT_EQ(box.right - box.left, twipsToPixels(1500));
 
-    dialog.insertItem(3, 0, "Times New Roman");
-    dialog.insertItem(3, 0, "Arial");
-    dialog.insertItem(3, 1, "Zapf");
+    dialog.insertItem(sample::fonts, 0, "Times New Roman");
+    dialog.insertItem(sample::fonts, 0, "Arial");
+    dialog.insertItem(sample::fonts, 1, "Zapf");
     wchar_t text[32]{};
-    SendMessageW(item(3), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+    SendMessageW(item(sample::fonts), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Zapf");
-    SendMessageW(item(3), LB_SETCURSEL, 2, 0);
-    dialog.clearSelection(3);
-    EXPECT_EQ(SendMessageW(item(3), LB_GETCURSEL, 0, 0), LB_ERR);
+    SendMessageW(item(sample::fonts), LB_SETCURSEL, 2, 0);
+    dialog.clearSelection(sample::fonts);
+    EXPECT_EQ(SendMessageW(item(sample::fonts), LB_GETCURSEL, 0, 0), LB_ERR);
 }
 
 TEST(Win32Dialog, EscAnywhereIsEscapeAndEnterInAPatternBoxIsALineBreak) {
     Recorder events;
-    DialogLayout layout = testLayout();
+    DialogLayout layout = sample::dialog();
     NativeDialog dialog(5, layout, nullptr, &events);
     dialog.show();
     HWND pattern = GetDlgItem(dialog.handle(), 101);
