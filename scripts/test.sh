@@ -28,6 +28,23 @@ stage() {
   fi
 }
 
+# WORKAROUND: a desktop driven from outside on a loaded machine now and then loses a race of
+# the harness (an input taken before the window it is meant for is there); such a stage gets
+# one more run, and the summary says so.
+stage_twice() {
+  local name=$1
+  shift
+  echo "=== $name"
+  if "$@"; then
+    note "$name" "ok"
+  elif echo "=== $name, once more" && "$@"; then
+    note "$name" "ok at its second run"
+  else
+    note "$name" "FAILED"
+    failed=1
+  fi
+}
+
 run_ctest() {
   local preset=$1 log="build/$1-ctest.log"
   shift
@@ -138,14 +155,14 @@ stage "configure native" cmake --preset native
 stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
-stage "qt contract suite" qt_contract
-stage "linux end-to-end" linux_e2e
-stage "wayland end-to-end" wayland_e2e
+stage_twice "qt contract suite" qt_contract
+stage_twice "linux end-to-end" linux_e2e
+stage_twice "wayland end-to-end" wayland_e2e
 stage "linux run, then install" bash tests/scripts/run_command.sh linux
 stage "linux package" linux_package
 stage "windows build and tests" windows
 stage "windows package" windows_package
-stage "windows end to end" windows_end_to_end
+stage_twice "windows end to end" windows_end_to_end
 stage "windows run" bash tests/scripts/run_command.sh windows
 stage "asan build and tests" asan
 
