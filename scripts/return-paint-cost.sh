@@ -30,20 +30,8 @@ trap 'stop_all; rm -rf "$work"' EXIT
 set +e
 # shellcheck source=../tests/e2e/common.sh
 source tests/e2e/common.sh
-point() { xdotool mousemove "$1" "$2"; }
-ctrl_down() { xdotool keydown ctrl; }
-ctrl_up() { xdotool keyup ctrl; }
-# The clock's menu: the program's one other viewable window of that name.
-menu_window() {
-  local w
-  for w in $(xwininfo -root -children | awk '/"dorvinex"/ && !/1x1/ { print $1 }'); do
-    if [ "$((w))" != "$((clock))" ] && xwininfo -id "$w" | contains IsViewable; then
-      echo "$w"
-      return 0
-    fi
-  done
-  return 1
-}
+# shellcheck source=../tests/e2e/x11_hand.sh
+source tests/e2e/x11_hand.sh
 choose_entry() { # menu n
   wait_for 2 xwininfo -id "$1"
   local keys=() n

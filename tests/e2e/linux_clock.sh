@@ -90,20 +90,8 @@ stop_clock() {
   clock_pid=""
 }
 
-point() { xdotool mousemove "$1" "$2"; }
-ctrl_down() { xdotool keydown ctrl; }
-ctrl_up() { xdotool keyup ctrl; }
-
-menu_window() {
-  local w
-  for w in $(xwininfo -root -children | awk '/"dorvinex"/ && !/1x1/ { print $1 }'); do
-    if [ "$((w))" != "$((clock))" ] && xwininfo -id "$w" | contains IsViewable; then
-      echo "$w"
-      return 0
-    fi
-  done
-  return 1
-}
+# shellcheck source=x11_hand.sh
+source "$(dirname "$0")/x11_hand.sh"
 
 # An entry of the menu is highlighted: the menu has the keyboard.
 menu_highlights() {
