@@ -40,6 +40,15 @@ wait_for() {
   done
 }
 
+# The condition holds at every look over a second.
+for_a_second() {
+  local i
+  for ((i = 0; i < 10; i++)); do
+    "$@" >/dev/null 2>&1 || return 1
+    sleep 0.1
+  done
+}
+
 pass() { echo "ok   $1"; }
 # A failure shows the program's windows as the X server has them.
 fail() {

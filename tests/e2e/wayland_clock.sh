@@ -223,12 +223,6 @@ tray_press() { # the left press a tray host reports
   dbus-send --session --type=method_call --dest="$(tray_item)" /StatusNotifierItem \
     org.kde.StatusNotifierItem.Activate int32:0 int32:0
 }
-for_a_second() { # the condition holds throughout
-  for ((i = 0; i < 10; i++)); do
-    "$@" || return 1
-    sleep 0.1
-  done
-}
 if wait_for 5 tray_item >/dev/null; then
   pointer_hides 264 184
   point 500 550

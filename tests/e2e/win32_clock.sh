@@ -181,6 +181,7 @@ EOF
 # Ctrl held brings the clock back under the pointer.
 ctrl_down
 check "Ctrl held: shown under the pointer" wait_for 5 mapped
+check "and it stays while Ctrl is held" for_a_second mapped
 ctrl_up
 check "Ctrl released: hidden again" wait_for 5 unmapped
 
