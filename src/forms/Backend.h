@@ -171,8 +171,9 @@ public:
     virtual LabelSize measureLine(const LineFont& font, std::string_view caption) = 0;
     // Both text lines as they now are; one call is one repaint.
     virtual void showLines(const std::array<LineView, 2>& lines) = 0;
-    // The system's move loop: the window follows the pointer until the button is released; the
-    // call returns when the move has ended.
+    // The system's move loop, asked for at a press on the clock: the window follows the pointer
+    // from where that press went down until the button is released; the call returns when the
+    // move has ended.
     virtual void moveClockWithPointer() = 0;
     // A modal popup menu at the pointer; the chosen entry's id, or none. With rightButtonToo
     // an entry can also be chosen with the right button.

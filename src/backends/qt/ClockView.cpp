@@ -173,6 +173,9 @@ private:
     bool sizing = false;
     // The loop that follows the pointer while the window moves or is sized.
     PointerFollow* follow = nullptr;
+    // Where the last press went down, in screen coordinates: a loop started from it follows
+    // the pointer from there, though the pointer may have moved on before the loop runs.
+    QPoint pressPlace;
     // The shape the clock asked for, in face coordinates.
     QRect shape;
     // Under XWayland the compositor sends the pointer's motion and the button's release only
@@ -399,6 +402,7 @@ void ClockWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ClockWidget::mousePressEvent(QMouseEvent* event) {
+    pressPlace = event->globalPosition().toPoint();
     FrameGrab grab = frameAt(event->position().toPoint());
     if (grab.any()) {
         if (event->button() == Qt::LeftButton) {
@@ -433,7 +437,7 @@ void ClockWidget::mouseReleaseEvent(QMouseEvent* event) {
 
 void ClockWidget::moveWithPointer() {
     moving = true;
-    QPoint start = QCursor::pos();
+    QPoint start = pressPlace;
     QPoint origin = pos();
     // A window manager moves the window itself; the loop only waits for the release. With
     // none, or for a window no one manages, the loop moves the window.
@@ -458,7 +462,7 @@ void ClockWidget::moveWithPointer() {
 // it could neither take a click nor keep the size it falls back to.
 void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = true;
-    QPoint start = QCursor::pos();
+    QPoint start = pressPlace;
     QRect origin = geometry();
     if (unmanaged) {
         spreadOverScreen(edges);
