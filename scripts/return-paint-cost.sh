@@ -38,16 +38,6 @@ choose_entry() { # menu n
   for ((n = 0; n < $2; n++)); do keys+=(Down); done
   xdotool key --delay 80 "${keys[@]}" Return
 }
-find_clock() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname '^dorvinex$' 2>/dev/null); do
-    if xprop -id "$w" _NET_WM_STATE | contains SKIP_TASKBAR; then
-      clock=$w
-      return 0
-    fi
-  done
-  return 1
-}
 font_setting() { xdotool search --onlyvisible --name '^Font Setting$' | grep .; }
 
 # The program's uploads have all come once none has come for half a second.

@@ -72,18 +72,6 @@ start_clock() {
   wait_for find_clock
 }
 
-# The clock's window among the program's visible ones (the tray icon is one too): the one
-# kept out of the task bar.
-find_clock() {
-  local w
-  for w in $(xdotool search --onlyvisible --classname '^dorvinex$' 2>/dev/null); do
-    if xprop -id "$w" _NET_WM_STATE | contains SKIP_TASKBAR; then
-      clock=$w
-      return 0
-    fi
-  done
-  return 1
-}
 
 stop_clock() {
   [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null

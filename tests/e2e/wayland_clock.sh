@@ -271,6 +271,17 @@ menu_window() {
   done
   return 1
 }
+# Ctrl and the right button on the clock at 360,280, with an X terminal holding the keyboard
+# so that XWayland sees Ctrl.
+open_clock_menu() {
+  swaymsg '[class="XTerm"] focus' >/dev/null
+  point 359 279
+  ctrl_down
+  wait_for mapped
+  point 360 280
+  say click right
+  ctrl_up
+}
 # The menu has a transparent window over the screen; the compositor takes a moment to find
 # what lies under the pointer once it has gone.
 no_cover() {
@@ -280,13 +291,7 @@ no_cover() {
   done
   return 0
 }
-swaymsg '[class="XTerm"] focus' >/dev/null
-point 359 279
-ctrl_down
-wait_for mapped
-point 360 280
-say click right
-ctrl_up
+open_clock_menu
 check "Ctrl and the right button open the clock's menu" wait_for 3 menu_window
 # A move over the menu tells XWayland the pointer is on the clock's place.
 point 361 281
@@ -299,13 +304,7 @@ check "the press keeps the clock's place stored" stored_place_is 300 250
 
 # Resize mode, the menu's first entry: the whole window shows.
 wait_for 2 no_cover
-swaymsg '[class="XTerm"] focus' >/dev/null
-point 359 279
-ctrl_down
-wait_for mapped
-point 360 280
-say click right
-ctrl_up
+open_clock_menu
 if menu=$(wait_for 3 menu_window && menu_window); then
   read -r menu_left menu_top < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
     /Absolute upper-left Y/ { y = $NF } END { print x, y }')
