@@ -10,6 +10,7 @@
 #include "forms/Forms.h"
 #include "forms/Menu.h"
 #include "settings/Settings.h"
+#include "settings/SettingsKeys.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +37,8 @@ private:
     // Start-up, the Load of F1, and its steps in their order.
     void load();
     BodySize readStoredState();
+    // The colour stored under the three keys, red, green, blue read in that order.
+    Rgb colourAtStartUp(const ColourKeys& colour) const;
     void fillTimerSetting();
     void placeWindow(BodySize requested);
     void fillFontSetting();

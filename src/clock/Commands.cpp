@@ -18,8 +18,8 @@ void Clock::press(MouseButton button) {
         return;
     }
     readPlaceBack();
-    settings.wini("wx", "wx", std::to_string(wx));
-    settings.wini("wy", "wy", std::to_string(wy));
+    store(settings, keys::wx, std::to_string(wx));
+    store(settings, keys::wy, std::to_string(wy));
 }
 
 void Clock::readPlaceBack() {

@@ -29,8 +29,8 @@ void Clock::resize() {
     applyRegion();
     wx2 = hideEdge(wx, values.sx);
     wy2 = hideEdge(wy, values.sy);
-    settings.wini("sx", "sx", std::to_string(values.sx));
-    settings.wini("sy", "sy", std::to_string(values.sy));
+    store(settings, keys::sx, std::to_string(values.sx));
+    store(settings, keys::sy, std::to_string(values.sy));
     resized = 1;
 }
 
@@ -52,7 +52,7 @@ void Clock::noFrameClick() {
     if (!seh.checked) {
         applyRegion();
     }
-    settings.wini("no frame", "nf", nf.checked ? "-1" : "0");
+    store(settings, keys::noFrame, nf.checked ? "-1" : "0");
     Pnt();
 }
 

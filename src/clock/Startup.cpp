@@ -68,38 +68,34 @@ void Clock::load() {
 
 // The place, the body size asked for, the colours and the frame mode from the settings file.
 Clock::BodySize Clock::readStoredState() {
-    wx = settings.rini("wx", "wx", 50);
-    wy = settings.rini("wy", "wy", 50);
-    BodySize requested{settings.rini("sx", "sx", 126), settings.rini("sy", "sy", 52)};
+    wx = readAtStartUp(settings, keys::wx);
+    wy = readAtStartUp(settings, keys::wy);
+    BodySize requested{readAtStartUp(settings, keys::sx), readAtStartUp(settings, keys::sy)};
 
     seh.checked = false; // every run starts outside Resize mode
 
-    values.body = {settings.rini("Body color", "red  ", 79),
-                   settings.rini("Body color", "green", 79),
-                   settings.rini("Body color", "blue ", 79)};
-    values.moji = {settings.rini("moji color", "red", 0), settings.rini("moji color", "green", 0),
-                   settings.rini("moji color", "blue", 0)};
-    values.back = {settings.rini("Back color", "red", 247),
-                   settings.rini("Back color", "green", 160),
-                   settings.rini("Back color", "blue", 2)};
-    nf.checked = settings.rini("no frame", "nf", 0) != 0;
+    values.body = colourAtStartUp(keys::bodyColour);
+    values.moji = colourAtStartUp(keys::mojiColour);
+    values.back = colourAtStartUp(keys::backColour);
+    nf.checked = readAtStartUp(settings, keys::noFrame) != 0;
     return requested;
+}
+
+Rgb Clock::colourAtStartUp(const ColourKeys& colour) const {
+    return {readAtStartUp(settings, colour.red), readAtStartUp(settings, colour.green),
+            readAtStartUp(settings, colour.blue)};
 }
 
 // The alarm boxes of F3; the first write brings F3 into being, loading the same keys.
 void Clock::fillTimerSetting() {
-    constexpr int32_t defaultHours[4] = {0, 7, 12, 15};
     for (int n = 0; n < 4; ++n) {
-        std::string key = "cc" + std::to_string(n + 1);
-        f3.Check1(n).setValue(clampedTo16(settings.rini("timer", key, 0)));
+        f3.Check1(n).setValue(clampedTo16(readAtStartUp(settings, keys::alarmOn[n])));
     }
     for (int n = 0; n < 4; ++n) {
-        std::string key = "ct" + std::to_string(n + 1);
-        f3.Text1(n).setText(std::to_string(settings.rini("timer", key, defaultHours[n])));
+        f3.Text1(n).setText(std::to_string(readAtStartUp(settings, keys::alarmHour[n])));
     }
     for (int n = 0; n < 4; ++n) {
-        std::string key = "cm" + std::to_string(n + 1);
-        f3.Text2(n).setText(std::to_string(settings.rini("timer", key, 0)));
+        f3.Text2(n).setText(std::to_string(readAtStartUp(settings, keys::alarmMinute[n])));
     }
 }
 
@@ -121,8 +117,8 @@ void Clock::placeWindow(BodySize requested) {
 // The lines' sizes, colour, fonts, patterns and italics, through the boxes of F2; the first
 // write brings F2 into being, unless a tick has touched it already.
 void Clock::fillFontSetting() {
-    f2.Text2(0).setText(std::to_string(settings.rini("font size", "up", 9)));
-    f2.Text2(1).setText(std::to_string(settings.rini("font size", "down", 16)));
+    f2.Text2(0).setText(std::to_string(readAtStartUp(settings, keys::fontSize[0])));
+    f2.Text2(1).setText(std::to_string(readAtStartUp(settings, keys::fontSize[1])));
     for (int i = 0; i < 2; ++i) {
         if (std::optional<float> size = fontSizeIn(f2.Text2(i).text())) {
             L1(i).setFontSize(*size);
@@ -130,16 +126,16 @@ void Clock::fillFontSetting() {
     }
     L1(0).setColour(packColour(values.moji));
     L1(1).setColour(packColour(values.moji));
-    values.fontUp = settings.rinis("font", "up", "ms pゴシック");
-    values.fontDown = settings.rinis("font", "down", "times new roman");
+    values.fontUp = readAtStartUp(settings, keys::fontName[0]);
+    values.fontDown = readAtStartUp(settings, keys::fontName[1]);
     L1(0).setFontName(values.fontUp);
     L1(1).setFontName(values.fontDown);
-    values.textUp = settings.rinis("text", "up", "yy/mm/dd(aaa)");
-    values.textDown = settings.rinis("text", "down", " am/pm h:mm");
+    values.textUp = readAtStartUp(settings, keys::pattern[0]);
+    values.textDown = readAtStartUp(settings, keys::pattern[1]);
     f2.Text1(0).setText(values.textUp);
     f2.Text1(1).setText(values.textDown);
-    f2.Ch1(0).setValue(clampedTo16(settings.rini("font ita", "up", 0)));
-    f2.Ch1(1).setValue(clampedTo16(settings.rini("font ita", "down", 1)));
+    f2.Ch1(0).setValue(clampedTo16(readAtStartUp(settings, keys::fontItalic[0])));
+    f2.Ch1(1).setValue(clampedTo16(readAtStartUp(settings, keys::fontItalic[1])));
 }
 
 // The tray icon, then the window topmost with its surface still hidden, the body rendered, and

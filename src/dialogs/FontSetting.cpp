@@ -3,16 +3,9 @@
 #include "dialogs/ColourChooser.h"
 #include "dialogs/Layouts.h"
 #include "numbers/Rounding.h"
+#include "settings/SettingsKeys.h"
 
 namespace dorvinex {
-
-namespace {
-
-// Reads name the entry, writes use the same name with one trailing blank; both name one entry.
-constexpr const char* readKey[2] = {"up", "down"};
-constexpr const char* writeKey[2] = {"up ", "down "};
-
-} // namespace
 
 FontSetting::FontSetting(Forms& owner, const Settings& store, ClockFace& face)
     : settings(store), clock(face), forms(owner), form(owner, fontSettingLayout()) {
@@ -52,8 +45,8 @@ void FontSetting::open() {
     fontSnap.body = v.body;
     fontSnap.moji = v.moji;
     fontSnap.back = v.back;
-    settings.wini("font", writeKey[0], v.fontUp);
-    settings.wini("font", writeKey[1], v.fontDown);
+    store(settings, keys::fontName[0], v.fontUp);
+    store(settings, keys::fontName[1], v.fontDown);
     fontSnap.fontUp = v.fontUp;
     fontSnap.fontDown = v.fontDown;
     fontSnap.textUp = v.textUp;
@@ -70,21 +63,20 @@ void FontSetting::open() {
 
 void FontSetting::load() {
     SharedValues& v = clock.shared();
-    Text2(0).setText(std::to_string(settings.rini("font size", readKey[0], 9)));
-    Text2(1).setText(std::to_string(settings.rini("font size", readKey[1], 16)));
+    Text2(0).setText(std::to_string(readInDialog(settings, keys::fontSize[0])));
+    Text2(1).setText(std::to_string(readInDialog(settings, keys::fontSize[1])));
     applySize(0);
     applySize(1);
-    v.fontUp = settings.rinis("font", readKey[0], "ms pゴシック");
-    v.fontDown = settings.rinis("font", readKey[1], "times new roman");
+    v.fontUp = readInDialog(settings, keys::fontName[0]);
+    v.fontDown = readInDialog(settings, keys::fontName[1]);
     clock.L1(0).setFontName(v.fontUp);
     clock.L1(1).setFontName(v.fontDown);
-    v.textUp = settings.rinis("text", readKey[0], "yy/mm/dd(aaa)");
-    // Without the leading blank of start-up's default.
-    v.textDown = settings.rinis("text", readKey[1], "am/pm h:mm");
+    v.textUp = readInDialog(settings, keys::pattern[0]);
+    v.textDown = readInDialog(settings, keys::pattern[1]);
     Text1(0).setText(v.textUp);
     Text1(1).setText(v.textDown);
-    Ch1(0).setValue(clampedTo16(settings.rini("font ita", readKey[0], 0)));
-    Ch1(1).setValue(clampedTo16(settings.rini("font ita", readKey[1], 1)));
+    Ch1(0).setValue(clampedTo16(readInDialog(settings, keys::fontItalic[0])));
+    Ch1(1).setValue(clampedTo16(readInDialog(settings, keys::fontItalic[1])));
     // A value equal to the new box's 0 raises no click, so a line that the close box left
     // italic would stay italic; it follows its box as a click would make it.
     for (int i = 0; i < 2; ++i) {
@@ -142,12 +134,12 @@ void FontSetting::colourPick(int index) {
 void FontSetting::ok() {
     form.hide();
     SharedValues& v = clock.shared();
-    const std::pair<const char*, Rgb&> colours[] = {
-        {"Body color", v.body}, {"moji color", v.moji}, {"Back color", v.back}};
-    for (const auto& [section, c] : colours) {
-        settings.wini(section, "red  ", std::to_string(c.r));
-        settings.wini(section, "green", std::to_string(c.g));
-        settings.wini(section, "blue ", std::to_string(c.b));
+    const std::pair<const ColourKeys&, Rgb&> colours[] = {
+        {keys::bodyColour, v.body}, {keys::mojiColour, v.moji}, {keys::backColour, v.back}};
+    for (const auto& [colour, c] : colours) {
+        store(settings, colour.red, std::to_string(c.r));
+        store(settings, colour.green, std::to_string(c.g));
+        store(settings, colour.blue, std::to_string(c.b));
     }
     if (std::string picked = List1(0).text(); !picked.empty()) {
         v.fontUp = picked;
@@ -155,18 +147,18 @@ void FontSetting::ok() {
     if (std::string picked = List1(1).text(); !picked.empty()) {
         v.fontDown = picked;
     }
-    settings.wini("font", writeKey[0], v.fontUp);
-    settings.wini("font", writeKey[1], v.fontDown);
+    store(settings, keys::fontName[0], v.fontUp);
+    store(settings, keys::fontName[1], v.fontDown);
     for (int i = 0; i < 2; ++i) {
-        settings.wini("font size", writeKey[i], leadingNumberText(Text2(i).text()));
+        store(settings, keys::fontSize[i], leadingNumberText(Text2(i).text()));
     }
     for (int i = 0; i < 2; ++i) {
-        settings.wini("font ita", writeKey[i], std::to_string(Ch1(i).value()));
+        store(settings, keys::fontItalic[i], std::to_string(Ch1(i).value()));
     }
     v.textUp = Text1(0).text();
     v.textDown = Text1(1).text();
-    settings.wini("text", writeKey[0], v.textUp);
-    settings.wini("text", writeKey[1], v.textDown);
+    store(settings, keys::pattern[0], v.textUp);
+    store(settings, keys::pattern[1], v.textDown);
 }
 
 void FontSetting::cancel() {

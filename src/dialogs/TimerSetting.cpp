@@ -2,20 +2,11 @@
 
 #include "dialogs/Layouts.h"
 #include "numbers/Rounding.h"
+#include "settings/SettingsKeys.h"
 
 #include <string>
 
 namespace dorvinex {
-
-namespace {
-
-std::string key(const char* stem, int alarm) {
-    return stem + std::to_string(alarm + 1);
-}
-
-constexpr int32_t defaultHours[4] = {0, 7, 12, 15};
-
-} // namespace
 
 TimerSetting::TimerSetting(Forms& forms, const Settings& store)
     : settings(store), form(forms, timerSettingLayout()) {
@@ -38,13 +29,13 @@ TextBox& TimerSetting::Text2(int alarm) {
 
 void TimerSetting::load() {
     for (int n = 0; n < 4; ++n) {
-        Check1(n).setValue(clampedTo16(settings.rini("timer", key("cc", n), 0)));
+        Check1(n).setValue(clampedTo16(readInDialog(settings, keys::alarmOn[n])));
     }
     for (int n = 0; n < 4; ++n) {
-        Text1(n).setText(std::to_string(settings.rini("timer", key("ct", n), defaultHours[n])));
+        Text1(n).setText(std::to_string(readInDialog(settings, keys::alarmHour[n])));
     }
     for (int n = 0; n < 4; ++n) {
-        Text2(n).setText(std::to_string(settings.rini("timer", key("cm", n), 0)));
+        Text2(n).setText(std::to_string(readInDialog(settings, keys::alarmMinute[n])));
     }
 }
 
@@ -65,13 +56,13 @@ void TimerSetting::open() {
 
 void TimerSetting::ok() {
     for (int n = 0; n < 4; ++n) {
-        settings.wini("timer", key("cc", n), std::to_string(Check1(n).value()));
+        store(settings, keys::alarmOn[n], std::to_string(Check1(n).value()));
     }
     for (int n = 0; n < 4; ++n) {
-        settings.wini("timer", key("ct", n), Text1(n).text());
+        store(settings, keys::alarmHour[n], Text1(n).text());
     }
     for (int n = 0; n < 4; ++n) {
-        settings.wini("timer", key("cm", n), Text2(n).text());
+        store(settings, keys::alarmMinute[n], Text2(n).text());
     }
     form.hide();
 }

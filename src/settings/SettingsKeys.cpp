@@ -1,0 +1,29 @@
+#include "settings/SettingsKeys.h"
+
+namespace dorvinex {
+
+int32_t readAtStartUp(const Settings& settings, const NumberKey& key) {
+    return settings.rini(key.section, key.readName, key.startUpDefault);
+}
+
+std::string readAtStartUp(const Settings& settings, const TextKey& key) {
+    return settings.rinis(key.section, key.readName, key.startUpDefault);
+}
+
+int32_t readInDialog(const Settings& settings, const NumberKey& key) {
+    return settings.rini(key.section, key.readName, key.dialogDefault.value());
+}
+
+std::string readInDialog(const Settings& settings, const TextKey& key) {
+    return settings.rinis(key.section, key.readName, key.dialogDefault.value());
+}
+
+void store(const Settings& settings, const NumberKey& key, std::string_view value) {
+    settings.wini(key.section, key.writtenName, value);
+}
+
+void store(const Settings& settings, const TextKey& key, std::string_view value) {
+    settings.wini(key.section, key.writtenName, value);
+}
+
+} // namespace dorvinex
