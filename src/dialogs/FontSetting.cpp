@@ -20,8 +20,8 @@ FontSetting::FontSetting(Forms& owner, const Settings& store, ClockFace& face)
     for (int i = 0; i < 3; ++i) {
         form.button("C1", i).onClick = [this, i] { colourPick(i); };
     }
-    form.button("Command2").onClick = [this] { ok(); };
-    form.button("Command1").onClick = [this] { cancel(); };
+    form.button(fontOkButton).onClick = [this] { ok(); };
+    form.button(fontCancelButton).onClick = [this] { cancel(); };
 }
 
 TextBox& FontSetting::Text1(int line) {

@@ -51,9 +51,9 @@ DialogLayout fontSettingLayout() {
     add(layout, control(button, "C1", 0, "Body", colours, {120, 240, 675, 375}));
     add(layout, control(button, "C1", 2, "Back", colours, {840, 240, 675, 375}));
     add(layout, control(button, "C1", 1, "Text", colours, {1560, 240, 675, 375}));
-    add(layout, control(button, "Command2", 0, "OK", onDialog, {2640, 5160, 1005, 375}));
-    add(layout,
-        control(button, "Command1", 0, "cancel", onDialog, {2640, 5640, 1005, 375}, escPresses));
+    add(layout, control(button, fontOkButton, 0, "OK", onDialog, {2640, 5160, 1005, 375}));
+    add(layout, control(button, fontCancelButton, 0, "cancel", onDialog, {2640, 5640, 1005, 375},
+                        escPresses));
     return layout;
 }
 
@@ -79,8 +79,8 @@ DialogLayout timerSettingLayout() {
     }
     add(layout, control(label, "Label3", 0, "* input hour between 0 - 23", onDialog,
                         {960, 4200, 2145, 180}, autoSize));
-    add(layout, control(button, "Command1", 0, "OK", onDialog, {840, 4560, 1095, 375}));
-    add(layout, control(button, "Command2", 0, "cancel", onDialog, {2040, 4560, 1095, 375}));
+    add(layout, control(button, timerOkButton, 0, "OK", onDialog, {840, 4560, 1095, 375}));
+    add(layout, control(button, timerCancelButton, 0, "cancel", onDialog, {2040, 4560, 1095, 375}));
     return layout;
 }
 

@@ -11,8 +11,8 @@ namespace dorvinex {
 TimerSetting::TimerSetting(Forms& forms, const Settings& store)
     : settings(store), form(forms, timerSettingLayout()) {
     form.onLoad = [this] { load(); };
-    form.button("Command1").onClick = [this] { ok(); };
-    form.button("Command2").onClick = [this] { cancel(); };
+    form.button(timerOkButton).onClick = [this] { ok(); };
+    form.button(timerCancelButton).onClick = [this] { cancel(); };
 }
 
 CheckBox& TimerSetting::Check1(int alarm) {

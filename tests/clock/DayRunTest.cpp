@@ -1,4 +1,5 @@
 #include "ClockRig.h"
+#include "dialogs/Layouts.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +37,13 @@ TEST(DayRun, EveryTickedAlarmFiresExactlyOnceAndTheFileHoldsWhatWasCommitted) {
              rig.choose({"Timer Setting ..."});
              fake.click(f3, "Check1", 3);
              fake.type(f3, "Text2", 3, "58");
-             fake.click(f3, "Command1");
+             fake.click(f3, timerOkButton);
          }},
         {2 * hour,
          [&] { // a pattern tried and dropped
              rig.choose({"Font Setting ..."});
              fake.type(f2, "Text1", 0, "aaa");
-             fake.click(f2, "Command1");
+             fake.click(f2, fontCancelButton);
          }},
         {3 * hour,
          [&] { // edits thrown away with the close box
@@ -59,7 +60,7 @@ TEST(DayRun, EveryTickedAlarmFiresExactlyOnceAndTheFileHoldsWhatWasCommitted) {
          [&] { // a larger upper line, committed
              rig.choose({"Font Setting ..."});
              fake.type(f2, "Text2", 0, "14");
-             fake.click(f2, "Command2");
+             fake.click(f2, fontOkButton);
          }},
         {12 * hour,
          [&] { // dragged elsewhere with Ctrl held

@@ -22,7 +22,7 @@ inline DialogLayout dialog() {
         control(ControlKind::checkBox, "Ch1", 0, "italic", 0, {900, 1000, 900, 300}),
         control(ControlKind::listBox, "List1", 0, "", 0, {1800, 300, 800, 1200},
                 ControlOption::sorted),
-        control(ControlKind::button, "Command1", 0, "OK", -1, {150, 2000, 900, 300}),
+        control(ControlKind::button, "OkButton", 0, "OK", -1, {150, 2000, 900, 300}),
     };
     return layout;
 }

@@ -1,4 +1,5 @@
 #include "ClockRig.h"
+#include "dialogs/Layouts.h"
 #include "face/ScreenPlace.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,10 @@ TEST(DialogPlace, EachDialogOpensBesideTheClockAndAShownOneKeepsItsPlace) {
     struct Case {
         const char* caption;
         const char* menuEntry;
-        const char* okButton;
+        std::string_view okButton;
     } cases[] = {
-        {"Font Setting", "Font Setting ...", "Command2"},
-        {"Timer Setting", "Timer Setting ...", "Command1"},
+        {"Font Setting", "Font Setting ...", fontOkButton},
+        {"Timer Setting", "Timer Setting ...", timerOkButton},
     };
     for (const Case& c : cases) {
         ClockRig rig;

@@ -1,5 +1,6 @@
 #include "ClockRig.h"
 #include "dialogs/ColourChooser.h"
+#include "dialogs/Layouts.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,7 @@ constexpr const char* waysOut[] = {"cancel", "Esc", "close box"};
 
 void leaveBy(ClockRig& rig, std::string_view how) {
     if (how == "cancel") {
-        rig.fake.click(f2, "Command1");
+        rig.fake.click(f2, fontCancelButton);
     } else if (how == "Esc") {
         rig.fake.pressEscape(f2);
     } else {
@@ -103,7 +104,7 @@ TEST(FontSetting, APickThatWasUndoneIsNotTakenOverByALaterOk) {
         rig.choose({"Font Setting ..."});
         EXPECT_EQ(selectionOf(rig.dialog(f2), 0), -1) << how;
         rig.fake.type(f2, "Text2", 0, "14");
-        rig.fake.click(f2, "Command2");
+        rig.fake.click(f2, fontOkButton);
         EXPECT_EQ(rig.fake.lines[0].font.name, "ms pゴシック") << how;
         EXPECT_EQ(rig.rinis("font", "up"), "ms pゴシック") << how;
 
@@ -111,7 +112,7 @@ TEST(FontSetting, APickThatWasUndoneIsNotTakenOverByALaterOk) {
         rig.choose({"Font Setting ..."});
         rig.fake.pick(f2, "List1", 0, "Arial");
         EXPECT_EQ(rig.fake.lines[0].font.name, "Arial") << how;
-        rig.fake.click(f2, "Command2");
+        rig.fake.click(f2, fontOkButton);
         EXPECT_EQ(rig.rinis("font", "up"), "Arial") << how;
     }
 }
@@ -128,7 +129,7 @@ TEST(FontSetting, ASizeBoxThatGaveTheLineNoSizeComesBackWithTheLinesSizeAtTheOpe
                 rig.start();
                 rig.choose({"Font Setting ..."});
                 rig.fake.type(f2, "Text2", line, held);
-                rig.fake.click(f2, "Command2");
+                rig.fake.click(f2, fontOkButton);
                 float sizeAtOpening = rig.fake.lines[line].font.size;
                 float otherAtOpening = rig.fake.lines[1 - line].font.size;
 
@@ -176,7 +177,7 @@ TEST(FontSetting, OkWritesEveryKey) {
     rig.choose({"Font Setting ..."});
     changeEverything(rig);
     FaceState previewed = faceOf(rig.fake);
-    rig.fake.click(f2, "Command2");
+    rig.fake.click(f2, fontOkButton);
     EXPECT_FALSE(rig.shows(f2));
     expectSameFace(faceOf(rig.fake), previewed, "OK");
 
@@ -246,7 +247,7 @@ TEST(FontSetting, AReloadAfterTheCloseBoxTakesWhatOkLastCommitted) {
     rig.start();
     rig.choose({"Font Setting ..."});
     rig.fake.type(f2, "Text2", 0, "14");
-    rig.fake.click(f2, "Command2");
+    rig.fake.click(f2, fontOkButton);
     rig.choose({"Font Setting ..."});
     rig.fake.type(f2, "Text2", 0, "30");
     rig.fake.pressClose(f2);
@@ -268,7 +269,7 @@ TEST(FontSetting, SizesALineCannotTakeAreNeverAppliedAndTheBoxKeepsItsText) {
     }
     rig.fake.type(f2, "Text2", 0, "");
     rig.fake.type(f2, "Text2", 1, "100000");
-    rig.fake.click(f2, "Command2");
+    rig.fake.click(f2, fontOkButton);
     EXPECT_EQ(rig.rinis("font size", "up"), "0"); // an empty box is written as 0
     EXPECT_EQ(rig.rinis("font size", "down"), "100000");
 
@@ -286,7 +287,7 @@ TEST(FontSetting, OkWritesASizeTooLargeForADoubleInItsDigits) {
     rig.start();
     rig.choose({"Font Setting ..."});
     rig.fake.type(f2, "Text2", 0, digits + "pt");
-    rig.fake.click(f2, "Command2");
+    rig.fake.click(f2, fontOkButton);
     std::string file = rig.fileText();
     size_t at = file.find("up=" + digits);
     ASSERT_NE(at, std::string::npos) << file;
@@ -306,10 +307,10 @@ TEST(FontSetting, AFractionalSizeShowsIsWrittenAndRoundsInTheSnapshot) {
         rig.choose({"Font Setting ..."});
         rig.fake.type(f2, "Text2", 1, typed);
         EXPECT_EQ(rig.fake.lines[1].font.size, std::stof(typed));
-        rig.fake.click(f2, "Command2");
+        rig.fake.click(f2, fontOkButton);
         EXPECT_EQ(rig.rinis("font size", "down"), typed);
         rig.choose({"Font Setting ..."});
-        rig.fake.click(f2, "Command1");
+        rig.fake.click(f2, fontCancelButton);
         EXPECT_EQ(rig.dialog(f2).text("Text2", 1), snapshot);
         EXPECT_EQ(rig.fake.lines[1].font.size, std::stof(snapshot));
     }
@@ -359,7 +360,7 @@ TEST(FontSetting, OpeningWritesTheFontNamesAndEveryOpeningTakesANewSnapshot) {
     EXPECT_EQ(rig.dialog(f2).shownCount, 2);
     rig.fake.type(f2, "Text2", 0, "20");
     rig.fake.click(f2, "Ch1", 0);
-    rig.fake.click(f2, "Command1");
+    rig.fake.click(f2, fontCancelButton);
     EXPECT_EQ(rig.dialog(f2).text("Text2", 0), "14");
     EXPECT_EQ(rig.fake.lines[0].font, (LineFont{"ms pゴシック", 14, false, true}));
     // The snapshot's patterns are the committed ones, not the previewed box.
@@ -371,10 +372,10 @@ TEST(FontSetting, AfterOkALaterCancelRestoresTheCommittedPatterns) {
     rig.start();
     rig.choose({"Font Setting ..."});
     rig.fake.type(f2, "Text1", 1, "h:mm");
-    rig.fake.click(f2, "Command2");
+    rig.fake.click(f2, fontOkButton);
     rig.choose({"Font Setting ..."});
     rig.fake.type(f2, "Text1", 1, "yy");
-    rig.fake.click(f2, "Command1");
+    rig.fake.click(f2, fontCancelButton);
     EXPECT_EQ(rig.dialog(f2).text("Text1", 1), "h:mm");
     EXPECT_EQ(rig.fake.lines[1].caption, "15:07");
 }
@@ -384,7 +385,7 @@ TEST(FontSetting, OkWithoutAPickWritesTheCurrentFontAgain) {
     rig.writeFile("[font]\nup=Arial\n");
     rig.start();
     rig.choose({"Font Setting ..."});
-    rig.fake.click(f2, "Command2");
+    rig.fake.click(f2, fontOkButton);
     EXPECT_EQ(rig.rinis("font", "up"), "Arial");
     EXPECT_EQ(rig.rinis("font", "down"), "times new roman");
 }
@@ -429,7 +430,7 @@ TEST(ColourChooser, APickRecoloursAtOnceAndACancelChangesNothing) {
     }
 
     // The picks live until cancel.
-    fake.click(f2, "Command1");
+    fake.click(f2, fontCancelButton);
     EXPECT_EQ(fake.lines[0].colour.packed(), 0);
     EXPECT_EQ(fake.lines[1].colour.packed(), 0);
     EXPECT_EQ(fake.colourRequests.size(), 4u);

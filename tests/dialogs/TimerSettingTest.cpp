@@ -1,4 +1,5 @@
 #include "ClockRig.h"
+#include "dialogs/Layouts.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(TimerSetting, OkSavesTheBoxesAsTyped) {
     rig.fake.type(f3, "Text1", 1, "06");
     rig.fake.type(f3, "Text2", 1, "05");
     rig.fake.type(f3, "Text1", 3, "24");
-    rig.fake.click(f3, "Command1");
+    rig.fake.click(f3, timerOkButton);
     EXPECT_FALSE(rig.shows(f3));
 
     const char* on[] = {"0", "1", "0", "0"};
@@ -64,7 +65,7 @@ TEST(TimerSetting, CancelPutsBackTheBoxesOfTheLastOpening) {
     rig.start();
     rig.choose({"Timer Setting ..."});
     rig.fake.type(f3, "Text1", 1, "07");
-    rig.fake.click(f3, "Command1");
+    rig.fake.click(f3, timerOkButton);
     std::string saved = rig.fileText();
 
     rig.choose({"Timer Setting ..."});
@@ -75,7 +76,7 @@ TEST(TimerSetting, CancelPutsBackTheBoxesOfTheLastOpening) {
     for (int n = 0; n < 4; ++n) {
         rig.fake.click(f3, "Check1", n);
     }
-    rig.fake.click(f3, "Command2");
+    rig.fake.click(f3, timerCancelButton);
     EXPECT_FALSE(rig.shows(f3));
     const FakeDialog& d = rig.dialog(f3);
     for (int n = 0; n < 4; ++n) {
@@ -94,11 +95,11 @@ TEST(TimerSetting, CancelGivesABoxWithoutAWholeNumberBackItsText) {
         rig.choose({"Timer Setting ..."});
         rig.fake.type(f3, "Text1", 2, text);
         rig.fake.type(f3, "Text2", 2, text);
-        rig.fake.click(f3, "Command1");
+        rig.fake.click(f3, timerOkButton);
         rig.choose({"Timer Setting ..."});
         rig.fake.type(f3, "Text1", 2, "8");
         rig.fake.type(f3, "Text2", 2, "8");
-        rig.fake.click(f3, "Command2");
+        rig.fake.click(f3, timerCancelButton);
         std::string expected = std::string(text) == "-0" ? "0" : text;
         EXPECT_EQ(rig.dialog(f3).text("Text1", 2), expected) << '"' << text << '"';
         EXPECT_EQ(rig.dialog(f3).text("Text2", 2), expected) << '"' << text << '"';

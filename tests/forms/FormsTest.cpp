@@ -19,7 +19,7 @@ DialogLayout sampleLayout() {
         control(ControlKind::checkBox, "Check1", 0, "ON", -1, {0, 400, 900, 300}),
         control(ControlKind::listBox, "List1", 0, "", -1, {0, 800, 900, 900},
                 ControlOption::sorted),
-        control(ControlKind::button, "Command1", 0, "cancel", -1, {1000, 0, 900, 300},
+        control(ControlKind::button, "CancelButton", 0, "cancel", -1, {1000, 0, 900, 300},
                 ControlOption::escPresses),
         control(ControlKind::textBox, "Text2", 0, "", -1, {1000, 400, 900, 900},
                 ControlOption::multiLine),
@@ -48,7 +48,7 @@ struct Sample {
         form.listBox("List1", 0).onClick = [this] {
             events.push_back("pick " + form.listBox("List1", 0).text());
         };
-        form.button("Command1").onClick = [this] { events.push_back("cancel"); };
+        form.button("CancelButton").onClick = [this] { events.push_back("cancel"); };
         form.textBox("Text2", 0).onChange = [this] {
             events.push_back("lines " + form.textBox("Text2", 0).text());
         };

@@ -103,7 +103,7 @@ TEST(FakeBackend, RecordsAUsersActionInADialogWhoseColourDialogIsOpen) {
     auto layout = [](std::string_view caption) {
         DialogLayout l;
         l.caption = caption;
-        l.controls = {control(ControlKind::button, "Command1", 0, "OK", -1, {}),
+        l.controls = {control(ControlKind::button, "OkButton", 0, "OK", -1, {}),
                       control(ControlKind::textBox, "Text1", 0, "", -1, {})};
         return l;
     };
@@ -115,10 +115,10 @@ TEST(FakeBackend, RecordsAUsersActionInADialogWhoseColourDialogIsOpen) {
         EXPECT_FALSE(fake.reachable("Font Setting"));
         EXPECT_TRUE(fake.reachable("Timer Setting"));
         fake.pressClose("Font Setting");
-        fake.click("Font Setting", "Command1");
+        fake.click("Font Setting", "OkButton");
         fake.type("Font Setting", "Text1", 0, "x");
         fake.pressEscape("Font Setting");
-        fake.click("Timer Setting", "Command1");
+        fake.click("Timer Setting", "OkButton");
         return std::optional<int32_t>();
     });
     fake.chooseColour(owner, Colour::rgb(0, 0, 0), custom);
@@ -144,7 +144,7 @@ TEST(FakeBackend, ModelsTheKeyboardFocus) {
         l.controls = {control(ControlKind::frame, "Frame1", 0, "", -1, {}),
                       control(ControlKind::textBox, "Text1", 0, "", 0, {}),
                       control(ControlKind::listBox, "List1", 0, "", 0, {}),
-                      control(ControlKind::button, "Command1", 0, "OK", -1, {})};
+                      control(ControlKind::button, "OkButton", 0, "OK", -1, {})};
         return l;
     };
     DialogId first = fake.createDialog(layout("Font Setting"));
