@@ -14,7 +14,8 @@ namespace dorvinex {
 class NullBackend final : public Backend {
 public:
     // The answers; a benchmark may change them between rounds.
-    Geometry geometry{100, 100, 126 + 9, 52 + 9}; // the default body in its frame
+    // The default body in its frame.
+    Geometry geometry{100, 100, 126 + windowPadding, 52 + windowPadding};
     Moment now{2001, 3, 30, 5, 15, 7, 0};
 
     BackendEvents* events = nullptr;

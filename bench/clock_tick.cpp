@@ -78,8 +78,8 @@ void renderAfterResize(benchmark::State& state) {
         // The largest body, 213 x 146, and one row less, so that every round resizes; the
         // second tick after the resize finds the size settled and renders.
         wide = !wide;
-        rig.host.geometry.width = 213 + 9;
-        rig.host.geometry.height = (wide ? 146 : 145) + 9;
+        rig.host.geometry.width = 213 + windowPadding;
+        rig.host.geometry.height = (wide ? 146 : 145) + windowPadding;
         rig.host.events->clockResizedByUser();
         rig.tick();
         rig.tick();

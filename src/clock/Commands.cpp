@@ -36,7 +36,8 @@ void Clock::readPlaceBack() {
 void Clock::systemMove() {
     readPlaceBack();
     const double t = f1.twipsPerPixel;
-    if (f1.width() - 9 * t != surfaceWidth || f1.height() - 9 * t != surfaceHeight) {
+    if (f1.width() - windowPadding * t != surfaceWidth ||
+        f1.height() - windowPadding * t != surfaceHeight) {
         resize();
     }
     if (forms.ended()) {

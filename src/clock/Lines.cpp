@@ -18,7 +18,7 @@ void Clock::placeLines(int topRows) {
 
 void Clock::Pnt() {
     // Placed with the sizes of the present captions, before they change.
-    placeLines(47);
+    placeLines(textBandTopRow);
     for (int i = 0; i < 2; ++i) {
         std::string pattern = f2.Text1(i).text();
         L1(i).setCaption(pattern.empty() ? std::string()
@@ -29,7 +29,7 @@ void Clock::Pnt() {
 
 void Clock::bodc() {
     renderer.render(values.sx, values.sy, values.body, values.back, image, backend.deviceScale());
-    placeLines(47);
+    placeLines(textBandTopRow);
     Pnt();
     f1.showBody(image);
 }

@@ -7,8 +7,8 @@ namespace dorvinex {
 // The Resize of F1: whenever the window's size changes, the program's own changes included.
 void Clock::resize() {
     const double t = f1.twipsPerPixel;
-    surfaceWidth = f1.width() - 9 * t;
-    surfaceHeight = f1.height() - 9 * t;
+    surfaceWidth = f1.width() - windowPadding * t;
+    surfaceHeight = f1.height() - windowPadding * t;
 
     // Setting a fallback size runs this handler again, nested, with the corrected size; its
     // own messages come before this run's. Each test sees the surface as it is by then.

@@ -105,10 +105,10 @@ void Clock::placeWindow(BodySize requested) {
     const double t = f1.twipsPerPixel;
     f1.setLeft(wx * t);
     f1.setTop(wy * t);
-    f1.setWidth((static_cast<double>(requested.width) + 9) * t);
-    f1.setHeight((static_cast<double>(requested.height) + 9) * t);
-    surfaceWidth = f1.width() - 9 * t;
-    surfaceHeight = f1.height() - 9 * t;
+    f1.setWidth((static_cast<double>(requested.width) + windowPadding) * t);
+    f1.setHeight((static_cast<double>(requested.height) + windowPadding) * t);
+    surfaceWidth = f1.width() - windowPadding * t;
+    surfaceHeight = f1.height() - windowPadding * t;
     const Rect shape = regionFor(false, nf.checked, values.sx, values.sy);
     f1.setRegion(shape);
     keepReachable(shape);

@@ -2,6 +2,7 @@
 
 #include "dialogs/ColourChooser.h"
 #include "dialogs/Layouts.h"
+#include "face/TextLayout.h"
 #include "numbers/Rounding.h"
 #include "settings/SettingsKeys.h"
 
@@ -95,24 +96,24 @@ void FontSetting::fontPick(int line) {
     label.setFontName(List1(line).text());
     label.setBold(false);
     reapplySizes();
-    clock.placeLines(47);
+    clock.placeLines(textBandTopRow);
     clock.Pnt();
 }
 
 void FontSetting::sizeChange(int line) {
     applySize(line);
-    clock.placeLines(45);
+    clock.placeLines(raisedTextBandTopRow);
     clock.Pnt();
 }
 
 void FontSetting::italicChange(int line) {
     clock.L1(line).setItalic(Ch1(line).value() != 0);
-    clock.placeLines(45);
+    clock.placeLines(raisedTextBandTopRow);
 }
 
 void FontSetting::patternChange(int) {
     clock.Pnt();
-    clock.placeLines(45);
+    clock.placeLines(raisedTextBandTopRow);
 }
 
 void FontSetting::colourPick(int index) {

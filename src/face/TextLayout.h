@@ -12,9 +12,15 @@ struct LinePlaces {
     double left1 = 0;
 };
 
+// The template row where the text band starts, just below the face's top edge at row 43.
+inline constexpr int textBandTopRow = 47;
+// The band's top as the Font Setting dialog's pattern, size and italic handlers place it, two
+// rows higher: after such an edit the lines stand that much higher until the next refresh.
+inline constexpr int raisedTextBandTopRow = 45;
+
 // placeLines: the upper line at the top of the text band that starts at template row topRows
-// (47, or 45 in some dialog handlers), the lower line where the band divides in the ratio of
-// the two labels' heights; both centred on the surface's width.
+// (textBandTopRow or raisedTextBandTopRow), the lower line where the band divides in the ratio
+// of the two labels' heights; both centred on the surface's width.
 LinePlaces placeLines(int topRows, int sy, double surfaceWidth, LabelSize upper, LabelSize lower);
 
 } // namespace dorvinex

@@ -29,6 +29,9 @@ struct Geometry {
 
 // The frame around the body surface on each side, in pixels.
 inline constexpr int32_t clockFrame = 4;
+// How much a window's width exceeds sx and its height sy: the frame on both sides and the one
+// pixel that sx and sy, a body's extent less one, leave out.
+inline constexpr int32_t windowPadding = 2 * clockFrame + 1;
 
 enum class MouseButton { left, right, middle };
 
