@@ -10,9 +10,9 @@
 
 namespace dorvinex {
 
-// One entry of the settings file as the clock reads and writes it. Readers and writers may spell
-// the key differently, as the clock always has (a trailing blank on the written name, or the
-// written name read back as it is); the store matches names without their surrounding blanks, so
+// One entry of the settings file as the clock reads and writes it. Readers and writers spell
+// some keys differently: written with a trailing blank and read without, or read under the
+// written spelling. The store matches and stores names without their surrounding blanks, so
 // both spellings reach the one entry.
 template <typename Value>
 struct SettingsKey {
