@@ -155,9 +155,10 @@ private:
     HostLink& host;
     DialogLayout design;
     std::vector<std::unique_ptr<Control>> controls; // one per layout entry that holds a value
-    bool loaded = false;                            // in being: loaded, and not closed since
-    DialogId id = 0;                                // the host's window, or 0 while it is not made
-    bool onScreen = false;                          // shown, and neither hidden nor closed since
+
+    bool loaded = false;   // in being: loaded, and not closed since
+    DialogId id = 0;       // the host's window, or 0 while it is not made
+    bool onScreen = false; // shown, and neither hidden nor closed since
 };
 
 } // namespace dorvinex
