@@ -72,11 +72,12 @@ struct FakeDialog {
 // It is as strict as a real host. In echo mode (the default) it reports every write back as an
 // edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
 // moves the selection, a size as a user resize and a place as a system move. And it records as
-// a violation what a real host would not take: a call on a dialog window it has not made (or
-// has destroyed), a user's action in a dialog whose colour dialog is open, any call after the end
-// of the program, an event or a timer still due once the event that ended it has returned (until
-// then, events already on their way still come, as from a real queue), more than one repaint of the
-// lines in one handler, and a body image that does not fill the window less its 4-pixel frame.
+// a violation what a real host would not take: a call on a dialog window it has not made or
+// has destroyed, a user's action in a dialog whose colour dialog is open, any call after the
+// end of the program, an event or a timer still due once the event that ended it has returned
+// (until then, events already on their way still come, as from a real queue), more than one
+// repaint of the lines in one handler, and a body image that does not fill the window less its
+// 4-pixel frame.
 class FakeBackend final : public Backend {
 public:
     FakeBackend();
