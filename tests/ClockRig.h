@@ -62,6 +62,12 @@ struct ClockRig {
         EXPECT_NE(d, nullptr) << caption << " is not in being";
         return *d;
     }
+    // Opens the dialog through its menu entry, as the user does, and gives what it then shows;
+    // the host has no window for a dialog before its first show.
+    const FakeDialog& open(const char* caption) {
+        choose({std::string(caption) + " ..."});
+        return dialog(caption);
+    }
     bool shows(const char* caption) const {
         const FakeDialog* d = fake.dialog(caption);
         return d && d->visible;

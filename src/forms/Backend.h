@@ -214,13 +214,21 @@ public:
     virtual void deleteTrayIcon() = 0;
 
     // --- dialog windows, made hidden from a layout; places and sizes through twipsToPixels
+    // The forms layer creates a dialog's window at its first show, not before: until then it
+    // holds every control's value itself, and it writes them all into the window it has just
+    // made, before the frame is asked and before the show, so the controls are filled before
+    // the first paint. Every call below names a window that is made and not yet destroyed; a
+    // backend keeps no writes for a window to come.
+    // Makes the window and its controls, hidden, each showing its layout caption, every check
+    // box clear and every list empty.
     virtual DialogId createDialog(const DialogLayout& layout) = 0;
+    // Hides the window and frees it; its id is not used again.
     virtual void destroyDialog(DialogId dialog) = 0;
     // Shows the dialog modeless, owned by the clock window; a shown one comes to the front.
     virtual void showDialog(DialogId dialog) = 0;
     virtual void hideDialog(DialogId dialog) = 0;
     // The dialog's outer place and size on the screen, its border and title bar included; for
-    // one never shown, the size it will have when it shows.
+    // one made but never shown, the size it will have when it shows.
     virtual Geometry dialogFrame(DialogId dialog) = 0;
     // Puts the dialog's outer top-left corner there, shown or not, keeping its size.
     virtual void placeDialog(DialogId dialog, int32_t left, int32_t top) = 0;

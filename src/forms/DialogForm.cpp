@@ -32,7 +32,7 @@ void TextBox::setText(std::string text) {
         return;
     }
     value = std::move(text);
-    form.link().write([&](Backend& b) { b.setControlText(form.window(), control, value); });
+    form.toWindow([&](Backend& b, DialogId window) { b.setControlText(window, control, value); });
     if (onChange) {
         onChange();
     }
@@ -61,6 +61,10 @@ void TextBox::userEdited(std::string text) {
     }
 }
 
+void TextBox::fill(Backend& b, DialogId window) {
+    b.setControlText(window, control, value);
+}
+
 void TextBox::reset() {
     value = std::string(form.layout().controls[static_cast<size_t>(control)].caption);
 }
@@ -76,10 +80,14 @@ void CheckBox::setValue(int16_t value) {
         return;
     }
     state = value;
-    form.link().write([&](Backend& b) { b.setControlCheck(form.window(), control, state); });
+    form.toWindow([&](Backend& b, DialogId window) { b.setControlCheck(window, control, state); });
     if (onClick) {
         onClick();
     }
+}
+
+void CheckBox::fill(Backend& b, DialogId window) {
+    b.setControlCheck(window, control, state);
 }
 
 void CheckBox::userClicked(int16_t value) {
@@ -104,8 +112,8 @@ void ListBox::addItem(std::string item) {
     if (selection >= at) {
         ++selection;
     }
-    form.link().write([&](Backend& b) {
-        b.insertListItem(form.window(), control, at, entries[static_cast<size_t>(at)]);
+    form.toWindow([&](Backend& b, DialogId window) {
+        b.insertListItem(window, control, at, entries[static_cast<size_t>(at)]);
     });
 }
 
@@ -125,7 +133,15 @@ void ListBox::clearSelection() {
         return;
     }
     selection = -1;
-    form.link().write([&](Backend& b) { b.clearListSelection(form.window(), control); });
+    form.toWindow([&](Backend& b, DialogId window) { b.clearListSelection(window, control); });
+}
+
+// A list is made with no selection, and the forms layer holds none for a window not made: only
+// the user's pick in a window selects an entry.
+void ListBox::fill(Backend& b, DialogId window) {
+    for (size_t at = 0; at < entries.size(); ++at) {
+        b.insertListItem(window, control, static_cast<int>(at), entries[at]);
+    }
 }
 
 void ListBox::userPicked(int item) {
@@ -207,11 +223,10 @@ Button& DialogForm::button(std::string_view name, int index) {
 }
 
 void DialogForm::touch() {
-    if (inBeing()) {
+    if (loaded) {
         return;
     }
-    host.write([&](Backend& b) { id = b.createDialog(design); });
-    assert(id != 0);
+    loaded = true;
     for (auto& c : controls) {
         if (c) {
             c->reset();
@@ -222,10 +237,26 @@ void DialogForm::touch() {
     }
 }
 
+DialogId DialogForm::window() {
+    touch();
+    if (id == 0) {
+        host.write([&](Backend& b) {
+            id = b.createDialog(design);
+            assert(id != 0);
+            for (auto& c : controls) {
+                if (c) {
+                    c->fill(b, id);
+                }
+            }
+        });
+    }
+    return id;
+}
+
 // A dialog opens beside the clock, so that a live preview shows on a clock nothing covers; one
 // on the screen already stays where it is, wherever the user put it.
 void DialogForm::show() {
-    touch();
+    window();
     host.write([&](Backend& b) {
         if (!onScreen) {
             Geometry clock = b.clockGeometry();
@@ -242,15 +273,10 @@ void DialogForm::show() {
 }
 
 void DialogForm::hide() {
-    if (inBeing()) {
+    if (id != 0) {
         host.write([&](Backend& b) { b.hideDialog(id); });
     }
     onScreen = false;
-}
-
-DialogId DialogForm::window() {
-    touch();
-    return id;
 }
 
 ControlInput* DialogForm::controlAt(int index) {
@@ -266,6 +292,7 @@ void DialogForm::userClosed() {
     }
     host.write([&](Backend& b) { b.destroyDialog(id); });
     id = 0;
+    loaded = false;
     onScreen = false;
 }
 

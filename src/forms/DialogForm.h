@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dorvinex {
@@ -14,6 +15,7 @@ class DialogForm;
 class Forms;
 
 // A control of a dialog. Every read or write of its value first brings the dialog into being.
+// The control holds its value; a write reaches the host's window only once that is made.
 class Control : protected ControlInput {
 public:
     virtual ~Control() = default;
@@ -22,6 +24,8 @@ public:
 
     // Back to the value it has as designed, as the dialog comes into being.
     virtual void reset() {}
+    // Writes the value it holds into the host's window, just made.
+    virtual void fill(Backend&, DialogId) {}
     ControlInput& input() { return *this; }
 
 protected:
@@ -43,6 +47,7 @@ public:
 private:
     void userEdited(std::string text) override;
     void reset() override;
+    void fill(Backend& b, DialogId window) override;
     std::string value;
 };
 
@@ -59,6 +64,7 @@ public:
 private:
     void userClicked(int16_t value) override;
     void reset() override { state = 0; }
+    void fill(Backend& b, DialogId window) override;
     int16_t state = 0;
 };
 
@@ -79,6 +85,7 @@ public:
 private:
     void userPicked(int item) override;
     void reset() override;
+    void fill(Backend& b, DialogId window) override;
     bool sorted;
     std::vector<std::string> entries;
     int selection = -1;
@@ -96,6 +103,11 @@ private:
 // A dialog window built from a layout. It comes into being, hidden, at the first touch of one
 // of its controls and runs onLoad before that touch completes; its close box runs onUnload and
 // destroys it, and the next touch brings it back and loads it again.
+//
+// Until its first show the dialog is this object alone, holding every control's value; the
+// show makes the host's window and writes every value into it before it comes on the screen,
+// so no backend keeps writes for a window it has not made, and a dialog never opened costs the
+// host nothing.
 class DialogForm final : private DialogInput {
 public:
     DialogForm(Forms& owner, DialogLayout layout);
@@ -108,16 +120,24 @@ public:
     ListBox& listBox(std::string_view name, int index);
     Button& button(std::string_view name, int index = 0);
 
-    bool inBeing() const { return id != 0; }
+    bool inBeing() const { return loaded; }
     // Brings the dialog into being if it is not, running onLoad.
     void touch();
     // Shows it modeless, owned by the clock window; a shown dialog comes to the front.
     void show();
     void hide();
-    // The backend's window, brought into being first.
+    // The host's window, made and filled with every control's value if it is not yet; the
+    // dialog is brought into being first.
     DialogId window();
     const DialogLayout& layout() const { return design; }
-    HostLink& link() { return host; }
+    // A control's write, passed on to the host's window when that is made; one made later
+    // gets the control's value then.
+    template <class Write>
+    void toWindow(Write&& write) {
+        if (id != 0) {
+            host.write([&](Backend& b) { std::forward<Write>(write)(b, id); });
+        }
+    }
 
     std::function<void()> onLoad;
     std::function<void()> onUnload;
@@ -135,7 +155,9 @@ private:
     HostLink& host;
     DialogLayout design;
     std::vector<std::unique_ptr<Control>> controls; // one per layout entry that holds a value
-    DialogId id = 0;
+
+    bool loaded = false;   // in being: loaded, and not closed since
+    DialogId id = 0;       // the host's window, or 0 while it is not made
     bool onScreen = false; // shown, and neither hidden nor closed since
 };
 

@@ -52,23 +52,9 @@ TEST(Startup, WithNoFileEveryDefaultApplies) {
     EXPECT_EQ(upper.caption, "01/03/30(金)");
     EXPECT_EQ(lower.caption, " pm 3:07");
 
-    const FakeDialog& f2 = rig.dialog("Font Setting");
-    EXPECT_FALSE(f2.visible);
-    EXPECT_EQ(f2.text("Text2", 0), "9");
-    EXPECT_EQ(f2.text("Text2", 1), "16");
-    EXPECT_EQ(f2.text("Text1", 0), "yy/mm/dd(aaa)");
-    EXPECT_EQ(f2.text("Text1", 1), " am/pm h:mm"); // start-up's default, leading blank
-    EXPECT_EQ(f2.check("Ch1", 0), 0);
-    EXPECT_EQ(f2.check("Ch1", 1), 1);
-
-    const FakeDialog& f3 = rig.dialog("Timer Setting");
-    EXPECT_FALSE(f3.visible);
-    const char* hours[] = {"0", "7", "12", "15"};
-    for (int n = 0; n < 4; ++n) {
-        EXPECT_EQ(f3.check("Check1", n), 0);
-        EXPECT_EQ(f3.text("Text1", n), hours[n]);
-        EXPECT_EQ(f3.text("Text2", n), "0");
-    }
+    // Both dialogs are loaded, and neither has a window before it is opened.
+    EXPECT_EQ(fake.dialog("Font Setting"), nullptr);
+    EXPECT_EQ(fake.dialog("Timer Setting"), nullptr);
 
     // Only the resize handling wrote: the body size.
     EXPECT_EQ(rig.rini("sx", "sx"), 126);
@@ -81,6 +67,22 @@ TEST(Startup, WithNoFileEveryDefaultApplies) {
     EXPECT_LT(logIndex(fake, "topmost"), logIndex(fake, "body"));
     EXPECT_LT(logIndex(fake, "body"), logIndex(fake, "surface on"));
     EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{});
+
+    const FakeDialog& f2 = rig.open("Font Setting");
+    EXPECT_EQ(f2.text("Text2", 0), "9");
+    EXPECT_EQ(f2.text("Text2", 1), "16");
+    EXPECT_EQ(f2.text("Text1", 0), "yy/mm/dd(aaa)");
+    EXPECT_EQ(f2.text("Text1", 1), " am/pm h:mm"); // start-up's default, leading blank
+    EXPECT_EQ(f2.check("Ch1", 0), 0);
+    EXPECT_EQ(f2.check("Ch1", 1), 1);
+
+    const FakeDialog& f3 = rig.open("Timer Setting");
+    const char* hours[] = {"0", "7", "12", "15"};
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(f3.check("Check1", n), 0);
+        EXPECT_EQ(f3.text("Text1", n), hours[n]);
+        EXPECT_EQ(f3.text("Text2", n), "0");
+    }
 }
 
 TEST(Startup, WithAFullFileEveryStoredValueApplies) {
@@ -110,7 +112,7 @@ TEST(Startup, WithAFullFileEveryStoredValueApplies) {
     EXPECT_EQ(fake.lines[0].caption, "03/30");
     EXPECT_EQ(fake.lines[1].caption, "15:07");
 
-    const FakeDialog& f3 = rig.dialog("Timer Setting");
+    const FakeDialog& f3 = rig.open("Timer Setting");
     const int16_t on[] = {1, 0, 1, 0};
     const char* hours[] = {"6", "7", "23", "1"}; // 07 reads back as 7
     const char* minutes[] = {"30", "5", "59", "2"};
@@ -119,7 +121,7 @@ TEST(Startup, WithAFullFileEveryStoredValueApplies) {
         EXPECT_EQ(f3.text("Text1", n), hours[n]);
         EXPECT_EQ(f3.text("Text2", n), minutes[n]);
     }
-    const FakeDialog& f2 = rig.dialog("Font Setting");
+    const FakeDialog& f2 = rig.open("Font Setting");
     EXPECT_EQ(f2.text("Text2", 1), "10");
     EXPECT_EQ(f2.text("Text1", 1), "h:mm");
 }
@@ -160,10 +162,10 @@ TEST(Startup, HandEditedValuesBeyondWhatControlsHoldNeverCrash) {
     EXPECT_EQ(rig.rini("wx", "wx"), 2147483647);   // and the stored place left alone
     EXPECT_EQ(rig.fake.lines[0].font.size, 12);
     EXPECT_EQ(rig.fake.lines[1].font.size, 12);
-    EXPECT_EQ(rig.dialog("Font Setting").text("Text2", 0), "0");
     // Italic values keep their non-zero meaning.
     EXPECT_TRUE(rig.fake.lines[0].font.italic);
     EXPECT_TRUE(rig.fake.lines[1].font.italic);
+    EXPECT_EQ(rig.open("Font Setting").text("Text2", 0), "0");
 }
 
 } // namespace

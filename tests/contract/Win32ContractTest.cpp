@@ -531,7 +531,7 @@ private:
 };
 
 // --- seams of the Win32 backend alone: the shell's forms of the tray callback, the dialog
-// window made at its first show, and the system's message for a monitor of another scale have
+// window made at once by its creation, and the system's message for a monitor of another scale have
 // no counterpart on the other hosts
 
 // Every form of the shell's callback: version 4's event in the low word and the icon in the
@@ -554,18 +554,22 @@ TEST(Win32Seams, TrayCallbacksBecomeOnePressEach) {
                                                          "tray right", "tray left", "tray right"}));
 }
 
-// A dialog has no window before its first show; the writes made before it show then, in their
-// order, the last of a control's texts standing.
-TEST(Win32Seams, ADialogIsMadeAtItsFirstShowWithTheWritesBefore) {
+// A dialog's window and controls are made, hidden, by its creation, and every write goes
+// straight into them: the controls hold it before the first show.
+TEST(Win32Seams, ADialogIsMadeHiddenAtItsCreationAndTakesTheWritesAtOnce) {
     Win32Host host;
     Backend& b = host.backend();
     b.connect(host.events);
     DialogId dialog = host.createDialog(sample::dialog());
+    HWND window = FindWindowW(nullptr, L"Font Setting");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(IsWindowVisible(window), FALSE);
     b.setControlText(dialog, sample::okButton, "Cancel");
     b.setControlText(dialog, sample::okButton, "OK now");
     b.insertListItem(dialog, sample::fonts, 0, "b");
     b.insertListItem(dialog, sample::fonts, 0, "a");
-    EXPECT_EQ(FindWindowW(nullptr, L"Font Setting"), nullptr);
+    EXPECT_EQ(host.controlText(dialog, sample::okButton), "OK now");
+    EXPECT_EQ(host.listEntries(dialog, sample::fonts), (std::vector<std::string>{"a", "b"}));
     b.showDialog(dialog);
     ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(dialog); }, 5000));
     EXPECT_EQ(host.controlText(dialog, sample::okButton), "OK now");

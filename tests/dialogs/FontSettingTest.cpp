@@ -164,11 +164,11 @@ TEST(FontSetting, AReloadAfterAReopenAndTheCloseBoxLeavesEachLineAsItsBoxSays) {
     // The next minute's refresh reloads the boxes from the file, which holds no italic value.
     rig.fake.setLocalTime({2001, 3, 30, 5, 15, 8, 0});
     rig.tick();
-    const FakeDialog& reloaded = rig.dialog(f2);
-    EXPECT_EQ(reloaded.check("Ch1", 0), 0);
-    EXPECT_EQ(reloaded.check("Ch1", 1), 1);
     EXPECT_FALSE(rig.fake.lines[0].font.italic);
     EXPECT_TRUE(rig.fake.lines[1].font.italic);
+    const FakeDialog& reloaded = rig.open(f2);
+    EXPECT_EQ(reloaded.check("Ch1", 0), 0);
+    EXPECT_EQ(reloaded.check("Ch1", 1), 1);
 }
 
 TEST(FontSetting, OkWritesEveryKey) {
@@ -223,8 +223,11 @@ TEST(FontSetting, AfterTheCloseBoxTheNextRefreshReloadsTheDialogFromTheFile) {
     // The next minute's refresh reads the pattern boxes and so brings the dialog back.
     rig.fake.setLocalTime({2001, 3, 30, 5, 15, 8, 0});
     rig.tick();
-    const FakeDialog& reloaded = rig.dialog(f2);
-    EXPECT_FALSE(reloaded.visible);
+    EXPECT_EQ(rig.fake.dialog(f2), nullptr); // loaded again; no window before it is opened
+    EXPECT_EQ(rig.fake.lines[1].caption, "pm 3:08");
+    EXPECT_EQ(rig.fake.lines[0].font.name, "ms pゴシック");
+    EXPECT_EQ(rig.fake.lines[1].font.name, "times new roman");
+    const FakeDialog& reloaded = rig.open(f2);
     EXPECT_EQ(reloaded.text("Text2", 0), "9");
     EXPECT_EQ(reloaded.text("Text2", 1), "16");
     EXPECT_EQ(reloaded.text("Text1", 0), "yy/mm/dd(aaa)");
@@ -237,9 +240,6 @@ TEST(FontSetting, AfterTheCloseBoxTheNextRefreshReloadsTheDialogFromTheFile) {
             (std::vector<std::string>{"Arial", "Courier New", "ms pゴシック", "Times New Roman"}));
         EXPECT_EQ(selectionOf(reloaded, i), -1);
     }
-    EXPECT_EQ(rig.fake.lines[1].caption, "pm 3:08");
-    EXPECT_EQ(rig.fake.lines[0].font.name, "ms pゴシック");
-    EXPECT_EQ(rig.fake.lines[1].font.name, "times new roman");
 }
 
 TEST(FontSetting, AReloadAfterTheCloseBoxTakesWhatOkLastCommitted) {

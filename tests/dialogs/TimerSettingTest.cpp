@@ -11,7 +11,7 @@ constexpr const char* f3 = "Timer Setting";
 TEST(TimerSetting, HasTheDesignedLayout) {
     ClockRig rig;
     rig.start();
-    const DialogLayout& layout = rig.dialog(f3).layout;
+    const DialogLayout& layout = rig.open(f3).layout;
     EXPECT_EQ(layout.clientWidth, 3270);
     EXPECT_EQ(layout.clientHeight, 5070);
     EXPECT_TRUE(layout.keepOutOfTaskbar);
@@ -56,7 +56,7 @@ TEST(TimerSetting, OkSavesTheBoxesAsTyped) {
     ClockRig next;
     next.writeFile(rig.fileText());
     next.start();
-    EXPECT_EQ(next.dialog(f3).text("Text1", 1), "6");
+    EXPECT_EQ(next.open(f3).text("Text1", 1), "6");
 }
 
 TEST(TimerSetting, CancelPutsBackTheBoxesOfTheLastOpening) {
@@ -119,12 +119,11 @@ TEST(TimerSetting, TheCloseBoxDropsTheEditsAndTheNextReadReloadsTheFile) {
     rig.fake.setLocalTime({2001, 3, 30, 5, 15, 8, 0});
     rig.tick();
     EXPECT_TRUE(rig.fake.messages.empty());
-    const FakeDialog& d = rig.dialog(f3);
-    EXPECT_FALSE(d.visible);
-    EXPECT_EQ(d.text("Text2", 0), "9");
+    EXPECT_EQ(rig.fake.dialog(f3), nullptr); // loaded again; no window before it is opened
     rig.fake.setLocalTime({2001, 3, 30, 5, 15, 9, 0});
     rig.tick();
     EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{"Get on 15:09 by Timer 1"});
+    EXPECT_EQ(rig.open(f3).text("Text2", 0), "9");
 }
 
 } // namespace

@@ -33,6 +33,15 @@ struct Sample {
     DialogForm form{forms, sampleLayout()};
     std::vector<std::string> events;
 
+    // Whatever a real host would not have taken fails the test that did it.
+    ~Sample() {
+        for (const std::string& v : fake.violations) {
+            ADD_FAILURE() << "host contract broken: " << v;
+        }
+    }
+    Sample(const Sample&) = delete;
+    Sample& operator=(const Sample&) = delete;
+
     Sample() {
         form.onLoad = [this] {
             events.push_back("load");
@@ -63,9 +72,55 @@ TEST(DialogForm, ComesIntoBeingAtFirstTouchAndLoadsFirst) {
     // The touch reads the text that the load step wrote: Load ran before it completed.
     EXPECT_EQ(s.form.textBox("Text1", 0).text(), "loaded");
     EXPECT_EQ(s.events, (std::vector<std::string>{"load", "change loaded"}));
-    ASSERT_NE(s.fake.dialog("Sample"), nullptr);
-    EXPECT_FALSE(s.fake.dialog("Sample")->visible);
-    EXPECT_EQ(s.fake.dialog("Sample")->text("Text1", 0), "loaded");
+    // In being, but the host's window waits for the first show.
+    EXPECT_TRUE(s.form.inBeing());
+    EXPECT_EQ(s.fake.dialog("Sample"), nullptr);
+}
+
+// The host's window is made at the first show and shows every value written before it, a
+// list's entries in their order, with no selection; the close box destroys it, and the writes
+// after that make a fresh dialog whose next show has a fresh window.
+TEST(DialogForm, TheFirstShowMakesTheHostsWindowWithEveryValueWrittenBefore) {
+    Sample s;
+    s.form.textBox("Text2", 0).setText("a\nb");
+    s.form.checkBox("Check1", 0).setValue(2);
+    ListBox& list = s.form.listBox("List1", 0);
+    for (const char* name : {"times", "Arial", "courier"}) {
+        list.addItem(name);
+    }
+    list.clearSelection();
+    EXPECT_EQ(s.fake.dialog("Sample"), nullptr);
+    EXPECT_TRUE(s.fake.log.empty());
+
+    s.events.clear();
+    s.form.show();
+    const FakeDialog* shown = s.fake.dialog("Sample");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->visible);
+    EXPECT_EQ(shown->text("Text1", 0), "loaded");
+    EXPECT_EQ(shown->text("Text2", 0), "a\r\nb");
+    EXPECT_EQ(shown->check("Check1", 0), 2);
+    EXPECT_EQ(shown->list("List1", 0), (std::vector<std::string>{"Arial", "courier", "times"}));
+    EXPECT_EQ(shown->selections[static_cast<size_t>(shown->control("List1", 0))], -1);
+    EXPECT_TRUE(s.events.empty()) << "the window's filling echoes nothing";
+
+    s.fake.pick("Sample", "List1", 0, "courier");
+    s.fake.pressClose("Sample");
+    EXPECT_EQ(s.fake.dialog("Sample"), nullptr);
+    s.events.clear();
+    s.form.checkBox("Check1", 0).setValue(1);
+    list.addItem("b");
+    EXPECT_EQ(s.events, (std::vector<std::string>{"load", "change loaded", "click 1"}));
+    EXPECT_EQ(s.fake.dialog("Sample"), nullptr);
+    s.form.show();
+    shown = s.fake.dialog("Sample");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->check("Check1", 0), 1);
+    EXPECT_EQ(shown->text("Text2", 0), "");
+    EXPECT_EQ(shown->list("List1", 0), std::vector<std::string>{"b"});
+    EXPECT_EQ(shown->selections[static_cast<size_t>(shown->control("List1", 0))], -1);
+    EXPECT_EQ(s.fake.log,
+              (std::vector<std::string>{"create Sample", "destroy Sample", "create Sample"}));
 }
 
 TEST(DialogForm, CloseBoxDestroysAndTheNextTouchReloadsFromTheDesign) {
@@ -112,10 +167,10 @@ TEST(DialogForm, SortedListAndEscPressTheCancelButton) {
         list.addItem(name);
     }
     EXPECT_EQ(list.items(), (std::vector<std::string>{"Arial", "arial", "courier", "times"}));
-    EXPECT_EQ(s.fake.dialog("Sample")->list("List1", 0), list.items());
     EXPECT_EQ(list.text(), "");
 
     s.form.show();
+    EXPECT_EQ(s.fake.dialog("Sample")->list("List1", 0), list.items());
     s.events.clear();
     s.fake.pick("Sample", "List1", 0, "courier");
     s.fake.pressEscape("Sample");

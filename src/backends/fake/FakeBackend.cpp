@@ -576,7 +576,9 @@ void FakeBackend::messageBox(std::string_view text, std::string_view title,
 
 std::optional<Colour> FakeBackend::chooseColour(DialogId owner, Colour initial,
                                                 CustomColours& custom) {
-    called("chooseColour");
+    if (made(owner, "chooseColour") == nullptr) {
+        return std::nullopt;
+    }
     colourRequests.push_back({owner, initial, custom});
     std::function<std::optional<int32_t>(CustomColours&)> answer = [](CustomColours&) {
         return std::optional<int32_t>();
@@ -641,16 +643,33 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
     return id;
 }
 
+FakeDialog* FakeBackend::made(DialogId dialog, std::string_view what) {
+    called(what);
+    auto found = dialogs.find(dialog);
+    if (found == dialogs.end()) {
+        violations.push_back(std::string(what) + " on dialog " + std::to_string(dialog) +
+                             ", which the host has not made");
+        return nullptr;
+    }
+    return &found->second;
+}
+
 void FakeBackend::destroyDialog(DialogId dialog) {
-    called("destroyDialog");
+    FakeDialog* d = made(dialog, "destroyDialog");
+    if (d == nullptr) {
+        return;
+    }
     giveFocusBack(dialog);
-    log.push_back("destroy " + std::string(dialogs.at(dialog).layout.caption));
+    log.push_back("destroy " + std::string(d->layout.caption));
     dialogs.erase(dialog);
 }
 
 void FakeBackend::showDialog(DialogId dialog) {
-    called("showDialog");
-    FakeDialog& d = dialogs.at(dialog);
+    FakeDialog* shown = made(dialog, "showDialog");
+    if (shown == nullptr) {
+        return;
+    }
+    FakeDialog& d = *shown;
     d.visible = true;
     ++d.shownCount;
     if (focusedDialog != dialog) {
@@ -663,8 +682,11 @@ void FakeBackend::showDialog(DialogId dialog) {
 }
 
 void FakeBackend::hideDialog(DialogId dialog) {
-    called("hideDialog");
-    dialogs.at(dialog).visible = false;
+    FakeDialog* d = made(dialog, "hideDialog");
+    if (d == nullptr) {
+        return;
+    }
+    d->visible = false;
     giveFocusBack(dialog);
 }
 
@@ -706,20 +728,23 @@ void FakeBackend::pressTab(std::string_view dialog) {
 }
 
 Geometry FakeBackend::dialogFrame(DialogId dialog) {
-    called("dialogFrame");
-    return dialogs.at(dialog).frame;
+    FakeDialog* d = made(dialog, "dialogFrame");
+    return d != nullptr ? d->frame : Geometry{};
 }
 
 void FakeBackend::placeDialog(DialogId dialog, int32_t left, int32_t top) {
-    called("placeDialog");
-    Geometry& frame = dialogs.at(dialog).frame;
-    frame.left = left;
-    frame.top = top;
+    if (FakeDialog* d = made(dialog, "placeDialog")) {
+        d->frame.left = left;
+        d->frame.top = top;
+    }
 }
 
 void FakeBackend::setControlText(DialogId dialog, int control, std::string_view text) {
-    called("setControlText");
-    FakeDialog& d = dialogs.at(dialog);
+    FakeDialog* written = made(dialog, "setControlText");
+    if (written == nullptr) {
+        return;
+    }
+    FakeDialog& d = *written;
     std::string& shown = d.texts.at(static_cast<size_t>(control));
     shown.clear();
     // A multi-line box holds its lines with CRLF, and reports them so.
@@ -735,8 +760,11 @@ void FakeBackend::setControlText(DialogId dialog, int control, std::string_view 
 }
 
 void FakeBackend::setControlCheck(DialogId dialog, int control, int16_t value) {
-    called("setControlCheck");
-    dialogs.at(dialog).checks.at(static_cast<size_t>(control)) = value;
+    FakeDialog* d = made(dialog, "setControlCheck");
+    if (d == nullptr) {
+        return;
+    }
+    d->checks.at(static_cast<size_t>(control)) = value;
     if (echo) {
         sink->checkClicked(dialog, control, value);
     }
@@ -744,8 +772,11 @@ void FakeBackend::setControlCheck(DialogId dialog, int control, int16_t value) {
 
 void FakeBackend::insertListItem(DialogId dialog, int control, int position,
                                  std::string_view item) {
-    called("insertListItem");
-    FakeDialog& d = dialogs.at(dialog);
+    FakeDialog* written = made(dialog, "insertListItem");
+    if (written == nullptr) {
+        return;
+    }
+    FakeDialog& d = *written;
     auto& entries = d.lists.at(static_cast<size_t>(control));
     entries.insert(entries.begin() + position, std::string(item));
     // The selection stays on its entry, which moves down; a real list reports that as a pick.
@@ -759,8 +790,11 @@ void FakeBackend::insertListItem(DialogId dialog, int control, int position,
 }
 
 void FakeBackend::clearListSelection(DialogId dialog, int control) {
-    called("clearListSelection");
-    dialogs.at(dialog).selections.at(static_cast<size_t>(control)) = -1;
+    FakeDialog* d = made(dialog, "clearListSelection");
+    if (d == nullptr) {
+        return;
+    }
+    d->selections.at(static_cast<size_t>(control)) = -1;
     if (echo) {
         sink->listPicked(dialog, control, -1);
     }

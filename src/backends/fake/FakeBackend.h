@@ -72,11 +72,12 @@ struct FakeDialog {
 // It is as strict as a real host. In echo mode (the default) it reports every write back as an
 // edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
 // moves the selection, a size as a user resize and a place as a system move. And it records as
-// a violation what a real host would not take: a user's action in a dialog whose colour dialog
-// is open, any call after the end of the program, an event or a timer still due once the event
-// that ended it has returned (until then, events already on their way still come, as from a
-// real queue), more than one repaint of the lines in one handler, and a body image that does
-// not fill the window less its 4-pixel frame.
+// a violation what a real host would not take: a call on a dialog window it has not made or
+// has destroyed, a user's action in a dialog whose colour dialog is open, any call after the
+// end of the program, an event or a timer still due once the event that ended it has returned
+// (until then, events already on their way still come, as from a real queue), more than one
+// repaint of the lines in one handler, and a body image that does not fill the window less its
+// 4-pixel frame.
 class FakeBackend final : public Backend {
 public:
     FakeBackend();
@@ -126,7 +127,8 @@ public:
     void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs);
     bool sizingNow() const { return sizing; }
     void closeClock();
-    // The live dialog with this caption, or none when it is not in being.
+    // The dialog window with this caption, or none when it is not made: before the forms layer
+    // first shows the dialog, and after the dialog is destroyed.
     const FakeDialog* dialog(std::string_view caption) const;
     // Whether the user can reach the dialog: it is shown, and no colour dialog it owns is open.
     // An action on one that is not is a violation and reaches no handler.
@@ -249,6 +251,8 @@ private:
     // A modal call: what the program repaints before and after it are separate repaints.
     void modal(const std::function<void()>& inside);
     bool multiLine(const FakeDialog& d, int control) const;
+    // The dialog's window, or null with a violation for what was asked of one not made.
+    FakeDialog* made(DialogId dialog, std::string_view what);
     std::pair<DialogId, FakeDialog*> find(std::string_view caption);
     // False, with a violation for what the user did, while the dialog's colour dialog is open.
     bool reachable(DialogId dialog, std::string_view what);

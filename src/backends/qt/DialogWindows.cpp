@@ -238,51 +238,19 @@ void DialogWindow::closeEvent(QCloseEvent* event) {
 }
 
 DialogWindows::~DialogWindows() {
-    for (auto& [id, dialog] : dialogs) {
-        delete dialog.window;
+    for (auto& [id, window] : dialogs) {
+        delete window;
     }
 }
 
-DialogWindow* DialogWindows::made(DialogId dialog) {
+DialogWindow* DialogWindows::find(DialogId dialog) const {
     auto found = dialogs.find(dialog);
-    if (found == dialogs.end()) {
-        return nullptr;
-    }
-    Dialog& entry = found->second;
-    if (entry.window == nullptr) {
-        entry.window = new DialogWindow(sink, dialog, entry.layout, owner);
-        for (const PendingWrite& pending : entry.pending) {
-            pending.write(*entry.window);
-        }
-        entry.pending = {};
-    }
-    return entry.window;
-}
-
-void DialogWindows::write(DialogId dialog, PendingWrite write) {
-    auto found = dialogs.find(dialog);
-    if (found == dialogs.end()) {
-        return;
-    }
-    Dialog& entry = found->second;
-    if (entry.window != nullptr) {
-        write.write(*entry.window);
-        return;
-    }
-    if (write.lastWins) {
-        for (PendingWrite& earlier : entry.pending) {
-            if (earlier.lastWins && earlier.control == write.control) {
-                earlier = std::move(write);
-                return;
-            }
-        }
-    }
-    entry.pending.push_back(std::move(write));
+    return found != dialogs.end() ? found->second : nullptr;
 }
 
 DialogId DialogWindows::create(const DialogLayout& layout) {
     DialogId id = ++lastId;
-    dialogs[id].layout = layout;
+    dialogs[id] = new DialogWindow(sink, id, layout, owner);
     return id;
 }
 
@@ -291,18 +259,16 @@ void DialogWindows::destroy(DialogId dialog) {
     if (found == dialogs.end()) {
         return;
     }
-    DialogWindow* window = found->second.window;
+    DialogWindow* window = found->second;
     dialogs.erase(found);
-    if (window != nullptr) {
-        window->hide();
-        // Its close event may still be on the stack.
-        window->deleteLater();
-        returnFocus();
-    }
+    window->hide();
+    // Its close event may still be on the stack.
+    window->deleteLater();
+    returnFocus();
 }
 
 void DialogWindows::show(DialogId dialog) {
-    if (DialogWindow* window = made(dialog)) {
+    if (DialogWindow* window = find(dialog)) {
         if (unsigned long other = otherProgramsFocus()) {
             focusBefore = other;
         }
@@ -312,21 +278,15 @@ void DialogWindows::show(DialogId dialog) {
     }
 }
 
-DialogWindow* DialogWindows::existing(DialogId dialog) const {
-    auto found = dialogs.find(dialog);
-    return found != dialogs.end() ? found->second.window : nullptr;
-}
-
 void DialogWindows::hide(DialogId dialog) {
-    // A dialog never shown has nothing to hide.
-    if (DialogWindow* window = existing(dialog)) {
+    if (DialogWindow* window = find(dialog)) {
         window->hide();
         returnFocus();
     }
 }
 
 Geometry DialogWindows::frame(DialogId dialog) {
-    DialogWindow* window = made(dialog);
+    DialogWindow* window = find(dialog);
     if (window == nullptr) {
         return {};
     }
@@ -341,15 +301,15 @@ Geometry DialogWindows::frame(DialogId dialog) {
 }
 
 void DialogWindows::place(DialogId dialog, int32_t left, int32_t top) {
-    if (DialogWindow* window = made(dialog)) {
+    if (DialogWindow* window = find(dialog)) {
         // A top-level widget's place is its frame's.
         window->move(left, top);
     }
 }
 
 void DialogWindows::returnFocus() {
-    for (const auto& [id, dialog] : dialogs) {
-        if (dialog.window != nullptr && dialog.window->isVisible()) {
+    for (const auto& [id, window] : dialogs) {
+        if (window->isVisible()) {
             return;
         }
     }
@@ -364,32 +324,31 @@ void DialogWindows::returnFocus() {
 }
 
 void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {
-    write(dialog, {control, true, [control, text = std::string(text)](DialogWindow& window) {
-                       window.setText(control, text);
-                   }});
+    if (DialogWindow* window = find(dialog)) {
+        window->setText(control, text);
+    }
 }
 
 void DialogWindows::setCheck(DialogId dialog, int control, int16_t value) {
-    write(dialog, {control, true,
-                   [control, value](DialogWindow& window) { window.setCheck(control, value); }});
+    if (DialogWindow* window = find(dialog)) {
+        window->setCheck(control, value);
+    }
 }
 
 void DialogWindows::insertItem(DialogId dialog, int control, int position, std::string_view item) {
-    write(dialog,
-          {control, false, [control, position, item = std::string(item)](DialogWindow& window) {
-               window.insertItem(control, position, item);
-           }});
+    if (DialogWindow* window = find(dialog)) {
+        window->insertItem(control, position, item);
+    }
 }
 
 void DialogWindows::clearSelection(DialogId dialog, int control) {
-    // A list never shown has no selection to clear.
-    if (DialogWindow* window = existing(dialog)) {
+    if (DialogWindow* window = find(dialog)) {
         window->clearSelection(control);
     }
 }
 
 QWidget* DialogWindows::window(DialogId dialog) {
-    return made(dialog);
+    return find(dialog);
 }
 
 } // namespace dorvinex

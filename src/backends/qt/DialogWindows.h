@@ -4,10 +4,8 @@
 #include "forms/Backend.h"
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string_view>
-#include <vector>
 
 class QWidget;
 
@@ -16,8 +14,8 @@ namespace dorvinex {
 class DialogWindow;
 
 // The dialog windows made from layouts, with native widgets, owned by the clock window. A
-// dialog's window and widgets are made when it is first shown; the writes before that are kept
-// and played back in their order then, so a dialog that is never opened costs no widgets.
+// dialog's window and widgets are made, hidden, when it is created: the forms layer creates it
+// at its first show and fills its controls before showing it.
 class DialogWindows {
 public:
     DialogWindows(EventSink& events, QWidget* clockWindow) : sink(events), owner(clockWindow) {}
@@ -41,26 +39,7 @@ public:
     QWidget* window(DialogId dialog);
 
 private:
-    using Write = std::function<void(DialogWindow&)>;
-    // A write kept for the window to come. A control's text or check is a value, and the last
-    // write of it stands for all before: a dialog written to often and never shown keeps one
-    // write a control.
-    struct PendingWrite {
-        int control = 0;
-        bool lastWins = false;
-        Write write;
-    };
-    struct Dialog {
-        DialogLayout layout;
-        std::vector<PendingWrite> pending; // the writes made before the window was
-        DialogWindow* window = nullptr;
-    };
-
-    // The dialog's window, made now if it is not yet; null for a dialog not in being.
-    DialogWindow* made(DialogId dialog);
-    // The dialog's window if it is made already.
-    DialogWindow* existing(DialogId dialog) const;
-    void write(DialogId dialog, PendingWrite write);
+    DialogWindow* find(DialogId dialog) const;
     // After a dialog has gone from the screen: the keyboard goes back to the program that had
     // it before the dialogs took it, once none of them is shown.
     void returnFocus();
@@ -70,7 +49,7 @@ private:
     DialogId lastId = 0;
     // The other program's window that held the keyboard focus when a dialog was shown.
     unsigned long focusBefore = 0;
-    std::map<DialogId, Dialog> dialogs;
+    std::map<DialogId, DialogWindow*> dialogs;
 };
 
 } // namespace dorvinex

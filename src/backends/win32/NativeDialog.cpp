@@ -84,7 +84,9 @@ void fitToCaption(HWND label, HFONT font, std::string_view caption) {
 } // namespace
 
 NativeDialog::NativeDialog(DialogId id, DialogLayout design, HWND owner, BackendEvents* sink)
-    : dialogId(id), layout(std::move(design)), ownerWindow(owner), events(sink) {}
+    : dialogId(id), layout(std::move(design)), ownerWindow(owner), events(sink) {
+    build();
+}
 
 void NativeDialog::build() {
     std::wstring title = utf8ToWide(layout.caption);
@@ -104,10 +106,6 @@ void NativeDialog::build() {
     }
     // Laid out once the window exists, at the resolution of the monitor it was born on.
     layOut(dpiOf(handle()));
-    for (const PendingWrite& write : pending) {
-        apply(write);
-    }
-    pending = {};
 }
 
 void NativeDialog::layOut(UINT dpi) {
@@ -163,9 +161,6 @@ HWND NativeDialog::controlWindow(int control) const {
 }
 
 void NativeDialog::show() {
-    if (!made()) {
-        build();
-    }
     if (IsWindowVisible(handle()) == FALSE) {
         HWND foreground = GetForegroundWindow();
         keyboardBefore = foreground != handle() ? foreground : nullptr;
@@ -175,7 +170,7 @@ void NativeDialog::show() {
 }
 
 void NativeDialog::hide() {
-    if (!made() || IsWindowVisible(handle()) == FALSE) {
+    if (IsWindowVisible(handle()) == FALSE) {
         return;
     }
     // Handed back before the hide, or the system would give the activation to the dialog's
@@ -188,11 +183,6 @@ void NativeDialog::hide() {
 }
 
 Geometry NativeDialog::frame() {
-    // Asked right before the first show, to place the dialog: the window is made now so that
-    // its frame is the one it will show with.
-    if (!made()) {
-        build();
-    }
     RECT outer{};
     GetWindowRect(handle(), &outer);
     Point place = MonitorMap::ofDesktop().toLogical({outer.left, outer.top});
@@ -202,65 +192,32 @@ Geometry NativeDialog::frame() {
 }
 
 void NativeDialog::place(int32_t left, int32_t top) {
-    if (!made()) {
-        build();
-    }
     POINT device = MonitorMap::ofDesktop().toDevice({left, top});
     SetWindowPos(handle(), nullptr, device.x, device.y, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void NativeDialog::keep(PendingWrite write) {
-    if (made()) {
-        apply(write);
-        return;
-    }
-    if (write.kind != PendingWrite::Kind::item) {
-        for (PendingWrite& earlier : pending) {
-            if (earlier.kind == write.kind && earlier.control == write.control) {
-                earlier = std::move(write);
-                return;
-            }
-        }
-    }
-    pending.push_back(std::move(write));
-}
-
-void NativeDialog::apply(const PendingWrite& write) {
-    HWND window = controlWindow(write.control);
-    if (window == nullptr) {
-        return;
-    }
-    switch (write.kind) {
-    case PendingWrite::Kind::text:
-        SetWindowTextW(window, captionForDrawing(write.text).c_str());
-        break;
-    case PendingWrite::Kind::check:
-        SendMessageW(window, BM_SETCHECK, static_cast<WPARAM>(write.number), 0);
-        break;
-    case PendingWrite::Kind::item: {
-        std::wstring text = utf8ToWide(write.text);
-        SendMessageW(window, LB_INSERTSTRING, static_cast<WPARAM>(write.number),
-                     reinterpret_cast<LPARAM>(text.c_str()));
-        break;
-    }
-    }
-}
-
 void NativeDialog::setText(int control, std::string_view text) {
-    keep({PendingWrite::Kind::text, control, std::string(text), 0});
+    if (HWND window = controlWindow(control); window != nullptr) {
+        SetWindowTextW(window, captionForDrawing(text).c_str());
+    }
 }
 
 void NativeDialog::setCheck(int control, int16_t value) {
-    keep({PendingWrite::Kind::check, control, {}, value});
+    if (HWND window = controlWindow(control); window != nullptr) {
+        SendMessageW(window, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+    }
 }
 
 void NativeDialog::insertItem(int control, int position, std::string_view item) {
-    keep({PendingWrite::Kind::item, control, std::string(item), position});
+    if (HWND window = controlWindow(control); window != nullptr) {
+        std::wstring text = utf8ToWide(item);
+        SendMessageW(window, LB_INSERTSTRING, static_cast<WPARAM>(position),
+                     reinterpret_cast<LPARAM>(text.c_str()));
+    }
 }
 
 void NativeDialog::clearSelection(int control) {
-    // A list never shown has no selection to clear.
     if (HWND window = controlWindow(control); window != nullptr) {
         SendMessageW(window, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }

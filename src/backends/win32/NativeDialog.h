@@ -4,7 +4,6 @@
 #include "backends/win32/WindowBase.h"
 #include "forms/Backend.h"
 
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +11,8 @@ namespace dorvinex::win32 {
 
 // One of the program's dialogs as a native window: a fixed border with a close box, its native
 // controls made from the layout's table, modeless and owned by the clock window. The window
-// and its controls are made at the first show; the writes before it are kept and played back
-// then, so a dialog that is never opened costs no windows. The main loop gives it its keyboard
+// and its controls are made, hidden, with the object: the forms layer makes it at the dialog's
+// first show and fills its controls before showing it. The main loop gives it its keyboard
 // messages through IsDialogMessageW.
 class NativeDialog final : public WindowBase {
 public:
@@ -23,8 +22,7 @@ public:
     // dialog is hidden.
     void show();
     void hide();
-    // The outer place and size, border and title bar included, in logical pixels; the window
-    // is made if it was not yet.
+    // The outer place and size, border and title bar included, in logical pixels.
     Geometry frame();
     void place(int32_t left, int32_t top);
     // Reports nothing more.
@@ -39,19 +37,8 @@ public:
     bool translate(MSG& message);
 
 private:
-    // A write kept for the window to come. A control's text or check is a value, so the last
-    // write of it stands for every earlier one; list entries are kept in their order.
-    struct PendingWrite {
-        enum class Kind { text, check, item } kind;
-        int control = 0;
-        std::string text;
-        int number = 0; // the check's value, or the entry's position
-    };
-
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void build();
-    void apply(const PendingWrite& write);
-    void keep(PendingWrite write);
     // Sizes the window's client area and places every control from the layout, with the
     // fonts made for that resolution.
     void layOut(UINT dpi);
@@ -63,7 +50,6 @@ private:
     DialogLayout layout;
     HWND ownerWindow;
     BackendEvents* events;
-    std::vector<PendingWrite> pending;
     std::vector<HWND> controls;
     OwnedFont dialogFont;
     std::vector<OwnedFont> captionFonts; // by control, empty for the dialog's own font

@@ -81,6 +81,13 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     wrong.width = 126;
     wrong.height = 53;
     fake.showBody(wrong); // the body is 127 x 53 in that window
+    DialogLayout layout;
+    layout.caption = "Gone";
+    layout.controls = {control(ControlKind::textBox, "Text1", 0, "", -1, {})};
+    DialogId gone = fake.createDialog(layout);
+    fake.destroyDialog(gone);
+    fake.setControlText(gone, 0, "late"); // destroyed
+    fake.showDialog(gone + 1);            // never made
     std::array<LineView, 2> lines;
     fake.pressClock(MouseButton::left); // no handler: just an event of its own
     fake.startTimer(3, 100);
@@ -90,6 +97,8 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     EXPECT_EQ(fake.violations,
               (std::vector<std::string>{"a body image of 126 x 53 in a window of 135 x 61 at "
                                         "scale 1.000000",
+                                        "setControlText on dialog 1, which the host has not made",
+                                        "showDialog on dialog 2, which the host has not made",
                                         "showLines after the end of the program",
                                         "timer 3 runs after the end"}));
 }
