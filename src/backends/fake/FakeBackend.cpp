@@ -300,12 +300,15 @@ FakeDialog* FakeBackend::reach(std::string_view caption, std::string_view what) 
     return d;
 }
 
-int FakeBackend::controlOf(const FakeDialog& d, std::string_view name, int index,
+int FakeBackend::controlOf(const FakeDialog* d, std::string_view name, int index,
                            std::string_view what) {
-    int at = d.layout.find(name, index);
+    if (d == nullptr) {
+        return -1;
+    }
+    int at = d->layout.find(name, index);
     if (at < 0) {
         violations.push_back(std::string(what) + " in " + std::string(name) + " " +
-                             std::to_string(index) + " of " + std::string(d.layout.caption) +
+                             std::to_string(index) + " of " + std::string(d->layout.caption) +
                              ", which it does not hold");
     }
     return at;
@@ -360,7 +363,7 @@ void FakeBackend::type(std::string_view dialog, std::string_view control, int in
                        std::string text) {
     drive([&] {
         FakeDialog* d = reach(dialog, "typing");
-        int at = d != nullptr ? controlOf(*d, control, index, "typing") : -1;
+        int at = controlOf(d, control, index, "typing");
         if (at < 0) {
             return;
         }
@@ -377,7 +380,7 @@ void FakeBackend::typeKeys(std::string_view dialog, std::string_view control, in
             ++n;
         }
         const FakeDialog* d = inBeing(dialog, "typing");
-        int at = d != nullptr ? controlOf(*d, control, index, "typing") : -1;
+        int at = controlOf(d, control, index, "typing");
         if (at < 0) {
             return;
         }
@@ -389,7 +392,7 @@ void FakeBackend::typeKeys(std::string_view dialog, std::string_view control, in
 
 void FakeBackend::pressEnter(std::string_view dialog, std::string_view control, int index) {
     const FakeDialog* d = inBeing(dialog, "Enter");
-    int at = d != nullptr ? controlOf(*d, control, index, "Enter") : -1;
+    int at = controlOf(d, control, index, "Enter");
     if (at >= 0 && multiLine(*d, at)) {
         type(dialog, control, index, d->texts[static_cast<size_t>(at)] + "\r\n");
     }
@@ -398,7 +401,7 @@ void FakeBackend::pressEnter(std::string_view dialog, std::string_view control, 
 void FakeBackend::click(std::string_view dialog, std::string_view control, int index) {
     drive([&] {
         FakeDialog* d = reach(dialog, "a click");
-        int at = d != nullptr ? controlOf(*d, control, index, "a click") : -1;
+        int at = controlOf(d, control, index, "a click");
         if (at < 0) {
             return;
         }
@@ -418,7 +421,7 @@ void FakeBackend::pick(std::string_view dialog, std::string_view control, int in
                        std::string_view item) {
     drive([&] {
         FakeDialog* d = reach(dialog, "a pick");
-        int at = d != nullptr ? controlOf(*d, control, index, "a pick") : -1;
+        int at = controlOf(d, control, index, "a pick");
         if (at < 0) {
             return;
         }

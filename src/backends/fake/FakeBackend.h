@@ -257,8 +257,9 @@ private:
     // inBeing when it is not in being, reach also when it is hidden or its colour dialog is open.
     FakeDialog* inBeing(std::string_view caption, std::string_view what);
     FakeDialog* reach(std::string_view caption, std::string_view what);
-    // The control a test names, or -1 with a violation when the dialog does not hold it.
-    int controlOf(const FakeDialog& d, std::string_view name, int index, std::string_view what);
+    // The control a test names, or -1: with a violation when the dialog does not hold it, and
+    // without one for no dialog, whose violation is recorded already.
+    int controlOf(const FakeDialog* d, std::string_view name, int index, std::string_view what);
     // The dialog a call of the program names, or none with a violation when it is not in being
     // or, given a control, has no such control.
     FakeDialog* live(DialogId dialog, std::string_view call);
