@@ -273,8 +273,8 @@ bool isLeapYear(int year) {
     return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
 }
 
-// The fields as the tables may use them: a host that broke the moment's ranges still never
-// reads outside a table.
+// The fields as the tables use them. A moment outside its ranges is a broken host, which stops
+// here before any table is read outside its bounds.
 struct Fields {
     int monthIndex; // 0..11
     int weekday;    // 0..6
@@ -290,8 +290,8 @@ Fields fieldsOf(const Moment& moment) {
     STOP_IF(moment.minute < 0 || moment.minute > 59);
     STOP_IF(moment.second < 0 || moment.second > 60); // 60 during a leap second on some hosts
     Fields fields{};
-    fields.monthIndex = std::clamp(moment.month, 1, 12) - 1;
-    fields.weekday = std::clamp(moment.weekday, 0, 6);
+    fields.monthIndex = moment.month - 1;
+    fields.weekday = moment.weekday;
     bool leapDay = fields.monthIndex >= 2 && isLeapYear(moment.year);
     fields.dayOfYear =
         daysBeforeMonth[static_cast<size_t>(fields.monthIndex)] + moment.day + (leapDay ? 1 : 0);
