@@ -4,12 +4,13 @@
 // clock's share alone (its handlers, the forms layer, the renderer); a real host adds its own.
 
 #include "NullBackend.h"
+#include "base/Check.h"
 #include "clock/Clock.h"
 #include "settings/Settings.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cassert>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -37,13 +38,10 @@ struct StartedClock {
 
     // Fires Timer1, the only timer running at this period.
     void tick() {
-        for (const auto& [timer, period] : host.runningTimers) {
-            if (period == tickPeriodMs) {
-                host.events->timerFired(timer);
-                return;
-            }
-        }
-        assert(false && "the clock's tick is not running");
+        auto running = std::find_if(host.runningTimers.begin(), host.runningTimers.end(),
+                                    [](const auto& timer) { return timer.second == tickPeriodMs; });
+        STOP_IF(running == host.runningTimers.end()); // the clock's tick is not running
+        host.events->timerFired(running->first);
     }
 };
 

@@ -3,14 +3,16 @@ cmake_minimum_required(VERSION 3.25)
 # -DSOURCE_DIR=<src> -DPROGRAMS_DIR=<programs>. Each folder below lists the folders whose
 # headers it may include; a folder it does not name is against the layer order.
 #
-#   the core            settings (+ posix/, win32/), numbers, face, alarms: each other only
+#   the base            base: itself only; every folder below may use it
+#   the core            settings (+ posix/, win32/), numbers, face, alarms: each other and base
 #   the forms layer     forms: the core
 #   the dialogs         dialogs: forms and the core
 #   the clock           clock: dialogs, forms and the core
 #   the backends        backends/fake, backends/qt, backends/win32: forms and the core
 #   the programs        programs/linux, programs/windows: everything, the only place a backend
 #                       meets the clock
-set(core settings numbers face alarms)
+set(core base settings numbers face alarms)
+set(allowed_base base)
 set(allowed_settings ${core})
 set(allowed_settings/posix ${core})
 set(allowed_settings/win32 ${core} settings/win32)
@@ -45,7 +47,7 @@ function(check_folder root layer allowed)
   set(failed "${failed}" PARENT_SCOPE)
 endfunction()
 
-foreach(layer settings settings/posix settings/win32 numbers face alarms forms dialogs clock
+foreach(layer base settings settings/posix settings/win32 numbers face alarms forms dialogs clock
               backends/fake backends/qt backends/win32)
   check_folder("${SOURCE_DIR}" "${layer}" "${allowed_${layer}}")
 endforeach()

@@ -57,10 +57,13 @@ struct ClockRig {
         fake.pressTray(MouseButton::right);
     }
 
+    // The dialog with this caption; a test that names one not in being fails, and reads an
+    // empty dialog instead.
     const FakeDialog& dialog(const char* caption) const {
+        static const FakeDialog none;
         const FakeDialog* d = fake.dialog(caption);
         EXPECT_NE(d, nullptr) << caption << " is not in being";
-        return *d;
+        return d != nullptr ? *d : none;
     }
     // Opens the dialog through its menu entry, as the user does, and gives what it then shows;
     // the host has no window for a dialog before its first show.

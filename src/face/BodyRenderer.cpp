@@ -1,7 +1,8 @@
 #include "face/BodyRenderer.h"
 
+#include "base/Check.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 
 namespace dorvinex {
@@ -72,9 +73,19 @@ void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImag
     BodyRenderer(map).render(sx, sy, body, back, out, scale);
 }
 
+// The map stays unchanged, so its cells are checked once here: a check per sampled pixel would
+// cost a new size a fifth more.
+BodyRenderer::BodyRenderer(const BodyMap& skin) : map(&skin) {
+    for (const auto& row : skin) {
+        for (int32_t v : row) {
+            STOP_IF(v < 0 || v > faceCell);
+        }
+    }
+}
+
 void BodyRenderer::render(int logicalSx, int logicalSy, Rgb body, Rgb back, BodyImage& out,
                           double scale) {
-    assert(logicalSx > 0 && logicalSy > 0 && scale > 0);
+    STOP_IF(logicalSx <= 0 || logicalSy <= 0 || !(scale > 0));
     const int sx = std::max(1, deviceExtent(logicalSx + 1, scale) - 1);
     const int sy = std::max(1, deviceExtent(logicalSy + 1, scale) - 1);
     if (sx + 1 != sampledWidth || sy + 1 != sampledHeight) {
@@ -121,9 +132,7 @@ void BodyRenderer::sample(int width, int height) {
     for (int y = 0; y <= sy; ++y) {
         const auto& cells = (*map)[static_cast<int>(rowStep * y)];
         for (int column : columnOf) {
-            const int32_t v = cells[column];
-            assert(v >= 0 && v <= faceCell);
-            *value++ = static_cast<uint8_t>(v);
+            *value++ = static_cast<uint8_t>(cells[column]);
         }
     }
 

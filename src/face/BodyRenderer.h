@@ -46,7 +46,7 @@ void renderBody(const BodyMap& map, int sx, int sy, Rgb body, Rgb back, BodyImag
 // then only looks each pixel's colour up. The map must outlive the renderer and stay unchanged.
 class BodyRenderer {
 public:
-    explicit BodyRenderer(const BodyMap& skin) : map(&skin) {}
+    explicit BodyRenderer(const BodyMap& skin);
 
     void render(int sx, int sy, Rgb body, Rgb back, BodyImage& out, double scale = 1);
 

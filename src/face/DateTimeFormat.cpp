@@ -1,8 +1,9 @@
 #include "face/DateTimeFormat.h"
 
+#include "base/Check.h"
+
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <optional>
 #include <vector>
 
@@ -282,12 +283,6 @@ struct Fields {
 };
 
 Fields fieldsOf(const Moment& moment) {
-    assert(moment.month >= 1 && moment.month <= 12);
-    assert(moment.day >= 1 && moment.day <= 31);
-    assert(moment.weekday >= 0 && moment.weekday <= 6);
-    assert(moment.hour >= 0 && moment.hour <= 23);
-    assert(moment.minute >= 0 && moment.minute <= 59);
-    assert(moment.second >= 0 && moment.second <= 60); // 60 during a leap second on some hosts
     Fields fields{};
     fields.monthIndex = std::clamp(moment.month, 1, 12) - 1;
     fields.weekday = std::clamp(moment.weekday, 0, 6);
@@ -370,7 +365,7 @@ std::string formatDateTime(const Moment& moment, std::string_view pattern,
             appendPadded(out, hour, digits);
             break;
         case Kind::MonthOrMinute:
-            assert(false && "resolveMonthOrMinute leaves none");
+            STOP_IF(token.kind == Kind::MonthOrMinute); // resolveMonthOrMinute leaves none
             break;
         case Kind::Minute:
             appendPadded(out, moment.minute, digits);

@@ -1,10 +1,10 @@
 #include "forms/DialogForm.h"
 
+#include "base/Check.h"
 #include "face/ScreenPlace.h"
 #include "forms/Forms.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 
 namespace dorvinex {
@@ -200,9 +200,9 @@ DialogForm::~DialogForm() {
 template <class T>
 T& DialogForm::find(std::string_view name, int index) {
     int at = design.find(name, index);
-    assert(at >= 0 && "a control the layout holds");
+    STOP_IF(at < 0); // the program names a control its layout does not hold
     auto* found = dynamic_cast<T*>(controls[static_cast<size_t>(at)].get());
-    assert(found && "a control of the kind asked for");
+    STOP_IF(found == nullptr); // the control is of another kind
     return *found;
 }
 
@@ -242,7 +242,7 @@ DialogId DialogForm::window() {
     if (id == 0) {
         host.write([&](Backend& b) {
             id = b.createDialog(design);
-            assert(id != 0);
+            STOP_IF(id == 0);
             for (auto& c : controls) {
                 if (c) {
                     c->fill(b, id);

@@ -1,6 +1,6 @@
 #include "forms/Menu.h"
 
-#include <cassert>
+#include "base/Check.h"
 
 namespace dorvinex {
 
@@ -22,7 +22,7 @@ MenuItem* search(std::vector<MenuItem>& items, std::string_view name) {
 
 MenuItem& MenuItem::find(std::string_view childName) {
     MenuItem* found = search(children, childName);
-    assert(found && "a menu item the program itself names");
+    STOP_IF(found == nullptr); // the program names an item its menu does not hold
     return *found;
 }
 

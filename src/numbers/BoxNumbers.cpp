@@ -1,9 +1,9 @@
 #include "numbers/BoxNumbers.h"
 
+#include "base/Check.h"
 #include "numbers/Rounding.h"
 
 #include <array>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -124,7 +124,7 @@ std::string decimalText(double value) {
     // digits): the shortest digits that read back, then zeros up to the point.
     if (std::fabs(value) >= 0x1p53 && std::isfinite(value)) {
         auto result = std::to_chars(first, last, value, std::chars_format::scientific);
-        assert(result.ec == std::errc());
+        STOP_IF(result.ec != std::errc());
         std::string_view shortest(first, static_cast<size_t>(result.ptr - first));
         size_t e = shortest.find('e');
         std::string digits;
@@ -141,7 +141,7 @@ std::string decimalText(double value) {
         return digits;
     }
     auto result = std::to_chars(first, last, value, std::chars_format::fixed);
-    assert(result.ec == std::errc());
+    STOP_IF(result.ec != std::errc());
     return std::string(first, result.ptr);
 }
 

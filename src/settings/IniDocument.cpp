@@ -1,9 +1,9 @@
 #include "settings/IniDocument.h"
 
+#include "base/Check.h"
 #include "settings/ValueText.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
 #include <utility>
 
@@ -68,7 +68,7 @@ uint32_t offsetIn(std::string_view text, std::string_view part) {
 
 IniDocument::IniDocument(std::string bytes, TextCodec fileCodec)
     : text(std::move(bytes)), codec(std::move(fileCodec)) {
-    assert(text.size() <= mostBytes);
+    STOP_IF(text.size() > mostBytes);
     // A UTF-8 byte order mark says how the file is encoded, whatever the codec assumes.
     byteOrderMark = text.starts_with(byteOrderMarkBytes);
     scan();
@@ -202,8 +202,8 @@ bool IniDocument::canHold(std::string_view section, std::string_view key) {
 }
 
 bool IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
-    assert(canHold(section, key));
-    assert(value.find_first_of("\r\n") == std::string_view::npos);
+    STOP_IF(!canHold(section, key));
+    STOP_IF(value.find_first_of("\r\n") != std::string_view::npos);
     section = trimBlanks(section);
     key = trimBlanks(key);
     bool converted = false;

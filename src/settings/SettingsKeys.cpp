@@ -1,5 +1,7 @@
 #include "settings/SettingsKeys.h"
 
+#include "base/Check.h"
+
 namespace dorvinex {
 
 int32_t readAtStartUp(const Settings& settings, const NumberKey& key) {
@@ -11,11 +13,13 @@ std::string readAtStartUp(const Settings& settings, const TextKey& key) {
 }
 
 int32_t readInDialog(const Settings& settings, const NumberKey& key) {
-    return settings.rini(key.section, key.readName, key.dialogDefault.value());
+    STOP_IF(!key.dialogDefault);
+    return settings.rini(key.section, key.readName, *key.dialogDefault);
 }
 
 std::string readInDialog(const Settings& settings, const TextKey& key) {
-    return settings.rinis(key.section, key.readName, key.dialogDefault.value());
+    STOP_IF(!key.dialogDefault);
+    return settings.rinis(key.section, key.readName, *key.dialogDefault);
 }
 
 void store(const Settings& settings, const NumberKey& key, std::string_view value) {

@@ -93,7 +93,7 @@ int32_t readAtStartUp(const Settings& settings, const NumberKey& key);
 std::string readAtStartUp(const Settings& settings, const TextKey& key);
 
 // The entry's value as a dialog's load step reads it, with the dialog's default. A key that no
-// dialog reads has no such default, and asking for it throws std::bad_optional_access.
+// dialog reads has no such default, and asking for it stops the program.
 int32_t readInDialog(const Settings& settings, const NumberKey& key);
 std::string readInDialog(const Settings& settings, const TextKey& key);
 

@@ -1,5 +1,6 @@
 #include "ClockRig.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +167,17 @@ TEST(Startup, HandEditedValuesBeyondWhatControlsHoldNeverCrash) {
     EXPECT_TRUE(rig.fake.lines[0].font.italic);
     EXPECT_TRUE(rig.fake.lines[1].font.italic);
     EXPECT_EQ(rig.open("Font Setting").text("Text2", 0), "0");
+}
+
+// A test that acts in a dialog the clock has not made fails, saying so, and does not crash.
+TEST(ClockRig, FailsATestThatActsInADialogNotInBeing) {
+    EXPECT_NONFATAL_FAILURE(
+        {
+            ClockRig rig;
+            rig.start();
+            rig.fake.click("Font Settings", "Command1");
+        },
+        "host contract broken: a click in Font Settings, which is not in being");
 }
 
 } // namespace

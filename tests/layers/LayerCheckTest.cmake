@@ -6,8 +6,10 @@ cmake_minimum_required(VERSION 3.25)
 # A tree with one file in every folder of the table, each including what it may.
 function(make_tree root)
   file(REMOVE_RECURSE "${root}")
+  file(WRITE "${root}/src/base/A.h" "#include \"base/Check.h\"\n")
   foreach(folder settings settings/posix settings/win32 numbers face alarms)
-    file(WRITE "${root}/src/${folder}/A.h" "#include \"settings/Settings.h\"\n#include <vector>\n")
+    file(WRITE "${root}/src/${folder}/A.h"
+         "#include \"settings/Settings.h\"\n#include \"base/Check.h\"\n#include <vector>\n")
   endforeach()
   file(WRITE "${root}/src/forms/A.h" "#include \"face/Values.h\"\n")
   file(WRITE "${root}/src/dialogs/A.h" "#include \"forms/Forms.h\"\n")
@@ -43,6 +45,7 @@ set(rows
   "src/dialogs/B.cpp|clock/Clock.h"
   "src/forms/B.cpp|dialogs/FontSetting.h"
   "src/face/B.cpp|forms/Backend.h"
+  "src/base/B.cpp|settings/Settings.h"
   "src/settings/B.cpp|settings/win32/WideText.h"
   "src/settings/posix/B.cpp|forms/Backend.h"
   "src/elsewhere/B.cpp|settings/Settings.h"

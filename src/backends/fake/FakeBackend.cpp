@@ -1,7 +1,8 @@
 #include "backends/fake/FakeBackend.h"
 
+#include "base/Check.h"
+
 #include <algorithm>
-#include <cassert>
 #include <chrono>
 #include <cmath>
 
@@ -60,7 +61,7 @@ const MenuEntry* entryAt(const std::vector<MenuEntry>& entries,
 
 int FakeDialog::control(std::string_view name, int index) const {
     int at = layout.find(name, index);
-    assert(at >= 0 && "a control of this dialog");
+    STOP_IF(at < 0); // a test reads a control the dialog does not hold
     return at;
 }
 
@@ -272,14 +273,67 @@ void FakeBackend::closeClock() {
     drive([&] { sink->clockCloseRequested(); });
 }
 
-bool FakeBackend::reachable(DialogId dialog, std::string_view what) {
-    if (dialog != colourOwner) {
-        return true;
+FakeDialog* FakeBackend::inBeing(std::string_view caption, std::string_view what) {
+    FakeDialog* d = find(caption);
+    if (d == nullptr) {
+        violations.push_back(std::string(what) + " in " + std::string(caption) +
+                             ", which is not in being");
     }
-    violations.push_back(std::string(what) + " in " +
-                         std::string(dialogs.at(dialog).layout.caption) +
-                         " while its colour dialog is open");
-    return false;
+    return d;
+}
+
+FakeDialog* FakeBackend::reach(std::string_view caption, std::string_view what) {
+    FakeDialog* d = inBeing(caption, what);
+    if (d == nullptr) {
+        return nullptr;
+    }
+    if (!d->visible) {
+        violations.push_back(std::string(what) + " in " + std::string(caption) +
+                             ", which is not on the screen");
+        return nullptr;
+    }
+    if (d->id == colourOwner) {
+        violations.push_back(std::string(what) + " in " + std::string(caption) +
+                             " while its colour dialog is open");
+        return nullptr;
+    }
+    return d;
+}
+
+int FakeBackend::controlOf(const FakeDialog* d, std::string_view name, int index,
+                           std::string_view what) {
+    if (d == nullptr) {
+        return -1;
+    }
+    int at = d->layout.find(name, index);
+    if (at < 0) {
+        violations.push_back(std::string(what) + " in " + std::string(name) + " " +
+                             std::to_string(index) + " of " + std::string(d->layout.caption) +
+                             ", which it does not hold");
+    }
+    return at;
+}
+
+FakeDialog* FakeBackend::live(DialogId dialog, std::string_view call) {
+    auto found = dialogs.find(dialog);
+    if (found != dialogs.end()) {
+        return &found->second;
+    }
+    bool made = dialog > 0 && dialog < nextDialog;
+    violations.push_back(std::string(call) + " of dialog " + std::to_string(dialog) +
+                         (made ? ", which is destroyed" : ", which was never made"));
+    return nullptr;
+}
+
+FakeDialog* FakeBackend::live(DialogId dialog, int control, std::string_view call) {
+    FakeDialog* d = live(dialog, call);
+    if (d != nullptr && (control < 0 || static_cast<size_t>(control) >= d->texts.size())) {
+        violations.push_back(std::string(call) + " of control " + std::to_string(control) + " of " +
+                             std::string(d->layout.caption) + ", which has " +
+                             std::to_string(d->texts.size()));
+        return nullptr;
+    }
+    return d;
 }
 
 bool FakeBackend::reachable(std::string_view caption) const {
@@ -287,13 +341,13 @@ bool FakeBackend::reachable(std::string_view caption) const {
     return d != nullptr && d->visible && d->id != colourOwner;
 }
 
-std::pair<DialogId, FakeDialog*> FakeBackend::find(std::string_view caption) {
+FakeDialog* FakeBackend::find(std::string_view caption) {
     for (auto& [id, d] : dialogs) {
         if (d.layout.caption == caption) {
-            return {id, &d};
+            return &d;
         }
     }
-    return {0, nullptr};
+    return nullptr;
 }
 
 const FakeDialog* FakeBackend::dialog(std::string_view caption) const {
@@ -308,14 +362,13 @@ const FakeDialog* FakeBackend::dialog(std::string_view caption) const {
 void FakeBackend::type(std::string_view dialog, std::string_view control, int index,
                        std::string text) {
     drive([&] {
-        auto [id, d] = find(dialog);
-        assert(d && d->visible && "typing into a dialog on the screen");
-        if (!reachable(id, "typing")) {
+        FakeDialog* d = reach(dialog, "typing");
+        int at = controlOf(d, control, index, "typing");
+        if (at < 0) {
             return;
         }
-        int at = d->control(control, index);
         d->texts[static_cast<size_t>(at)] = text;
-        sink->textEdited(id, at, std::move(text));
+        sink->textEdited(d->id, at, std::move(text));
     });
 }
 
@@ -326,30 +379,33 @@ void FakeBackend::typeKeys(std::string_view dialog, std::string_view control, in
         while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) {
             ++n;
         }
-        const FakeDialog* d = this->dialog(dialog);
-        assert(d && "typing into a dialog in being");
-        std::string now = d->text(control, index) + std::string(text.substr(i, n));
+        const FakeDialog* d = inBeing(dialog, "typing");
+        int at = controlOf(d, control, index, "typing");
+        if (at < 0) {
+            return;
+        }
+        std::string now = d->texts[static_cast<size_t>(at)] + std::string(text.substr(i, n));
         type(dialog, control, index, std::move(now));
         i += n;
     }
 }
 
 void FakeBackend::pressEnter(std::string_view dialog, std::string_view control, int index) {
-    const FakeDialog* d = this->dialog(dialog);
-    assert(d && "a key in a dialog in being");
-    if (multiLine(*d, d->control(control, index))) {
-        type(dialog, control, index, d->text(control, index) + "\r\n");
+    const FakeDialog* d = inBeing(dialog, "Enter");
+    int at = controlOf(d, control, index, "Enter");
+    if (at >= 0 && multiLine(*d, at)) {
+        type(dialog, control, index, d->texts[static_cast<size_t>(at)] + "\r\n");
     }
 }
 
 void FakeBackend::click(std::string_view dialog, std::string_view control, int index) {
     drive([&] {
-        auto [id, d] = find(dialog);
-        assert(d && d->visible && "clicking in a dialog on the screen");
-        if (!reachable(id, "a click")) {
+        FakeDialog* d = reach(dialog, "a click");
+        int at = controlOf(d, control, index, "a click");
+        if (at < 0) {
             return;
         }
-        int at = d->control(control, index);
+        DialogId id = d->id;
         if (d->layout.controls[static_cast<size_t>(at)].kind == ControlKind::checkBox) {
             // A click clears a ticked box and ticks any other, a grey one included.
             int16_t& value = d->checks[static_cast<size_t>(at)];
@@ -364,47 +420,47 @@ void FakeBackend::click(std::string_view dialog, std::string_view control, int i
 void FakeBackend::pick(std::string_view dialog, std::string_view control, int index,
                        std::string_view item) {
     drive([&] {
-        auto [id, d] = find(dialog);
-        assert(d && d->visible && "picking in a dialog on the screen");
-        if (!reachable(id, "a pick")) {
+        FakeDialog* d = reach(dialog, "a pick");
+        int at = controlOf(d, control, index, "a pick");
+        if (at < 0) {
             return;
         }
-        int at = d->control(control, index);
         const auto& entries = d->lists[static_cast<size_t>(at)];
         auto it = std::find(entries.begin(), entries.end(), item);
-        assert(it != entries.end() && "an entry of the list");
+        if (it == entries.end()) {
+            violations.push_back("a pick of " + std::string(item) + ", which " +
+                                 std::string(control) + " of " + std::string(dialog) +
+                                 " does not hold");
+            return;
+        }
         int position = static_cast<int>(it - entries.begin());
         d->selections[static_cast<size_t>(at)] = position;
-        sink->listPicked(id, at, position);
+        sink->listPicked(d->id, at, position);
     });
 }
 
 void FakeBackend::moveDialog(std::string_view dialog, Point topLeft) {
-    auto [id, d] = find(dialog);
-    assert(d && d->visible && "moving a dialog on the screen");
+    FakeDialog* d = reach(dialog, "a move");
+    if (d == nullptr) {
+        return;
+    }
     d->frame.left = topLeft.x;
     d->frame.top = topLeft.y;
 }
 
 void FakeBackend::pressEscape(std::string_view dialog) {
     drive([&] {
-        auto [id, d] = find(dialog);
-        assert(d && d->visible);
-        if (!reachable(id, "Esc")) {
-            return;
+        if (FakeDialog* d = reach(dialog, "Esc")) {
+            sink->escapePressed(d->id);
         }
-        sink->escapePressed(id);
     });
 }
 
 void FakeBackend::pressClose(std::string_view dialog) {
     drive([&] {
-        auto [id, d] = find(dialog);
-        assert(d && d->visible);
-        if (!reachable(id, "a press of the close box")) {
-            return;
+        if (FakeDialog* d = reach(dialog, "a press of the close box")) {
+            sink->closePressed(d->id);
         }
-        sink->closePressed(id);
     });
 }
 
@@ -536,7 +592,14 @@ std::optional<int> FakeBackend::popupMenu(const std::vector<MenuEntry>& entries,
         return std::nullopt;
     }
     const MenuEntry* e = entryAt(entries, answer.path);
-    assert(e && "a caption path of the menu shown");
+    if (e == nullptr) {
+        std::string path;
+        for (const std::string& caption : answer.path) {
+            path += (path.empty() ? "" : " > ") + caption;
+        }
+        violations.push_back("a choice of " + path + ", which the menu shown does not hold");
+        return std::nullopt;
+    }
     // As on the screen: separators, disabled entries and submenu openers do not choose, and
     // without the flag the right button chooses nothing.
     bool buttonCounts = answer.with == MouseButton::left || rightButtonToo;
@@ -576,7 +639,8 @@ void FakeBackend::messageBox(std::string_view text, std::string_view title,
 
 std::optional<Colour> FakeBackend::chooseColour(DialogId owner, Colour initial,
                                                 CustomColours& custom) {
-    if (made(owner, "chooseColour") == nullptr) {
+    called("chooseColour");
+    if (live(owner, "chooseColour") == nullptr) {
         return std::nullopt;
     }
     colourRequests.push_back({owner, initial, custom});
@@ -643,19 +707,9 @@ DialogId FakeBackend::createDialog(const DialogLayout& layout) {
     return id;
 }
 
-FakeDialog* FakeBackend::made(DialogId dialog, std::string_view what) {
-    called(what);
-    auto found = dialogs.find(dialog);
-    if (found == dialogs.end()) {
-        violations.push_back(std::string(what) + " on dialog " + std::to_string(dialog) +
-                             ", which the host has not made");
-        return nullptr;
-    }
-    return &found->second;
-}
-
 void FakeBackend::destroyDialog(DialogId dialog) {
-    FakeDialog* d = made(dialog, "destroyDialog");
+    called("destroyDialog");
+    const FakeDialog* d = live(dialog, "destroyDialog");
     if (d == nullptr) {
         return;
     }
@@ -665,24 +719,25 @@ void FakeBackend::destroyDialog(DialogId dialog) {
 }
 
 void FakeBackend::showDialog(DialogId dialog) {
-    FakeDialog* shown = made(dialog, "showDialog");
-    if (shown == nullptr) {
+    called("showDialog");
+    FakeDialog* d = live(dialog, "showDialog");
+    if (d == nullptr) {
         return;
     }
-    FakeDialog& d = *shown;
-    d.visible = true;
-    ++d.shownCount;
+    d->visible = true;
+    ++d->shownCount;
     if (focusedDialog != dialog) {
-        d.focusBefore = focusedDialog;
+        d->focusBefore = focusedDialog;
         focusedDialog = dialog;
-        if (d.focusedControl < 0) {
-            d.focusedControl = nextFocus(d, -1);
+        if (d->focusedControl < 0) {
+            d->focusedControl = nextFocus(*d, -1);
         }
     }
 }
 
 void FakeBackend::hideDialog(DialogId dialog) {
-    FakeDialog* d = made(dialog, "hideDialog");
+    called("hideDialog");
+    FakeDialog* d = live(dialog, "hideDialog");
     if (d == nullptr) {
         return;
     }
@@ -717,39 +772,42 @@ void FakeBackend::focusOtherProgram() {
 
 void FakeBackend::pressTab(std::string_view dialog) {
     drive([&] {
-        auto [id, d] = find(dialog);
-        assert(d && d->visible && "a key in a dialog on the screen");
-        if (!reachable(id, "Tab")) {
+        FakeDialog* d = reach(dialog, "Tab");
+        if (d == nullptr) {
             return;
         }
-        focusedDialog = id;
+        focusedDialog = d->id;
         d->focusedControl = nextFocus(*d, d->focusedControl);
     });
 }
 
 Geometry FakeBackend::dialogFrame(DialogId dialog) {
-    FakeDialog* d = made(dialog, "dialogFrame");
+    called("dialogFrame");
+    const FakeDialog* d = live(dialog, "dialogFrame");
     return d != nullptr ? d->frame : Geometry{};
 }
 
 void FakeBackend::placeDialog(DialogId dialog, int32_t left, int32_t top) {
-    if (FakeDialog* d = made(dialog, "placeDialog")) {
-        d->frame.left = left;
-        d->frame.top = top;
+    called("placeDialog");
+    FakeDialog* d = live(dialog, "placeDialog");
+    if (d == nullptr) {
+        return;
     }
+    d->frame.left = left;
+    d->frame.top = top;
 }
 
 void FakeBackend::setControlText(DialogId dialog, int control, std::string_view text) {
-    FakeDialog* written = made(dialog, "setControlText");
-    if (written == nullptr) {
+    called("setControlText");
+    FakeDialog* d = live(dialog, control, "setControlText");
+    if (d == nullptr) {
         return;
     }
-    FakeDialog& d = *written;
-    std::string& shown = d.texts.at(static_cast<size_t>(control));
+    std::string& shown = d->texts[static_cast<size_t>(control)];
     shown.clear();
     // A multi-line box holds its lines with CRLF, and reports them so.
     for (char ch : text) {
-        if (ch == '\n' && multiLine(d, control)) {
+        if (ch == '\n' && multiLine(*d, control)) {
             shown += '\r';
         }
         shown += ch;
@@ -760,11 +818,12 @@ void FakeBackend::setControlText(DialogId dialog, int control, std::string_view 
 }
 
 void FakeBackend::setControlCheck(DialogId dialog, int control, int16_t value) {
-    FakeDialog* d = made(dialog, "setControlCheck");
+    called("setControlCheck");
+    FakeDialog* d = live(dialog, control, "setControlCheck");
     if (d == nullptr) {
         return;
     }
-    d->checks.at(static_cast<size_t>(control)) = value;
+    d->checks[static_cast<size_t>(control)] = value;
     if (echo) {
         sink->checkClicked(dialog, control, value);
     }
@@ -772,15 +831,20 @@ void FakeBackend::setControlCheck(DialogId dialog, int control, int16_t value) {
 
 void FakeBackend::insertListItem(DialogId dialog, int control, int position,
                                  std::string_view item) {
-    FakeDialog* written = made(dialog, "insertListItem");
-    if (written == nullptr) {
+    called("insertListItem");
+    FakeDialog* d = live(dialog, control, "insertListItem");
+    if (d == nullptr) {
         return;
     }
-    FakeDialog& d = *written;
-    auto& entries = d.lists.at(static_cast<size_t>(control));
+    auto& entries = d->lists[static_cast<size_t>(control)];
+    if (position < 0 || static_cast<size_t>(position) > entries.size()) {
+        violations.push_back("insertListItem at " + std::to_string(position) + " of a list of " +
+                             std::to_string(entries.size()));
+        return;
+    }
     entries.insert(entries.begin() + position, std::string(item));
     // The selection stays on its entry, which moves down; a real list reports that as a pick.
-    int& selection = d.selections[static_cast<size_t>(control)];
+    int& selection = d->selections[static_cast<size_t>(control)];
     if (selection >= position) {
         ++selection;
         if (echo) {
@@ -790,11 +854,12 @@ void FakeBackend::insertListItem(DialogId dialog, int control, int position,
 }
 
 void FakeBackend::clearListSelection(DialogId dialog, int control) {
-    FakeDialog* d = made(dialog, "clearListSelection");
+    called("clearListSelection");
+    FakeDialog* d = live(dialog, control, "clearListSelection");
     if (d == nullptr) {
         return;
     }
-    d->selections.at(static_cast<size_t>(control)) = -1;
+    d->selections[static_cast<size_t>(control)] = -1;
     if (echo) {
         sink->listPicked(dialog, control, -1);
     }

@@ -72,12 +72,14 @@ struct FakeDialog {
 // It is as strict as a real host. In echo mode (the default) it reports every write back as an
 // edit, as real controls do: a text (CRLF in a multi-line box), a check, a list insert that
 // moves the selection, a size as a user resize and a place as a system move. And it records as
-// a violation what a real host would not take: a call on a dialog window it has not made or
-// has destroyed, a user's action in a dialog whose colour dialog is open, any call after the
-// end of the program, an event or a timer still due once the event that ended it has returned
-// (until then, events already on their way still come, as from a real queue), more than one
-// repaint of the lines in one handler, and a body image that does not fill the window less its
-// 4-pixel frame.
+// a violation what a real host would not take: a user's action in a dialog whose colour dialog
+// is open, a call that names a dialog not in being (never made or destroyed) or a control it
+// does not hold, any call after the end of the program, an event or a timer still due once the
+// event that ended it has returned (until then, events already on their way still come, as from a
+// real queue), more than one repaint of the lines in one handler, and a body image that does
+// not fill the window less its 4-pixel frame. A test that acts in a dialog that is not on the
+// screen, or names a control, list entry or menu entry that is not there, is recorded the same
+// way and does nothing, so that the test fails with what it got wrong.
 class FakeBackend final : public Backend {
 public:
     FakeBackend();
@@ -251,11 +253,18 @@ private:
     // A modal call: what the program repaints before and after it are separate repaints.
     void modal(const std::function<void()>& inside);
     bool multiLine(const FakeDialog& d, int control) const;
-    // The dialog's window, or null with a violation for what was asked of one not made.
-    FakeDialog* made(DialogId dialog, std::string_view what);
-    std::pair<DialogId, FakeDialog*> find(std::string_view caption);
-    // False, with a violation for what the user did, while the dialog's colour dialog is open.
-    bool reachable(DialogId dialog, std::string_view what);
+    FakeDialog* find(std::string_view caption);
+    // The dialog a test acts in by its caption, or none with a violation for what the user did:
+    // inBeing when it is not in being, reach also when it is hidden or its colour dialog is open.
+    FakeDialog* inBeing(std::string_view caption, std::string_view what);
+    FakeDialog* reach(std::string_view caption, std::string_view what);
+    // The control a test names, or -1: with a violation when the dialog does not hold it, and
+    // without one for no dialog, whose violation is recorded already.
+    int controlOf(const FakeDialog* d, std::string_view name, int index, std::string_view what);
+    // The dialog a call of the program names, or none with a violation when it is not in being
+    // or, given a control, has no such control.
+    FakeDialog* live(DialogId dialog, std::string_view call);
+    FakeDialog* live(DialogId dialog, int control, std::string_view call);
     // The keyboard back to where it was before the dialog took it, if the dialog has it.
     void giveFocusBack(DialogId dialog);
     // The control after from, in the layout's order, that takes the keyboard; -1 for none.

@@ -81,13 +81,6 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     wrong.width = 126;
     wrong.height = 53;
     fake.showBody(wrong); // the body is 127 x 53 in that window
-    DialogLayout layout;
-    layout.caption = "Gone";
-    layout.controls = {control(ControlKind::textBox, "Text1", 0, "", -1, {})};
-    DialogId gone = fake.createDialog(layout);
-    fake.destroyDialog(gone);
-    fake.setControlText(gone, 0, "late"); // destroyed
-    fake.showDialog(gone + 1);            // never made
     std::array<LineView, 2> lines;
     fake.pressClock(MouseButton::left); // no handler: just an event of its own
     fake.startTimer(3, 100);
@@ -97,10 +90,67 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     EXPECT_EQ(fake.violations,
               (std::vector<std::string>{"a body image of 126 x 53 in a window of 135 x 61 at "
                                         "scale 1.000000",
-                                        "setControlText on dialog 1, which the host has not made",
-                                        "showDialog on dialog 2, which the host has not made",
                                         "showLines after the end of the program",
                                         "timer 3 runs after the end"}));
+}
+
+// A test that acts in a dialog that is not on the screen, or names what is not there, fails
+// with what it got wrong and reaches no handler.
+TEST(FakeBackend, RecordsWhatATestNamesThatIsNotThere) {
+    FakeBackend fake;
+    Recorder log;
+    fake.connect(log);
+    DialogLayout layout;
+    layout.caption = "Shown";
+    layout.controls = {control(ControlKind::textBox, "Text1", 0, "", -1, {}),
+                       control(ControlKind::listBox, "List1", 0, "", -1, {}),
+                       control(ControlKind::button, "Command1", 0, "OK", -1, {})};
+    fake.showDialog(fake.createDialog(layout));
+    layout.caption = "Hidden";
+    fake.createDialog(layout);
+    fake.click("Font Settings", "Command1");
+    fake.typeKeys("Font Settings", "Text1", 0, "x");
+    fake.pressEscape("Hidden");
+    fake.click("Shown", "Command2");
+    fake.pressEnter("Shown", "Text1", 1);
+    fake.pick("Shown", "List1", 0, "Arial");
+    fake.chooseNext({"Stamp"});
+    MenuEntry stamp;
+    stamp.caption = "Time Stamp";
+    fake.popupMenu({stamp}, false);
+    EXPECT_TRUE(log.log.empty());
+    EXPECT_EQ(fake.violations,
+              (std::vector<std::string>{"a click in Font Settings, which is not in being",
+                                        "typing in Font Settings, which is not in being",
+                                        "Esc in Hidden, which is not on the screen",
+                                        "a click in Command2 0 of Shown, which it does not hold",
+                                        "Enter in Text1 1 of Shown, which it does not hold",
+                                        "a pick of Arial, which List1 of Shown does not hold",
+                                        "a choice of Stamp, which the menu shown does not hold"}));
+}
+
+// A call of the program that names a dialog not in being, or a control its dialog does not
+// hold, is one no real host would take.
+TEST(FakeBackend, RecordsACallForADialogNotInBeing) {
+    FakeBackend fake;
+    Recorder log;
+    fake.connect(log);
+    DialogLayout layout;
+    layout.caption = "Font Setting";
+    layout.controls = {control(ControlKind::listBox, "List1", 0, "", -1, {})};
+    DialogId gone = fake.createDialog(layout);
+    fake.destroyDialog(gone);
+    DialogId live = fake.createDialog(layout);
+    fake.setControlText(gone, 0, "x");
+    fake.showDialog(live + 1);
+    fake.setControlCheck(live, 1, 1);
+    fake.insertListItem(live, 0, 1, "Arial");
+    EXPECT_TRUE(log.log.empty());
+    EXPECT_EQ(fake.violations,
+              (std::vector<std::string>{"setControlText of dialog 1, which is destroyed",
+                                        "showDialog of dialog 3, which was never made",
+                                        "setControlCheck of control 1 of Font Setting, which has 1",
+                                        "insertListItem at 1 of a list of 0"}));
 }
 
 // While a colour dialog is open, its owner's controls and close box cannot be reached; every
