@@ -122,6 +122,11 @@ protected:
 // clock window exists from the backend's construction, hidden; its body is painted from an image
 // and its two text lines are drawn over it.
 //
+// The implementations: backends/qt (QtBackend, the Linux program), backends/win32
+// (Win32Backend, the Windows program), backends/fake (FakeBackend, in memory, for the tests)
+// and bench/NullBackend.h (answers at once and keeps nothing, so that a benchmark measures the
+// clock's own work and none of a host's).
+//
 // Contracts every backend keeps:
 // - Showing or raising the clock never activates it and never takes the keyboard focus from
 //   the user's application.

@@ -2,6 +2,7 @@
 
 #include "backends/qt/QtText.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QSet>
 #include <QStringList>
@@ -51,6 +52,10 @@ std::vector<std::string> familyNames(const QStringList& families) {
         }
     }
     return names;
+}
+
+std::vector<std::string> fontFamilyNames() {
+    return familyNames(QFontDatabase::families());
 }
 
 LabelSize captionSize(const QFont& font, const QString& caption) {

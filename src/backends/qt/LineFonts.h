@@ -19,6 +19,9 @@ QFont lineFont(const LineFont& font);
 // name: a family that several foundries make comes as "Name [foundry]" once for each of them.
 std::vector<std::string> familyNames(const QStringList& families);
 
+// The names of the font families the system has, as familyNames gives them.
+std::vector<std::string> fontFamilyNames();
+
 // The size a caption takes as an auto-sizing label measures it: the widest of its lines by as
 // many lines as it holds, an empty caption one line high.
 LabelSize captionSize(const QFont& font, const QString& caption);

@@ -1,9 +1,28 @@
 #include "backends/qt/LocalClock.h"
 
+#include "backends/qt/QtText.h"
+
+#include <QLocale>
+
 #include <chrono>
 #include <ctime>
 
 namespace dorvinex {
+
+namespace {
+
+// The first character of a locale format that is not part of a field: the separator between
+// its fields, or the fallback where the format has none.
+std::string separatorIn(const QString& format, const char* fallback) {
+    for (QChar c : format) {
+        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\'')) {
+            return utf8Text(QString(c));
+        }
+    }
+    return fallback;
+}
+
+} // namespace
 
 Moment LocalClock::now() {
     using namespace std::chrono;
@@ -40,6 +59,12 @@ Moment LocalClock::at(int64_t unixSeconds) {
     Moment result = minute;
     result.second = second;
     return result;
+}
+
+DateTimeSeparators localeSeparators() {
+    QLocale locale = QLocale::system();
+    return {separatorIn(locale.dateFormat(QLocale::ShortFormat), "/"),
+            separatorIn(locale.timeFormat(QLocale::ShortFormat), ":")};
 }
 
 } // namespace dorvinex

@@ -22,4 +22,7 @@ private:
     bool known = false;
 };
 
+// The user's locale's date and time separators.
+DateTimeSeparators localeSeparators();
+
 } // namespace dorvinex

@@ -1,6 +1,7 @@
 #include "backends/qt/QtBackend.h"
 
 #include "backends/qt/AppIcon.h"
+#include "backends/qt/Clipboard.h"
 #include "backends/qt/ClockView.h"
 #include "backends/qt/DialogWindows.h"
 #include "backends/qt/DisplayClaim.h"
@@ -17,27 +18,9 @@
 #include "backends/qt/Tray.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QFontDatabase>
-#include <QLocale>
 #include <QScreen>
 
 namespace dorvinex {
-
-namespace {
-
-// The first character of a locale format that is not part of a field: the separator between
-// its fields, or the fallback where the format has none.
-std::string separatorIn(const QString& format, const char* fallback) {
-    for (QChar c : format) {
-        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\'')) {
-            return utf8Text(QString(c));
-        }
-    }
-    return fallback;
-}
-
-} // namespace
 
 // Member order is teardown order reversed: the dialogs go before the clock window that owns
 // them.
@@ -172,13 +155,11 @@ Moment QtBackend::localTime() {
 }
 
 DateTimeSeparators QtBackend::dateTimeSeparators() {
-    QLocale locale = QLocale::system();
-    return {separatorIn(locale.dateFormat(QLocale::ShortFormat), "/"),
-            separatorIn(locale.timeFormat(QLocale::ShortFormat), ":")};
+    return localeSeparators();
 }
 
 std::vector<std::string> QtBackend::screenFontNames() {
-    return familyNames(QFontDatabase::families());
+    return fontFamilyNames();
 }
 
 std::vector<Rect> QtBackend::workAreas() {
@@ -205,7 +186,7 @@ std::optional<Colour> QtBackend::chooseColour(DialogId owner, Colour initial,
 }
 
 void QtBackend::setClipboardText(std::string_view text) {
-    QGuiApplication::clipboard()->setText(qtText(text), QClipboard::Clipboard);
+    putOnClipboard(text);
 }
 
 void QtBackend::addTrayIcon(std::string_view tip) {

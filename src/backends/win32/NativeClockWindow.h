@@ -2,8 +2,8 @@
 
 #include "backends/win32/Dpi.h"
 #include "backends/win32/GdiHandles.h"
+#include "backends/win32/LineFonts.h"
 #include "backends/win32/MonitorMap.h"
-#include "backends/win32/TextDrawing.h"
 #include "backends/win32/WindowBase.h"
 #include "forms/Backend.h"
 

@@ -1,6 +1,7 @@
 #include "backends/win32/NativeDialog.h"
 
 #include "backends/win32/Dpi.h"
+#include "backends/win32/LineFonts.h"
 #include "backends/win32/MonitorMap.h"
 #include "backends/win32/TextDrawing.h"
 #include "settings/win32/WideText.h"

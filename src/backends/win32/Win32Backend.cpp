@@ -1,9 +1,12 @@
 #include "backends/win32/Win32Backend.h"
 
+#include "backends/win32/Clipboard.h"
 #include "backends/win32/Dpi.h"
+#include "backends/win32/LineFonts.h"
+#include "backends/win32/LocalClock.h"
+#include "backends/win32/MessageBoxes.h"
 #include "backends/win32/PopupMenu.h"
 #include "backends/win32/ResourceIds.h"
-#include "backends/win32/SystemServices.h"
 #include "settings/win32/SystemFunction.h"
 
 #include <commctrl.h>

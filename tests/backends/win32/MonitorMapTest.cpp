@@ -2,7 +2,7 @@
 // needed.
 #include "backends/win32/MonitorMap.h"
 
-#include "backends/win32/TextDrawing.h"
+#include "backends/win32/LineFonts.h"
 
 #include <gtest/gtest.h>
 

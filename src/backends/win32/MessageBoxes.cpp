@@ -1,95 +1,13 @@
-#include "backends/win32/SystemServices.h"
+#include "backends/win32/MessageBoxes.h"
 
-#include "backends/win32/Dpi.h"
-#include "backends/win32/TextDrawing.h"
 #include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
 #include <commdlg.h>
 
-#include <algorithm>
-#include <cstring>
+#include <string>
 
 namespace dorvinex::win32 {
-
-Moment localMoment() {
-    SYSTEMTIME now{};
-    GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek, now.wHour, now.wMinute, now.wSecond};
-}
-
-namespace {
-
-std::string localeText(LCTYPE item, const char* fallback) {
-    wchar_t text[16]{};
-    if (GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, item, text, static_cast<int>(std::size(text))) ==
-        0) {
-        return fallback;
-    }
-    return wideToUtf8(text);
-}
-
-int CALLBACK collectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM param) {
-    auto& names = *reinterpret_cast<std::vector<std::string>*>(param);
-    std::wstring_view face = font->lfFaceName;
-    // Vertical faces of East Asian fonts have their names begin with "@".
-    if (face.empty() || face.front() == L'@') {
-        return 1;
-    }
-    std::string name = wideToUtf8(face);
-    // Each family comes once for every character set it covers.
-    if (std::find(names.begin(), names.end(), name) == names.end()) {
-        names.push_back(std::move(name));
-    }
-    return 1;
-}
-
-} // namespace
-
-DateTimeSeparators localeSeparators() {
-    return {localeText(LOCALE_SDATE, "/"), localeText(LOCALE_STIME, ":")};
-}
-
-std::vector<std::string> fontFamilyNames() {
-    std::vector<std::string> names;
-    HDC screen = GetDC(nullptr);
-    LOGFONTW all{};
-    all.lfCharSet = DEFAULT_CHARSET;
-    EnumFontFamiliesExW(screen, &all, collectFamily, reinterpret_cast<LPARAM>(&names), 0);
-    ReleaseDC(nullptr, screen);
-    return names;
-}
-
-void putOnClipboard(HWND owner, std::string_view text) {
-    std::wstring wide = captionForDrawing(text);
-    // Another program may hold the clipboard for a moment.
-    bool opened = false;
-    for (int attempt = 0; attempt < 10 && !opened; ++attempt) {
-        opened = OpenClipboard(owner) != FALSE;
-        if (!opened) {
-            Sleep(10);
-        }
-    }
-    if (!opened) {
-        return;
-    }
-    EmptyClipboard();
-    size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    if (memory != nullptr) {
-        if (void* target = GlobalLock(memory); target != nullptr) {
-            std::memcpy(target, wide.c_str(), bytes);
-            GlobalUnlock(memory);
-            // The clipboard owns the memory once it has taken it.
-            if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
-                GlobalFree(memory);
-            }
-        } else {
-            GlobalFree(memory);
-        }
-    }
-    CloseClipboard();
-}
 
 void showMessageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
     UINT flags = MB_OK | (options.onTop ? MB_SYSTEMMODAL : 0u) |
