@@ -98,17 +98,18 @@ windows() {
 
 # The Linux program itself on virtual X displays, driven from outside.
 linux_e2e() {
-  cmake --build --preset native --target dorvinex clipboard_keeper &&
+  cmake --build --preset native --target dorvinex clipboard_keeper menu_entries &&
     bash tests/e2e/linux_clock.sh build/native/programs/linux/dorvinex \
-      build/native/tests/e2e/clipboard_keeper
+      build/native/tests/e2e/clipboard_keeper build/native/tests/e2e/menu_entries
 }
 
 # The Linux program through XWayland in a headless Wayland session (sway), driven by a
 # virtual pointer and keyboard.
 wayland_e2e() {
-  cmake --build --preset native --target dorvinex virtual_input map_watch &&
+  cmake --build --preset native --target dorvinex virtual_input map_watch menu_entries &&
     timeout 300 bash tests/e2e/wayland_clock.sh build/native/programs/linux/dorvinex \
-      build/native/tests/e2e/virtual_input build/native/tests/e2e/map_watch
+      build/native/tests/e2e/virtual_input build/native/tests/e2e/map_watch \
+      build/native/tests/e2e/menu_entries
 }
 
 # The contract suite on the Qt backend, real windows on a virtual X display, bare and under a
@@ -124,13 +125,15 @@ windows_end_to_end() {
   local exe=build/windows/programs/windows/dorvinex.exe
   local backend_tests=build/windows/tests/backends/win32/win32_backend_tests.exe
   local contract_tests=build/windows/tests/contract/win32_contract_tests.exe
+  local menu_entries=build/native/tests/e2e/menu_entries
+  cmake --build --preset native --target menu_entries || return 1
   [ -f "$exe" ] && [ -f "$backend_tests" ] && [ -f "$contract_tests" ] || return 1
   wine_prefix || return 1
   wineserver -w
   local rc=0
   timeout 300 bash tests/contract/win32_contract.sh "$contract_tests" || rc=1
   wineserver -w
-  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$backend_tests" || rc=1
+  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$menu_entries" "$backend_tests" || rc=1
   return "$rc"
 }
 
