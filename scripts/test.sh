@@ -60,6 +60,16 @@ format_check() {
     xargs -0 -r clang-format --dry-run --Werror
 }
 
+# clang-tidy over our own sources in the native build, with the checks of .clang-tidy; the
+# header filter keeps system headers and what the build generates (moc, protocols) out.
+tidy() {
+  local ours="^$root/(src|tests|programs|bench|tools)/"
+  run-clang-tidy -p build/native -j "$jobs" -quiet -header-filter "$ours" "$ours" >build/tidy.log 2>&1
+  local rc=$?
+  sed 's/\x1b\[[0-9;]*m//g' build/tidy.log | grep -E '(warning|error):' | sort -u
+  return "$rc"
+}
+
 # The core and the portable clock must build alone and never reach for a platform or toolkit
 # header; the forms layer and the fake backend are portable too.
 core_alone() {
@@ -158,6 +168,7 @@ stage "configure native" cmake --preset native
 stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
+stage "clang-tidy" tidy
 stage_twice "qt contract suite" qt_contract
 stage_twice "linux end-to-end" linux_e2e
 stage_twice "wayland end-to-end" wayland_e2e
