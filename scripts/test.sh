@@ -11,6 +11,9 @@ root=$PWD
 jobs=$(nproc)
 summary=$(mktemp)
 failed=0
+# Every build here takes a warning as an error; a developer's own build of the presets does not,
+# so that a newer compiler's new warning does not stop it.
+werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 # An interrupted run must not leave its persistent wineserver behind.
 trap 'rm -f "$summary"; [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null' EXIT
 
@@ -90,7 +93,7 @@ wine_prefix() {
 }
 
 windows() {
-  cmake --preset windows >/dev/null || return 1
+  cmake --preset windows "${werror[@]}" >/dev/null || return 1
   cmake --build --preset windows -j "$jobs" || return 1
   wine_prefix || return 1
   # A persistent wineserver spares every test Wine's start-up; wait out any server still
@@ -161,10 +164,10 @@ windows_package() {
     bash tests/packages/windows_zip.sh "build/windows/packages/dorvinex-$(project_version)-windows.zip"
 }
 
-asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
+asan() { cmake --preset asan "${werror[@]}" >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
 
 stage "install packages" bash scripts/install-deps.sh || exit 1
-stage "configure native" cmake --preset native
+stage "configure native" cmake --preset native "${werror[@]}"
 stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
