@@ -31,9 +31,9 @@ stage() {
   fi
 }
 
-# WORKAROUND: a desktop driven from outside on a loaded machine now and then loses a race of
-# the harness (an input taken before the window it is meant for is there); such a stage gets
-# one more run, and the summary says so.
+# WORKAROUND: Xvfb 21.1, sway 1.7 and Wine 8.0: a desktop driven from outside on a loaded machine
+# now and then loses a race of the harness (an input taken before the window it is meant for is
+# there); such a stage gets one more run, and the summary says so.
 stage_twice() {
   local name=$1
   shift
@@ -67,7 +67,8 @@ format_check() {
 # header filter keeps system headers and what the build generates (moc, protocols) out.
 tidy() {
   local ours="^$root/(src|tests|programs|bench|tools)/"
-  run-clang-tidy -p build/native -j "$jobs" -quiet -header-filter "$ours" "$ours" >build/tidy.log 2>&1
+  run-clang-tidy -p build/native -j "$jobs" -quiet -header-filter "$ours" "$ours" \
+    >build/tidy.log 2>&1
   local rc=$?
   sed 's/\x1b\[[0-9;]*m//g' build/tidy.log | grep -E '(warning|error):' | sort -u
   return "$rc"
@@ -83,6 +84,8 @@ core_alone() {
 native() { cmake --build --preset native -j "$jobs" && run_ctest native; }
 
 # Wine for the Windows build: a private prefix under the build folder, made once.
+# WORKAROUND: Wine 8.0: without winebus.sys, whose device thread burns CPU time all along, and
+# without mscoree and mshtml, which would ask to install Mono and Gecko into a new prefix.
 wine_prefix() {
   export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
   export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
@@ -101,8 +104,8 @@ windows() {
   wineserver -w
   wineserver -p || return 1
   wine cmd /c exit >/dev/null 2>&1
-  # WORKAROUND: on a heavily loaded machine Wine now and then fails to start a process at all
-  # (the test fails in no time with no output); such a test gets one more run.
+  # WORKAROUND: Wine 8.0: on a heavily loaded machine it now and then fails to start a process
+  # at all (the test fails in no time with no output); such a test gets one more run.
   run_ctest windows --repeat until-pass:2
   local rc=$?
   wineserver -k

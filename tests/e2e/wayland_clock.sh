@@ -239,8 +239,10 @@ else
 fi
 
 # --- a Ctrl drag, with an X terminal holding the keyboard so that XWayland sees Ctrl
-# The shown clock takes the pointer only at its next move: the compositor does not look
-# again at what lies under a pointer at rest.
+# WORKAROUND: XWayland 22.1 under sway 1.7 hands X clients keys only while an X window has the
+# keyboard, so an X terminal holds it wherever the test needs Ctrl. The shown clock takes the
+# pointer only at its next move: sway 1.7 does not look again at what lies under a pointer at
+# rest.
 swaymsg '[class="XTerm"] focus' >/dev/null
 point 259 179
 ctrl_down
@@ -274,7 +276,7 @@ menu_window() {
   return 1
 }
 # Ctrl and the right button on the clock at 360,280, with an X terminal holding the keyboard
-# so that XWayland sees Ctrl.
+# so that XWayland sees Ctrl (the workaround of the Ctrl drag).
 open_clock_menu() {
   swaymsg '[class="XTerm"] focus' >/dev/null
   point 359 279
@@ -284,7 +286,7 @@ open_clock_menu() {
   say click right
   ctrl_up
 }
-# The menu has a transparent window over the screen; the compositor takes a moment to find
+# The menu has a transparent window over the screen. WORKAROUND: sway 1.7 takes a moment to find
 # what lies under the pointer once it has gone.
 no_cover() {
   local w

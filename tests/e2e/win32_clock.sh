@@ -14,7 +14,8 @@
 # it on its own display and stops it at the end. Every wait polls for its condition.
 # shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
-# xdotool complains on every call that Xvfb reports no focus window; that is expected here.
+# WORKAROUND: xdotool 3.20160805 on Xvfb 21.1 complains on every call that the server reports no
+# focus window; that is expected here.
 exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
 
 exe=$(realpath "$1")
@@ -72,18 +73,18 @@ menu_window() {
         awk '/\(has no name\): \("dorvinex.exe"/ && $5 !~ /^1x1\+/ {print $1; exit}')
     [ -n "$w" ] && [ "$(map_state "$w")" = IsViewable ] && echo "$w"
 }
-# Keys for one window. xdotool sends each press and each release to the window itself, or
-# through the X server's keyboard when that window has the X focus, choosing anew for each: a
-# window that goes at a press (a box at its Return, the menu at its choice) gets the press from
-# the keyboard and the release nowhere, an error that is expected, and the key would stay down
-# in the X server, its repeats pressing the next box or menu. The keys are therefore let go on
-# the keyboard too; the server ignores the release of a key that is up.
+# Keys for one window. WORKAROUND: xdotool 3.20160805 sends each press and each release to the
+# window itself, or through the X server's keyboard when that window has the X focus, choosing
+# anew for each: a window that goes at a press (a box at its Return, the menu at its choice) gets
+# the press from the keyboard and the release nowhere, an error that is expected, and the key
+# would stay down in the X server, its repeats pressing the next box or menu. The keys are
+# therefore let go on the keyboard too; the server ignores the release of a key that is up.
 window_keys() { # window key...
     xdotool key --window "$1" "${@:2}" 2>/dev/null
     xdotool keyup "${@:2}"
 }
-# Keys go to the menu's own window: the X focus may be on another Wine window, such as the tray
-# after a press on it.
+# Keys go to the menu's own window. WORKAROUND: Wine 8.0 may leave the X focus on another of its
+# windows, such as the tray after a press on it.
 menu_keys() { window_keys "$1" "${@:2}" Return; }
 choose_entry() { # menu n
     local keys=()
@@ -96,8 +97,8 @@ menu_exit() { # x y
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
 tray_shown() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
 
-# The pointer; Wine reads it from the events of its own windows and from the X server, so it is
-# moved there and nudged, which makes the position reach Wine without waiting.
+# The pointer. WORKAROUND: Wine 8.0 reads it from the events of its own windows and from the X
+# server, so it is moved there and nudged, which makes the position reach Wine without waiting.
 point() {
     xdotool mousemove "$1" "$2"
     xdotool mousemove_relative 1 0 mousemove_relative -- -1 0
@@ -122,11 +123,12 @@ start_clock() {
     wait_for 30 clock_shown && wait_for 10 tray_shown
 }
 
-# Ctrl held as Wine sees it while none of its windows has the X focus: the key goes down on the
-# X server's keyboard, so that a button press carries it, and then to a Wine window (the tray's)
-# for the clock's key query. The keyboard comes first: each time the pointer enters a Wine
-# window, such as the clock shown under it, Wine sets its key state to the X server's, and a
-# Ctrl that Wine alone had seen would be let go at once, the clock hiding at its next tick.
+# Ctrl held as Wine sees it while none of its windows has the X focus. WORKAROUND: Wine 8.0: the
+# key goes down on the X server's keyboard, so that a button press carries it, and then to a Wine
+# window (the tray's) for the clock's key query. The keyboard comes first: each time the pointer
+# enters a Wine window, such as the clock shown under it, Wine sets its key state to the X
+# server's, and a Ctrl that Wine alone had seen would be let go at once, the clock hiding at its
+# next tick.
 ctrl_down() {
     xdotool keydown ctrl
     xdotool keydown --window "$(tray_window)" ctrl
@@ -325,9 +327,9 @@ fi
 
 # === The two dialogs, from the clock's menu. They come up beside the clock, never over it, and
 # its lines show fixed text, so that a change on its face is theirs.
-# This run comes before the alarm's: after that run's system-modal box Wine was seen to leave
-# the X focus on the root window, and Ctrl sent through the tray window then no longer reached
-# the clock until Wine's server was restarted.
+# This run comes before the alarm's. WORKAROUND: Wine 8.0: after that run's system-modal box Wine
+# was seen to leave the X focus on the root window, and Ctrl sent through the tray window then
+# no longer reached the clock until Wine's server was restarted.
 echo "--- fourth run, the dialogs"
 printf '[wx]\r\nwx=600\r\n[wy]\r\nwy=500\r\n[text]\r\nup=ZX\r\ndown=ZZ\r\n' | write_settings
 # A window of the program by its title.
