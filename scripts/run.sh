@@ -39,7 +39,7 @@ prepare_wine_prefix() {
 
 if [ "${1:-}" = "--windows" ]; then
   windows=1
-  cmake --preset windows >/dev/null
+  [ -f build/windows/CMakeCache.txt ] || cmake --preset windows >/dev/null
   cmake --build --preset windows --target dorvinex
   # The program keeps its settings beside itself: it runs from a folder of its own.
   folder=$PWD/build/windows/run
