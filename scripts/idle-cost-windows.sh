@@ -22,7 +22,8 @@ cmake --build --preset native --target first_frame >/dev/null
 sampler=$root/build/native/bench/qt/first_frame
 
 export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
-# winebus.sys off: its device thread alone burns about 15 ms a second and would drown the rest.
+# WORKAROUND: Wine 8.0: winebus.sys off: its device thread alone burns about 15 ms a second and
+# would drown the rest.
 export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
 [ -f "$WINEPREFIX/system.reg" ] || DISPLAY= wineboot -i >/dev/null 2>&1
 work=$(mktemp -d)

@@ -13,9 +13,10 @@ cycles=${1:-20}
 
 bash scripts/install-deps.sh
 [ -f build/native/CMakeCache.txt ] || cmake --preset native >/dev/null
-cmake --build --preset native --target dorvinex upload_log >/dev/null
+cmake --build --preset native --target dorvinex upload_log menu_entries >/dev/null
 program=$(realpath "${2:-build/native/programs/linux/dorvinex}")
 upload_log=$(realpath build/native/bench/qt/libupload_log.so)
+menu_entries=$(realpath build/native/tests/e2e/menu_entries)
 
 work=$(mktemp -d)
 pids=()
@@ -78,7 +79,7 @@ measure() { # name openbox|bare compositing|none dialog|alone
   if [ "$4" = dialog ]; then
     # Opened from the menu beside the clock, then moved so that it lies under the clock's place.
     pointer_hides 100 80
-    menu_pick 100 80 3
+    menu_pick 100 80 "Font Setting ..."
     wait_for font_setting && xdotool windowmove "$(font_setting)" 10 10
     xdotool mousemove 600 600
     wait_for mapped

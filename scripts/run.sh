@@ -20,11 +20,11 @@ esac
 
 bash scripts/install-deps.sh
 
-# The prefix for the Windows program, made once. The upper line's default font is a Japanese
-# Windows font that Wine does not bring: the prefix names an installed font with its glyphs in
-# its place, so that the weekday and the dialogs' captions show as on Windows, not as boxes.
-# Runs on the display the clock will use, as Wine's desktop process stays on the display of
-# its first program.
+# The prefix for the Windows program, made once. WORKAROUND: Wine 8.0: the upper line's default
+# font is a Japanese Windows font that Wine does not bring: the prefix names an installed font
+# with its glyphs in its place, so that the weekday and the dialogs' captions show as on
+# Windows, not as boxes. Runs on the display the clock will use, as Wine's desktop process
+# stays on the display of its first program.
 prepare_wine_prefix() {
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
   local fonts=$folder/fonts.reg
@@ -39,7 +39,7 @@ prepare_wine_prefix() {
 
 if [ "${1:-}" = "--windows" ]; then
   windows=1
-  cmake --preset windows >/dev/null
+  [ -f build/windows/CMakeCache.txt ] || cmake --preset windows >/dev/null
   cmake --build --preset windows --target dorvinex
   # The program keeps its settings beside itself: it runs from a folder of its own.
   folder=$PWD/build/windows/run

@@ -11,6 +11,9 @@ root=$PWD
 jobs=$(nproc)
 summary=$(mktemp)
 failed=0
+# Every build here takes a warning as an error; a developer's own build of the presets does not,
+# so that a newer compiler's new warning does not stop it.
+werror=(-DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
 # An interrupted run must not leave its persistent wineserver behind.
 trap 'rm -f "$summary"; [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null' EXIT
 
@@ -28,9 +31,9 @@ stage() {
   fi
 }
 
-# WORKAROUND: a desktop driven from outside on a loaded machine now and then loses a race of
-# the harness (an input taken before the window it is meant for is there); such a stage gets
-# one more run, and the summary says so.
+# WORKAROUND: Xvfb 21.1, sway 1.7 and Wine 8.0: a desktop driven from outside on a loaded machine
+# now and then loses a race of the harness (an input taken before the window it is meant for is
+# there); such a stage gets one more run, and the summary says so.
 stage_twice() {
   local name=$1
   shift
@@ -60,6 +63,17 @@ format_check() {
     xargs -0 -r clang-format --dry-run --Werror
 }
 
+# clang-tidy over our own sources in the native build, with the checks of .clang-tidy; the
+# header filter keeps system headers and what the build generates (moc, protocols) out.
+tidy() {
+  local ours="^$root/(src|tests|programs|bench|tools)/"
+  run-clang-tidy -p build/native -j "$jobs" -quiet -header-filter "$ours" "$ours" \
+    >build/tidy.log 2>&1
+  local rc=$?
+  sed 's/\x1b\[[0-9;]*m//g' build/tidy.log | grep -E '(warning|error):' | sort -u
+  return "$rc"
+}
+
 # The core and the portable clock must build alone and never reach for a platform or toolkit
 # header; the forms layer and the fake backend are portable too.
 core_alone() {
@@ -70,6 +84,8 @@ core_alone() {
 native() { cmake --build --preset native -j "$jobs" && run_ctest native; }
 
 # Wine for the Windows build: a private prefix under the build folder, made once.
+# WORKAROUND: Wine 8.0: without winebus.sys, whose device thread burns CPU time all along, and
+# without mscoree and mshtml, which would ask to install Mono and Gecko into a new prefix.
 wine_prefix() {
   export WINEPREFIX="$root/build/windows/wineprefix" WINEDEBUG=-all WINEARCH=win64
   export WINEDLLOVERRIDES="winebus.sys=d;mscoree=d;mshtml=d"
@@ -80,7 +96,7 @@ wine_prefix() {
 }
 
 windows() {
-  cmake --preset windows >/dev/null || return 1
+  cmake --preset windows "${werror[@]}" >/dev/null || return 1
   cmake --build --preset windows -j "$jobs" || return 1
   wine_prefix || return 1
   # A persistent wineserver spares every test Wine's start-up; wait out any server still
@@ -88,8 +104,8 @@ windows() {
   wineserver -w
   wineserver -p || return 1
   wine cmd /c exit >/dev/null 2>&1
-  # WORKAROUND: on a heavily loaded machine Wine now and then fails to start a process at all
-  # (the test fails in no time with no output); such a test gets one more run.
+  # WORKAROUND: Wine 8.0: on a heavily loaded machine it now and then fails to start a process
+  # at all (the test fails in no time with no output); such a test gets one more run.
   run_ctest windows --repeat until-pass:2
   local rc=$?
   wineserver -k
@@ -98,17 +114,18 @@ windows() {
 
 # The Linux program itself on virtual X displays, driven from outside.
 linux_e2e() {
-  cmake --build --preset native --target dorvinex clipboard_keeper &&
+  cmake --build --preset native --target dorvinex clipboard_keeper menu_entries &&
     bash tests/e2e/linux_clock.sh build/native/programs/linux/dorvinex \
-      build/native/tests/e2e/clipboard_keeper
+      build/native/tests/e2e/clipboard_keeper build/native/tests/e2e/menu_entries
 }
 
 # The Linux program through XWayland in a headless Wayland session (sway), driven by a
 # virtual pointer and keyboard.
 wayland_e2e() {
-  cmake --build --preset native --target dorvinex virtual_input map_watch &&
+  cmake --build --preset native --target dorvinex virtual_input map_watch menu_entries &&
     timeout 300 bash tests/e2e/wayland_clock.sh build/native/programs/linux/dorvinex \
-      build/native/tests/e2e/virtual_input build/native/tests/e2e/map_watch
+      build/native/tests/e2e/virtual_input build/native/tests/e2e/map_watch \
+      build/native/tests/e2e/menu_entries
 }
 
 # The contract suite on the Qt backend, real windows on a virtual X display, bare and under a
@@ -124,13 +141,15 @@ windows_end_to_end() {
   local exe=build/windows/programs/windows/dorvinex.exe
   local backend_tests=build/windows/tests/backends/win32/win32_backend_tests.exe
   local contract_tests=build/windows/tests/contract/win32_contract_tests.exe
+  local menu_entries=build/native/tests/e2e/menu_entries
+  cmake --build --preset native --target menu_entries || return 1
   [ -f "$exe" ] && [ -f "$backend_tests" ] && [ -f "$contract_tests" ] || return 1
   wine_prefix || return 1
   wineserver -w
   local rc=0
   timeout 300 bash tests/contract/win32_contract.sh "$contract_tests" || rc=1
   wineserver -w
-  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$backend_tests" || rc=1
+  timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$menu_entries" "$backend_tests" || rc=1
   return "$rc"
 }
 
@@ -148,13 +167,14 @@ windows_package() {
     bash tests/packages/windows_zip.sh "build/windows/packages/dorvinex-$(project_version)-windows.zip"
 }
 
-asan() { cmake --preset asan >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
+asan() { cmake --preset asan "${werror[@]}" >/dev/null && cmake --build --preset asan -j "$jobs" && run_ctest asan; }
 
 stage "install packages" bash scripts/install-deps.sh || exit 1
-stage "configure native" cmake --preset native
+stage "configure native" cmake --preset native "${werror[@]}"
 stage "formatting" format_check
 stage "core builds alone" core_alone
 stage "native build and tests" native
+stage "clang-tidy" tidy
 stage_twice "qt contract suite" qt_contract
 stage_twice "linux end-to-end" linux_e2e
 stage_twice "wayland end-to-end" wayland_e2e

@@ -9,9 +9,10 @@
 
 namespace {
 
-// The manifest asks for per-monitor awareness; a system that ignores the manifest's entry
-// (Wine among them) gets it asked for here, the best that system knows. Where the manifest has
-// set it, the process keeps it: a second setting would only fail.
+// The manifest asks for per-monitor awareness; where it has set it, the process keeps it: a
+// second setting would only fail.
+// WORKAROUND: Wine 8.0 ignores the manifest's entry: the awareness is asked for here, the best
+// that system knows (per-monitor v2, then per-monitor, then the whole system's).
 void becomeDpiAware() {
     if (GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) !=
         DPI_AWARENESS_UNAWARE) {

@@ -8,7 +8,7 @@ namespace {
 
 int64_t minuteNumber(const Moment& m) {
     int64_t day = (int64_t{m.year} * 12 + m.month) * 31 + m.day;
-    return day * 1440 + m.hour * 60 + m.minute;
+    return day * 1440 + int64_t{m.hour} * 60 + m.minute;
 }
 
 } // namespace

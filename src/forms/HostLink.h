@@ -13,7 +13,8 @@ namespace dorvinex {
 // What the forms layer's windows, controls and timers hand the backend's events to.
 class ControlInput {
 public:
-    virtual void userEdited(std::string) {}
+    // By value: the text box that takes it keeps it.
+    virtual void userEdited(std::string) {} // NOLINT(performance-unnecessary-value-param)
     virtual void userClicked(int16_t) {}
     virtual void userPicked(int) {}
     virtual void userPressed() {}

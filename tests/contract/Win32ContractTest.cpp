@@ -263,6 +263,7 @@ public:
 
     Backend& backend() override { return win32; }
 
+    // WORKAROUND: Wine 8.0: the seams that its windows on a virtual display cannot show.
     std::optional<std::string> cannotShow(Seam seam) override {
         switch (seam) {
         case Seam::windowManager:

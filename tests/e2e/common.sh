@@ -9,6 +9,7 @@
 #   clock, clock_pid     the clock's window and process, once started
 #   point X Y            moves the pointer there as the program sees it
 #   ctrl_down, ctrl_up   holds and releases Ctrl as the program sees it
+#   menu_entries         the path of the menu_entries tool, which prints the clock's menu
 #   menu_window          prints the clock's menu window while the menu is shown, fails otherwise
 #   choose_entry MENU N  picks the menu's Nth entry from the top, separators not counted
 
@@ -142,8 +143,25 @@ menu_open() { # x y
   menu_window
 }
 
-menu_pick() { # x y n: the menu's nth entry from the top, separators not counted
-  local menu
+# The place from the top of the menu's entry with that caption, separators not counted, as the
+# program builds its menu now; a caption the menu does not hold once fails.
+entry_place() { # caption
+  "$menu_entries" | awk -v caption="$1" '$0 != "-" { n++ } $0 == caption { place = n; found++ }
+    END { if (found == 1) print place; exit found != 1 }'
+}
+
+# The last entry of the menu, the one at its bottom edge, has that caption.
+last_entry_is() { # caption
+  [ "$("$menu_entries" | grep -vx -- - | tail -1)" = "$1" ]
+}
+
+# Opens the menu at that place and chooses the entry with that caption.
+menu_pick() { # x y caption
+  local menu place
+  place=$(entry_place "$3") || {
+    echo "     (the menu has no one entry \"$3\")" >&2
+    return 1
+  }
   menu=$(menu_open "$1" "$2") || return 1
-  choose_entry "$menu" "$3"
+  choose_entry "$menu" "$place"
 }

@@ -3,12 +3,13 @@
 # it from outside as a person would (pointer, keys, tray, clipboard), checking what the screen
 # and the settings file show. Every wait polls for its condition with a time limit.
 #
-# usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper
+# usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper PATH/TO/menu_entries
 # shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
 
 program=$(realpath "$1")
 keeper=$(realpath "$2")
+menu_entries=$(realpath "$3")
 work=$(mktemp -d)
 settings_file=$work/config/dorvinex/dorvinex.ini
 display_pid=""
@@ -97,9 +98,13 @@ choose_entry() { # menu n
   xdotool key --delay 50 "${keys[@]}" Return
 }
 
-# Clicks the last entry of the clock's menu, "exit", with the left button.
+# Clicks "exit" with the left button, at the bottom of the menu, where its last entry is.
 menu_exit() { # x y
   local menu place
+  last_entry_is exit || {
+    echo '     ("exit" is not the last entry of the menu)' >&2
+    return 1
+  }
   menu=$(menu_open "$1" "$2") || return 1
   place=$(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
     /Absolute upper-left Y/ { y = $NF } /Height:/ { h = $NF } END { print x + 30, y + h - 10 }')
@@ -164,14 +169,14 @@ ctrl_released_hides() { xdotool keyup ctrl && wait_for unmapped; }
 check "Ctrl brings it back under the pointer" ctrl_shows
 check "releasing Ctrl hides it again" ctrl_released_hides
 
-# Time Stamp: the seventh entry of the menu, after the five commands and the separator.
+# Time Stamp puts the time on the clipboard.
 xdotool mousemove 600 600
 printf 'none' | xclip -selection clipboard >/dev/null 2>&1
 stamp_ok() {
   xclip -o -selection clipboard 2>/dev/null |
     grep -Eq "^$(date +%y/%m/%d)\(.\) +(am|pm) [0-9]{1,2}:[0-9]{2}$"
 }
-menu_pick 100 80 6
+menu_pick 100 80 "Time Stamp"
 check "Time Stamp puts both lines on the clipboard" wait_for stamp_ok
 
 # A Ctrl drag with no window manager carries the window and stores its new place. Ctrl is
@@ -200,10 +205,10 @@ check "and no longer at its old one" pointer_shows 300 200
 xdotool windowmove "$clock" 250 170
 check "moved back, it hides at the old place again" wait_for pointer_hides 300 200
 
-# Resize mode, the menu's first entry: the whole window shows, its frame drawn by the program,
+# Resize mode: the whole window shows, its frame drawn by the program,
 # and the right frame edge, outside the hide rectangle, sizes the window without Ctrl.
 xdotool mousemove 600 600
-menu_pick 300 200 1
+menu_pick 300 200 "Resize mode"
 check "Resize mode shows the whole window" wait_for shape_is 134x60+0+0
 xdotool mousemove 382 200
 wait_for mapped
@@ -217,10 +222,10 @@ xdotool mouseup 1
 check "dragging the sizing frame widens the window" wait_for is_placed 175x61+250+170
 check "the new body size is stored" wait_for has_setting sx sx 166
 
-# Exit from the menu, the last entry, writes nothing.
+# Exit from the menu writes nothing.
 xdotool mousemove 600 600
 before=$(settings_digest)
-menu_pick 300 200 8
+menu_pick 300 200 exit
 check "exit ends the program" wait_for ended
 wait "$clock_pid"
 check "with exit status 0" test $? -eq 0
@@ -313,10 +318,10 @@ left_now() { placed | sed 's/^[^+]*+\([-0-9]*\)+.*/\1/'; }
 moved_by_wm() { ! has_setting wx wx 300 && has_setting wx wx "$(left_now)"; }
 check "a Ctrl drag under a window manager stores the new place" wait_for moved_by_wm
 
-# Font Setting, the third entry: a dialog of its own; Esc there is its cancel, which hides it.
+# Font Setting: a dialog of its own; Esc there is its cancel, which hides it.
 xdotool mousemove 600 600
 font_setting() { xdotool search --onlyvisible --name '^Font Setting$' | grep .; }
-menu_pick "$(($(left_now) + 30))" 320 3
+menu_pick "$(($(left_now) + 30))" 320 "Font Setting ..."
 check "Font Setting opens from the menu" wait_for font_setting
 xdotool windowactivate --sync "$(font_setting)" key Escape
 check "Esc in Font Setting closes it" wait_for not xdotool search --onlyvisible --name '^Font Setting$'
@@ -324,7 +329,7 @@ check "Esc in Font Setting closes it" wait_for not xdotool search --onlyvisible 
 # Resize mode under a window manager: the program's own sizing follows the frame there too.
 xdotool mousemove 600 600
 read -r wm_w wm_h wm_x wm_y < <(placed | tr 'x+' '  ')
-menu_pick $((wm_x + 30)) $((wm_y + 30)) 1
+menu_pick $((wm_x + 30)) $((wm_y + 30)) "Resize mode"
 check "Resize mode under a window manager shows the whole window" \
   wait_for shape_is "$((wm_w - 1))x$((wm_h - 1))+0+0"
 edge_x=$((wm_x + wm_w - 2)) edge_y=$((wm_y + wm_h / 2))
@@ -353,7 +358,7 @@ width_is() { [ "$(placed | cut -dx -f1)" = "$1" ]; }
 height_is() { [ "$(placed | sed 's/^[0-9]*x\([0-9]*\)+.*/\1/')" = "$1" ]; }
 # The menu at a place over the clock, once the clock has hidden under the pointer there: a
 # tick that comes late under load then cannot hide it between Ctrl and the click.
-menu_over() { # x y n
+menu_over() { # x y caption
   pointer_hides "$1" "$2"
   menu_pick "$@"
 }
@@ -410,7 +415,7 @@ EOF
   pointer_hides 150 130
   menu=$(menu_open 150 130) && xdotool key Escape
   check "$desktop: a menu closed leaves the keyboard where it was" wait_for focus_on "$holder"
-  menu_over 150 130 3
+  menu_over 150 130 "Font Setting ..."
   check "$desktop: Font Setting opens" wait_for font_setting
   wait_for focus_on "$(font_setting)"
   # Moved under the clock's place, the dialog shows through wherever a return leaves the face
@@ -433,14 +438,14 @@ EOF
   wait_for focus_on "$(font_setting)"
   xdotool key Escape
   check "$desktop: after Font Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
-  menu_over 150 130 4
+  menu_over 150 130 "Timer Setting ..."
   check "$desktop: Timer Setting opens" wait_for timer_setting
   # Its cancel button, 2040, 4560 twips into the dialog and 1095 x 375 large.
   xdotool mousemove $(placed "$(timer_setting)" | tr 'x+' '  ' | awk '{ print $3 + 172, $4 + 316 }') click 1
   check "$desktop: after Timer Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
 
   # Resize mode, then each limit crossed by a drag at a hand's speed, 10 pixels a step.
-  menu_over 150 130 1
+  menu_over 150 130 "Resize mode"
   wait_for shape_is 134x60+0+0
   hand_drag "$desktop, past the maximum width" 233 130 10 0 11
   check "$desktop: the window falls back to 200 pixels wide" wait_for width_is 200

@@ -5,7 +5,7 @@
 //
 //   move X Y            the pointer to (X, Y) in layout pixels
 //   press|release|click left|right
-//   keydown|keyup|key NAME    NAME: ctrl, shift, enter, escape, space, a..z, 0..9
+//   keydown|keyup|key NAME    NAME: ctrl, shift, enter, escape, space, down, a..z, 0..9
 //   type TEXT           a..z, 0..9 and spaces, each pressed and released
 //
 // usage: virtual_input WIDTH HEIGHT   (the layout's size, for absolute moves)
@@ -89,6 +89,9 @@ std::optional<uint32_t> keyCode(const std::string& name) {
     }
     if (name == "space") {
         return KEY_SPACE;
+    }
+    if (name == "down") {
+        return KEY_DOWN;
     }
     return std::nullopt;
 }

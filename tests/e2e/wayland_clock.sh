@@ -4,7 +4,8 @@
 # through XWayland, driven by a virtual pointer and keyboard as a person would, checked on
 # screenshots of the compositor (grim), the X server and the settings file.
 #
-# usage: wayland_clock.sh PATH/TO/dorvinex PATH/TO/virtual_input PATH/TO/map_watch
+# usage: wayland_clock.sh PATH/TO/dorvinex PATH/TO/virtual_input PATH/TO/map_watch \
+#          PATH/TO/menu_entries
 #
 # sway refuses to run as root: run as root (as CI does), the test copies what it needs to a
 # folder of an unprivileged user of its own, made if missing, and runs itself as that user.
@@ -18,7 +19,7 @@ if [ "$(id -u)" -eq 0 ]; then
   here=$(dirname "$0")
   stage=$(mktemp -d)
   trap 'rm -rf "$stage"' EXIT
-  cp "$1" "$2" "$3" "$0" "$here/common.sh" "$here/virtual-display.sh" "$stage/" || exit 1
+  cp "$1" "$2" "$3" "$4" "$0" "$here/common.sh" "$here/virtual-display.sh" "$stage/" || exit 1
   chown -R "$user:" "$stage"
   chmod 755 "$stage"
   # The user may not reach the folder the test was started from (a checkout in a private
@@ -27,13 +28,14 @@ if [ "$(id -u)" -eq 0 ]; then
   setpriv --reuid="$user" --regid="$(id -g "$user")" --init-groups \
     env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$stage" LANG=C.UTF-8 \
     bash "$stage/$(basename "$0")" "$stage/$(basename "$1")" "$stage/$(basename "$2")" \
-    "$stage/$(basename "$3")"
+    "$stage/$(basename "$3")" "$stage/$(basename "$4")"
   exit $?
 fi
 
 program=$(realpath "$1")
 input_client=$(realpath "$2")
 map_watch=$(realpath "$3")
+menu_entries=$(realpath "$4")
 work=$(mktemp -d)
 settings_file=$work/config/dorvinex/dorvinex.ini
 export XDG_RUNTIME_DIR=$work/run HOME=$work XDG_CONFIG_HOME=$work/config
@@ -237,8 +239,10 @@ else
 fi
 
 # --- a Ctrl drag, with an X terminal holding the keyboard so that XWayland sees Ctrl
-# The shown clock takes the pointer only at its next move: the compositor does not look
-# again at what lies under a pointer at rest.
+# WORKAROUND: XWayland 22.1 under sway 1.7 hands X clients keys only while an X window has the
+# keyboard, so an X terminal holds it wherever the test needs Ctrl. The shown clock takes the
+# pointer only at its next move: sway 1.7 does not look again at what lies under a pointer at
+# rest.
 swaymsg '[class="XTerm"] focus' >/dev/null
 point 259 179
 ctrl_down
@@ -272,7 +276,7 @@ menu_window() {
   return 1
 }
 # Ctrl and the right button on the clock at 360,280, with an X terminal holding the keyboard
-# so that XWayland sees Ctrl.
+# so that XWayland sees Ctrl (the workaround of the Ctrl drag).
 open_clock_menu() {
   swaymsg '[class="XTerm"] focus' >/dev/null
   point 359 279
@@ -282,7 +286,7 @@ open_clock_menu() {
   say click right
   ctrl_up
 }
-# The menu has a transparent window over the screen; the compositor takes a moment to find
+# The menu has a transparent window over the screen. WORKAROUND: sway 1.7 takes a moment to find
 # what lies under the pointer once it has gone.
 no_cover() {
   local w
@@ -302,16 +306,23 @@ say click left
 check "a click on a native window closes it" wait_for 3 not menu_window
 check "the press keeps the clock's place stored" stored_place_is 300 250
 
-# Resize mode, the menu's first entry: the whole window shows.
-wait_for 2 no_cover
-open_clock_menu
-if menu=$(wait_for 3 menu_window && menu_window); then
+# Chooses the entry with that caption in the open menu: the pointer onto the menu's top entry,
+# which lights it, then Down to the entry and Enter.
+choose_entry() { # caption
+  local menu place menu_left menu_top n
+  place=$(entry_place "$1") && menu=$(wait_for 3 menu_window && menu_window) || return 1
   read -r menu_left menu_top < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
     /Absolute upper-left Y/ { y = $NF } END { print x, y }')
   point $((menu_left + 30)) $((menu_top + 12))
   point $((menu_left + 31)) $((menu_top + 12))
-  say click left
-fi
+  for ((n = 1; n < place; n++)); do say key down || return 1; done
+  say key enter
+}
+
+# Resize mode: the whole window shows.
+wait_for 2 no_cover
+open_clock_menu
+choose_entry "Resize mode"
 check "Resize mode shows the whole window" wait_for 3 shape_is 134x60+0+0
 
 # --- the tray icon pressed in the bar: its menu opens at the icon, its left press toggles

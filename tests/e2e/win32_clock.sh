@@ -3,7 +3,10 @@
 # window manager and checks what a person sees, driving it from outside with xdotool, reading
 # the screen with xwininfo and import, the clipboard with xclip, and the settings file.
 #
-#   tests/e2e/win32_clock.sh path/to/dorvinex.exe [path/to/win32_backend_tests.exe]
+#   tests/e2e/win32_clock.sh path/to/dorvinex.exe path/to/menu_entries \
+#     [path/to/win32_backend_tests.exe]
+#
+# menu_entries, a native tool, prints the clock's menu, whose entries are chosen by caption.
 #
 # The backend's own tests that need real windows, when given, run first on the same display.
 #
@@ -11,11 +14,13 @@
 # it on its own display and stops it at the end. Every wait polls for its condition.
 # shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
-# xdotool complains on every call that Xvfb reports no focus window; that is expected here.
+# WORKAROUND: xdotool 3.20160805 on Xvfb 21.1 complains on every call that the server reports no
+# focus window; that is expected here.
 exec 2> >(grep -v --line-buffered XGetInputFocus >&2)
 
 exe=$(realpath "$1")
-backend_tests=${2:-}
+menu_entries=$(realpath "$2")
+backend_tests=${3:-}
 work=$(mktemp -d)
 settings_file=$work/dorvinex.ini
 clock_pid=""
@@ -68,35 +73,32 @@ menu_window() {
         awk '/\(has no name\): \("dorvinex.exe"/ && $5 !~ /^1x1\+/ {print $1; exit}')
     [ -n "$w" ] && [ "$(map_state "$w")" = IsViewable ] && echo "$w"
 }
-# Keys for one window. xdotool sends each press and each release to the window itself, or
-# through the X server's keyboard when that window has the X focus, choosing anew for each: a
-# window that goes at a press (a box at its Return, the menu at its choice) gets the press from
-# the keyboard and the release nowhere, an error that is expected, and the key would stay down
-# in the X server, its repeats pressing the next box or menu. The keys are therefore let go on
-# the keyboard too; the server ignores the release of a key that is up.
+# Keys for one window. WORKAROUND: xdotool 3.20160805 sends each press and each release to the
+# window itself, or through the X server's keyboard when that window has the X focus, choosing
+# anew for each: a window that goes at a press (a box at its Return, the menu at its choice) gets
+# the press from the keyboard and the release nowhere, an error that is expected, and the key
+# would stay down in the X server, its repeats pressing the next box or menu. The keys are
+# therefore let go on the keyboard too; the server ignores the release of a key that is up.
 window_keys() { # window key...
     xdotool key --window "$1" "${@:2}" 2>/dev/null
     xdotool keyup "${@:2}"
 }
-# Keys go to the menu's own window: the X focus may be on another Wine window, such as the tray
-# after a press on it.
+# Keys go to the menu's own window. WORKAROUND: Wine 8.0 may leave the X focus on another of its
+# windows, such as the tray after a press on it.
 menu_keys() { window_keys "$1" "${@:2}" Return; }
 choose_entry() { # menu n
     local keys=()
     for ((n = 0; n < $2; n++)); do keys+=(Down); done
     menu_keys "$1" "${keys[@]}"
 }
-# Exit, the last entry, one Up from the top.
 menu_exit() { # x y
-    local menu
-    menu=$(menu_open "$1" "$2") || return 1
-    menu_keys "$menu" Up
+    menu_pick "$1" "$2" exit
 }
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
 tray_shown() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
 
-# The pointer; Wine reads it from the events of its own windows and from the X server, so it is
-# moved there and nudged, which makes the position reach Wine without waiting.
+# The pointer. WORKAROUND: Wine 8.0 reads it from the events of its own windows and from the X
+# server, so it is moved there and nudged, which makes the position reach Wine without waiting.
 point() {
     xdotool mousemove "$1" "$2"
     xdotool mousemove_relative 1 0 mousemove_relative -- -1 0
@@ -121,11 +123,12 @@ start_clock() {
     wait_for 30 clock_shown && wait_for 10 tray_shown
 }
 
-# Ctrl held as Wine sees it while none of its windows has the X focus: the key goes down on the
-# X server's keyboard, so that a button press carries it, and then to a Wine window (the tray's)
-# for the clock's key query. The keyboard comes first: each time the pointer enters a Wine
-# window, such as the clock shown under it, Wine sets its key state to the X server's, and a
-# Ctrl that Wine alone had seen would be let go at once, the clock hiding at its next tick.
+# Ctrl held as Wine sees it while none of its windows has the X focus. WORKAROUND: Wine 8.0: the
+# key goes down on the X server's keyboard, so that a button press carries it, and then to a Wine
+# window (the tray's) for the clock's key query. The keyboard comes first: each time the pointer
+# enters a Wine window, such as the clock shown under it, Wine sets its key state to the X
+# server's, and a Ctrl that Wine alone had seen would be let go at once, the clock hiding at its
+# next tick.
 ctrl_down() {
     xdotool keydown ctrl
     xdotool keydown --window "$(tray_window)" ctrl
@@ -186,8 +189,8 @@ ctrl_up
 check "Ctrl released: hidden again" wait_for 5 unmapped
 
 # A menu opened with Ctrl over the clock stays open when Ctrl is released and the tick hides the
-# clock, and its choice still runs: Time Stamp, the seventh entry, puts both lines on the
-# clipboard (the Return's release finds the menu gone, an expected error).
+# clock, and its choice still runs: Time Stamp puts both lines on the clipboard (the Return's
+# release finds the menu gone, an expected error).
 point 100 80
 ctrl_down
 wait_for 5 mapped
@@ -196,7 +199,7 @@ ctrl_up
 check "Ctrl and the right button open the menu" wait_for 5 menu_window
 hidden_under_menu() { unmapped && menu_window; }
 check "Ctrl released: the clock hides, the menu stays" wait_for 5 hidden_under_menu
-choose_entry "$(menu_window)" 6
+choose_entry "$(menu_window)" "$(entry_place "Time Stamp")"
 wait_for 5 not menu_window
 stamp=$(xclip -o -selection clipboard 2>/dev/null)
 upper=$(date +%y/%m/%d)
@@ -270,7 +273,7 @@ echo "--- a sizing drag past the maximum"
 printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n' | write_settings
 warning_box() { xdotool search --onlyvisible --name '^warning$' 2>/dev/null | head -1; }
 if start_clock; then
-    menu_pick 360 230 1
+    menu_pick 360 230 "Resize mode"
     check "Resize mode shows the whole window" wait_for 5 shape_is 134x60+0+0
     # The right frame edge, outside the hide rectangle, dragged by hand: 10 pixels at a time
     # until the box comes up, past the widest window of 222 pixels.
@@ -324,9 +327,9 @@ fi
 
 # === The two dialogs, from the clock's menu. They come up beside the clock, never over it, and
 # its lines show fixed text, so that a change on its face is theirs.
-# This run comes before the alarm's: after that run's system-modal box Wine was seen to leave
-# the X focus on the root window, and Ctrl sent through the tray window then no longer reached
-# the clock until Wine's server was restarted.
+# This run comes before the alarm's. WORKAROUND: Wine 8.0: after that run's system-modal box Wine
+# was seen to leave the X focus on the root window, and Ctrl sent through the tray window then
+# no longer reached the clock until Wine's server was restarted.
 echo "--- fourth run, the dialogs"
 printf '[wx]\r\nwx=600\r\n[wy]\r\nwy=500\r\n[text]\r\nup=ZX\r\ndown=ZZ\r\n' | write_settings
 # A window of the program by its title.
@@ -368,10 +371,10 @@ picture() { import -window root -crop "$(placed)" -depth 8 rgb:- 2>/dev/null | m
 face_changed() { [ "$(picture)" != "$face_before" ]; }
 face_restored() { [ "$(picture)" = "$face_before" ]; }
 
-# Opens Font Setting, the third entry, and notes the clock's face and the settings file as they
+# Opens Font Setting and notes the clock's face and the settings file as they
 # are with the dialog open, the pointer away from both.
 open_font_setting() {
-    menu_pick 660 530 3 || return 1
+    menu_pick 660 530 "Font Setting ..." || return 1
     wait_for 5 dialog_shown "Font Setting" || return 1
     dialog=$(titled_window "Font Setting")
     check "Font Setting opens beside the clock ($(placed "$dialog"))" apart "$dialog" "$clock"
@@ -458,10 +461,10 @@ pattern_by_ok() {
         [ "$(setting text down),$(setting 'font size' up),$(setting 'font size' down),$(setting 'font ita' up),$(setting 'font ita' down),$(setting 'Body color' red)" = "ZZ,9,16,0,1,79" ]
 }
 
-# Timer Setting, the fourth entry: the first alarm on at 7:45. Its client area is 218 x 338
+# Timer Setting: the first alarm on at 7:45. Its client area is 218 x 338
 # pixels; the first alarm's box, hour and minute are at 16,40, 88,40 and 152,40.
 timer_setting_checks() {
-    menu_pick 660 530 4
+    menu_pick 660 530 "Timer Setting ..."
     wait_for 5 dialog_shown "Timer Setting" || {
         fail "Timer Setting opens from the menu"
         return

@@ -324,7 +324,7 @@ TEST(Forms, PopupMenuRunsTheChosenItemAndNothingElse) {
     Forms forms(fake);
     std::vector<std::string> clicked;
     MenuItem menu{"menu", "menu"};
-    auto item = [&](std::string name, std::string caption, bool enabled = true) {
+    auto item = [&](const std::string& name, const std::string& caption, bool enabled = true) {
         MenuItem m{name, caption};
         m.enabled = enabled;
         m.onClick = [&clicked, name] { clicked.push_back(name); };

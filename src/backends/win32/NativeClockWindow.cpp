@@ -144,9 +144,10 @@ LRESULT NativeClockWindow::framePressed(WPARAM hit, LPARAM lParam) {
 
 // The sizing drag is the program's own loop rather than the system's: a size warning must be
 // able to end it before its box comes up, and the system's loop holds the pointer until the
-// button is released, so that the box would take no click (under Wine it holds the pointer
-// grabbed even past a ReleaseCapture). The window follows the pointer, the place where the
-// button is released included, and every size it takes is the user's.
+// button is released, so that the box would take no click. The window follows the pointer, the
+// place where the button is released included, and every size it takes is the user's.
+// WORKAROUND: Wine 8.0: its loop holds the pointer grabbed even past a ReleaseCapture, so the
+// system's loop cannot be let go of early there either.
 void NativeClockWindow::sizeWithPointer(WPARAM edge, POINT start) {
     RECT from{};
     GetWindowRect(handle(), &from);

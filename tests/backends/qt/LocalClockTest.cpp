@@ -71,8 +71,8 @@ TEST(LocalClockTest, EverySecondReadsAsTheZoneRulesSay) {
             expectSame(clock.at(s), fresh(s), s);
         }
     }
-    for (int64_t s : {newYear + 30, springForward + 5, springForward + 3, newYear - 3600 * 24 * 90,
-                      newYear + 59, newYear + 60}) {
+    for (int64_t s : {newYear + 30, springForward + 5, springForward + 3,
+                      newYear - int64_t{3600} * 24 * 90, newYear + 59, newYear + 60}) {
         expectSame(clock.at(s), fresh(s), s);
     }
 

@@ -130,8 +130,8 @@ public:
         std::wstring commandLine = L"\"" + exe + L"\" " +
                                    std::to_wstring(reinterpret_cast<std::uintptr_t>(go)) + L" " +
                                    arguments;
-        // WORKAROUND: on a heavily loaded machine Wine's CreateProcessW now and then fails while
-        // it waits for the new process to come up; a later attempt succeeds.
+        // WORKAROUND: Wine 8.0: on a heavily loaded machine its CreateProcessW now and then fails
+        // while it waits for the new process to come up; a later attempt succeeds.
         for (int attempt = 0; attempt < 5 && !started; ++attempt) {
             STARTUPINFOW startup{};
             startup.cb = sizeof startup;
