@@ -8,7 +8,7 @@ namespace dorvinex {
 
 namespace {
 
-[[maybe_unused]] constexpr size_t rowLength = size_t{2} * templateColumns;
+constexpr size_t rowLength = size_t{2} * templateColumns;
 
 int32_t hexDigit(char c) {
     if (c >= '0' && c <= '9') {
