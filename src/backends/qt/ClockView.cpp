@@ -5,8 +5,7 @@
 #include "backends/qt/MapExposure.h"
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
-#include "backends/qt/X11Display.h"
-#include "backends/qt/XWaylandSession.h"
+#include "backends/qt/x11/X11Display.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -2,7 +2,7 @@
 
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/ScreenCover.h"
-#include "backends/qt/XWaylandSession.h"
+#include "backends/qt/x11/X11Display.h"
 
 #include <QGuiApplication>
 #include <QScreen>
