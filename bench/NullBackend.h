@@ -43,7 +43,7 @@ public:
     void startTimer(TimerId timer, int32_t periodMs) override { runningTimers[timer] = periodMs; }
     void stopTimer(TimerId timer) override { runningTimers.erase(timer); }
 
-    Point pointerPosition() override { return {-1000, -1000}; }
+    PointerReading readPointer(Rect) override { return PointerReading::at({-1000, -1000}); }
     bool ctrlDown() override { return false; }
     Moment localTime() override { return now; }
     DateTimeSeparators dateTimeSeparators() override { return {}; }

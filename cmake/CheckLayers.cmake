@@ -9,6 +9,7 @@ cmake_minimum_required(VERSION 3.25)
 #   the dialogs         dialogs: forms and the core
 #   the clock           clock: dialogs, forms and the core
 #   the backends        backends/fake, backends/qt, backends/win32: forms and the core
+#                       (backends/qt/x11, the Qt backend's X display, is part of backends/qt)
 #   the programs        programs/linux, programs/windows: everything, the only place a backend
 #                       meets the clock
 set(core base settings numbers face alarms)
@@ -23,7 +24,8 @@ set(allowed_forms ${core} forms)
 set(allowed_dialogs ${core} forms dialogs)
 set(allowed_clock ${core} forms dialogs clock)
 set(allowed_backends/fake ${core} forms backends/fake)
-set(allowed_backends/qt ${core} forms backends/qt)
+set(allowed_backends/qt ${core} forms backends/qt backends/qt/x11)
+set(allowed_backends/qt/x11 ${core} forms backends/qt backends/qt/x11)
 set(allowed_backends/win32 ${core} settings/win32 forms backends/win32)
 set(everything ${core} settings/win32 forms dialogs clock backends/qt backends/win32)
 
@@ -48,7 +50,7 @@ function(check_folder root layer allowed)
 endfunction()
 
 foreach(layer base settings settings/posix settings/win32 numbers face alarms forms dialogs clock
-              backends/fake backends/qt backends/win32)
+              backends/fake backends/qt backends/qt/x11 backends/win32)
   check_folder("${SOURCE_DIR}" "${layer}" "${allowed_${layer}}")
 endforeach()
 foreach(program linux windows)

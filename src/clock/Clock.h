@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace dorvinex {
@@ -63,6 +64,11 @@ private:
     MenuItem makeMenu();
     // The hide rectangle's far edge for a window at origin with a body extent of sx or sy.
     static int32_t hideEdge(int32_t origin, int32_t body);
+    // The hide rectangle: the pointer strictly between wx and wx2 and between wy and wy2 is
+    // over the clock.
+    Rect hideArea() const;
+    // Whether the reading puts the pointer over the clock.
+    bool pointerOverClock(const PointerReading& reading);
 
     // ClockFace, for the dialogs.
     SharedValues& shared() override { return values; }
@@ -89,6 +95,9 @@ private:
     int32_t lastH = 0;   // lastH: its height likewise
     int32_t resized = 0; // resized: 1 while a size change waits to be rendered
     int32_t shown = 0;   // shown: 1 while the tick counts the clock as shown
+    // The pointer's place as the host saw it last; none before that, and once the host knows
+    // it to be outside the hide rectangle.
+    std::optional<Point> lastPointer;
     // nowMin: the local minute read by the current tick, date, hour and minute as one number,
     // so that a jump by whole hours or days is a new minute too.
     int64_t nowMin = 0;

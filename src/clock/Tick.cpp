@@ -18,6 +18,26 @@ int32_t Clock::hideEdge(int32_t origin, int32_t body) {
     return saturatedSum(saturatedSum(origin, body), 4);
 }
 
+Rect Clock::hideArea() const {
+    return {saturatedSum(wx, 1), saturatedSum(wy, 1), wx2, wy2};
+}
+
+// A pointer the host has lost counts where it was seen last, so that a locked desktop leaves
+// the clock as it was; one the host knows to be outside the hide rectangle is not over it.
+bool Clock::pointerOverClock(const PointerReading& reading) {
+    switch (reading.sight) {
+    case PointerReading::Sight::seen:
+        lastPointer = reading.place;
+        break;
+    case PointerReading::Sight::lost:
+        break;
+    case PointerReading::Sight::outside:
+        lastPointer.reset();
+        break;
+    }
+    return lastPointer && contains(hideArea(), *lastPointer);
+}
+
 // The Timer of Timer1, every 100 ms.
 void Clock::tick() {
     // Render again once the size has stayed the same from one tick to the next.
@@ -32,9 +52,8 @@ void Clock::tick() {
     }
 
     // Out of the way while the pointer is over the clock, unless Ctrl is held.
-    Point pointer = backend.pointerPosition();
+    bool inside = pointerOverClock(backend.readPointer(hideArea()));
     bool ctrl = backend.ctrlDown();
-    bool inside = wx < pointer.x && pointer.x < wx2 && wy < pointer.y && pointer.y < wy2;
     if (!ctrl && inside) {
         f1.setVisible(false);
         shown = 0;

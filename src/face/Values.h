@@ -26,6 +26,10 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+inline bool contains(Rect area, Point p) {
+    return area.left <= p.x && p.x < area.right && area.top <= p.y && p.y < area.bottom;
+}
+
 // The size of a text label in logical pixels, as the host measures it for its caption.
 struct LabelSize {
     double width = 0;

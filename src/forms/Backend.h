@@ -71,6 +71,25 @@ struct MessageBoxOptions {
     bool toForeground = false; // brought to the foreground, taking the focus
 };
 
+// What the host can tell of the pointer at one reading. A host that cannot see the pointer says
+// so and makes up no place for it; the caller decides what that means.
+struct PointerReading {
+    enum class Sight {
+        seen, // the pointer is at place
+        // The host cannot see the pointer now (a locked desktop, a display that does not
+        // answer) and knows nothing of where it is.
+        lost,
+        // The host cannot see the pointer, but knows it is outside the watched area: it sees
+        // the pointer only over windows of its own kind, and the pointer has left them there.
+        outside,
+    };
+    Sight sight = Sight::lost;
+    Point place; // with seen only
+
+    static PointerReading at(Point place) { return {Sight::seen, place}; }
+    friend bool operator==(const PointerReading&, const PointerReading&) = default;
+};
+
 // The colour dialog's user colour slots.
 using CustomColours = std::array<Colour, 16>;
 
@@ -193,9 +212,10 @@ public:
     virtual void stopTimer(TimerId timer) = 0;
 
     // --- queries
-    // The pointer on the screen; when the host cannot tell (a locked desktop), the place it
-    // reported last, so that the tick keeps judging the clock by that place.
-    virtual Point pointerPosition() = 0;
+    // The pointer on the screen, or what the host can tell of it when it cannot see it.
+    // watched: the area the caller judges the pointer by (the clock's hide rectangle), for a
+    // host that can tell only that the pointer has left it.
+    virtual PointerReading readPointer(Rect watched) = 0;
     virtual bool ctrlDown() = 0;
     virtual Moment localTime() = 0;
     virtual DateTimeSeparators dateTimeSeparators() = 0;

@@ -29,6 +29,52 @@ TEST(Tick, HideRectangleBoundaryPixelsCountAsOutside) {
     }
 }
 
+// The tick asks the host about the hide rectangle, edges excluded, and judges the clock by it.
+TEST(Tick, TheHostIsAskedAboutTheHideRectangle) {
+    ClockRig rig;
+    rig.start();
+    rig.tick();
+    EXPECT_EQ(rig.fake.pointerWatched, (Rect{51, 51, 180, 106}));
+}
+
+// A pointer the host has lost counts where it was seen last; one the host knows to be outside
+// the hide rectangle is off the clock, wherever it was seen last.
+TEST(Tick, APointerTheHostCannotSee) {
+    using Sight = PointerReading::Sight;
+    struct Case {
+        Point seen;  // where the host saw the pointer at the first tick
+        Sight then;  // what it tells at the next ticks
+        bool hidden; // after them
+    };
+    const Case cases[] = {
+        {over, Sight::lost, true},
+        {away, Sight::lost, false},
+        {over, Sight::outside, false},
+        {away, Sight::outside, false},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        rig.fake.pointer = c.seen;
+        rig.tick();
+        // The place the host had is not the one it saw: a lost pointer is not read from it.
+        rig.fake.pointer = c.seen == over ? away : over;
+        rig.fake.pointerSight = c.then;
+        rig.tick(3);
+        EXPECT_EQ(rig.fake.visible, !c.hidden) << c.seen.x << " " << static_cast<int>(c.then);
+    }
+    // Known outside, then lost: still off the clock.
+    ClockRig rig;
+    rig.start();
+    rig.fake.pointer = over;
+    rig.tick();
+    rig.fake.pointerSight = Sight::outside;
+    rig.tick();
+    rig.fake.pointerSight = Sight::lost;
+    rig.tick();
+    EXPECT_TRUE(rig.fake.visible);
+}
+
 TEST(Tick, FourVisibilityStatesAndEveryTransition) {
     enum State { shown, hiddenByTick, hiddenByToggle, shownByToggle };
     // Reaches a state from start-up through the pointer and the icon's left press.

@@ -391,10 +391,13 @@ void thePointerIsToldWhereTheClockIs(ContractHost& host) {
     for (Point at : {Point{0, 0}, onTheBody, Point{134, 60}}) {
         host.hoverOverClock(at);
         Point expected{100 + at.x, 100 + at.y};
-        bool there = host.runUntil([&] { return b.pointerPosition() == expected; }, 2000);
-        Point told = b.pointerPosition();
+        const Rect watched{101, 101, 235, 161};
+        bool there = host.runUntil(
+            [&] { return b.readPointer(watched) == PointerReading::at(expected); }, 2000);
+        PointerReading told = b.readPointer(watched);
         EXPECT_TRUE(there) << "over the clock's pixel " << at.x << "," << at.y << ", told "
-                           << told.x << "," << told.y;
+                           << static_cast<int>(told.sight) << " at " << told.place.x << ","
+                           << told.place.y;
     }
 }
 

@@ -129,9 +129,13 @@ double FakeBackend::deviceScale() {
     return scale;
 }
 
-Point FakeBackend::pointerPosition() {
-    called("pointerPosition");
-    return pointer;
+PointerReading FakeBackend::readPointer(Rect watched) {
+    called("readPointer");
+    pointerWatched = watched;
+    if (pointerSight == PointerReading::Sight::seen) {
+        return PointerReading::at(pointer);
+    }
+    return {pointerSight, {}};
 }
 
 bool FakeBackend::ctrlDown() {

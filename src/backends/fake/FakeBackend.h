@@ -86,6 +86,8 @@ public:
 
     // --- inputs
     Point pointer{-1000, -1000}; // far from the clock
+    // What the host can tell of the pointer; its place counts only when it is seen.
+    PointerReading::Sight pointerSight = PointerReading::Sight::seen;
     bool ctrl = false;
     bool echo = true;
     double scale = 1;
@@ -165,6 +167,7 @@ public:
     bool visible = false;
     bool surfaceVisible = false;
     int topmostCalls = 0;
+    Rect pointerWatched; // the area the last pointer reading was asked about
     std::vector<Rect> regions;
     BodyImage body;
     int bodyShows = 0;
@@ -206,7 +209,7 @@ public:
                                  bool rightButtonToo) override;
     void startTimer(TimerId timer, int32_t periodMs) override;
     void stopTimer(TimerId timer) override;
-    Point pointerPosition() override;
+    PointerReading readPointer(Rect watched) override;
     bool ctrlDown() override;
     Moment localTime() override;
     DateTimeSeparators dateTimeSeparators() override;

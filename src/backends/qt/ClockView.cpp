@@ -5,8 +5,8 @@
 #include "backends/qt/MapExposure.h"
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
-#include "backends/qt/X11Display.h"
-#include "backends/qt/XWaylandSession.h"
+#include "backends/qt/x11/X11Display.h"
+#include "backends/qt/x11/XWaylandMode.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -147,9 +147,7 @@ private:
     QRect bodyRect() const;
     FrameGrab frameAt(QPoint place) const;
     void applyMask();
-    void spreadOverScreen(Qt::Edges edges);
     void gatherToFace();
-    void placeSpreadFace(QRect face);
     void paintFrame(QPainter& painter) const;
     void resizeWithPointer(Qt::Edges edges);
     void followScreens();
@@ -157,11 +155,7 @@ private:
     void settled();
 
     EventSink& sink;
-    // Under XWayland the window is one that the compositor does not manage: it keeps the
-    // place it asks for, stays above the compositor's own windows and out of task bars, and
-    // its moves and sizings are its own. Its visual has alpha, so that the area outside the
-    // shape, which a compositor may not cut away, is transparent.
-    const bool unmanaged = underXWayland();
+    XWaylandMode xwayland{*this};
     QImage body;
     std::array<DrawnLine, 2> lines;
     bool surfaceVisible = false;
@@ -178,13 +172,6 @@ private:
     QPoint pressPlace;
     // The shape the clock asked for, in face coordinates.
     QRect shape;
-    // Under XWayland the compositor sends the pointer's motion and the button's release only
-    // to the surface under the pointer, and XWayland lets go of the button when the pointer
-    // enters another surface, another X window's too. So while the user sizes the frame there,
-    // the window covers the whole screen, transparent but for the face drawn at its place: the
-    // pointer stays on the window's own surface to the release. The face's place on the
-    // screen then; null while the window is the face.
-    QRect spreadFace;
     QPoint requestedPlace;
     QSize requestedSize;
     // A window manager confirms each of the program's own places and sizes, some only after
@@ -198,10 +185,7 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     // Flags go on once, before the window exists: changing them later remaps the window.
     Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                             Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint;
-    if (unmanaged) {
-        flags |= Qt::X11BypassWindowManagerHint;
-        setAttribute(Qt::WA_TranslucentBackground);
-    } else {
+    if (!xwayland.prepare(flags)) {
         // Every pixel is painted by paintEvent: no background erase before it.
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -212,11 +196,7 @@ ClockWidget::ClockWidget(EventSink& events) : sink(events) {
     setWindowTitle(QStringLiteral("dorvinex"));
     winId();
     offerNoFocus(*windowHandle());
-    if (unmanaged) {
-        // Spreading over the screen and gathering back move and resize the window at once; the
-        // face stays where it is on the screen until it is drawn at its place in the new window.
-        keepContentsInPlace(*windowHandle());
-    }
+    xwayland.windowMade();
     exposure.emplace(*this);
     followScreens();
     settle.setSingleShot(true);
@@ -246,12 +226,12 @@ void ClockWidget::reportSystemMove() {
 }
 
 QRect ClockWidget::faceGeometry() const {
-    return spreadFace.isNull() ? geometry() : spreadFace;
+    return xwayland.face();
 }
 
 // The face in the window's own coordinates.
 QRect ClockWidget::faceArea() const {
-    return spreadFace.isNull() ? rect() : spreadFace.translated(-pos());
+    return faceGeometry().translated(-pos());
 }
 
 QRect ClockWidget::bodyRect() const {
@@ -274,12 +254,8 @@ void ClockWidget::setRegion(Rect region) {
 }
 
 void ClockWidget::applyMask() {
-    // A spread window takes the pointer all over its surface; the pixels outside the face are
-    // clear.
-    if (spreadFace.isNull()) {
+    if (!xwayland.spread()) {
         setMask(QRegion(shape));
-    } else {
-        clearMask();
     }
 }
 
@@ -319,12 +295,7 @@ void ClockWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QColor background = palette().color(QPalette::Window);
     QRect surface = bodyRect();
-    if (unmanaged) {
-        // The band outside the shape stays clear wherever the compositor shows it.
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.fillRect(rect(), Qt::transparent);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    }
+    xwayland.clearOutsideFace(painter);
     if (frameShown) {
         paintFrame(painter);
     }
@@ -384,7 +355,7 @@ FrameGrab ClockWidget::frameAt(QPoint place) const {
 
 void ClockWidget::mouseMoveEvent(QMouseEvent* event) {
     // The sizing cursor stays until the release, wherever on the spread window the pointer is.
-    if (!spreadFace.isNull()) {
+    if (xwayland.spread()) {
         return;
     }
     Qt::Edges edges = frameAt(event->position().toPoint()).edges;
@@ -441,7 +412,7 @@ void ClockWidget::moveWithPointer() {
     QPoint origin = pos();
     // A window manager moves the window itself; the loop only waits for the release. With
     // none, or for a window no one manages, the loop moves the window.
-    bool bySystem = !unmanaged && windowHandle()->startSystemMove();
+    bool bySystem = !xwayland.unmanaged() && windowHandle()->startSystemMove();
     PointerFollow moves([&](Point pointer) {
         if (!bySystem) {
             move(origin + QPoint(pointer.x, pointer.y) - start);
@@ -464,9 +435,7 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = true;
     QPoint start = pressPlace;
     QRect origin = geometry();
-    if (unmanaged) {
-        spreadOverScreen(edges);
-    }
+    xwayland.spreadForSizing(edges);
     PointerFollow sizes([&](Point pointer) {
         QPoint delta = QPoint(pointer.x, pointer.y) - start;
         QRect next = origin;
@@ -485,12 +454,12 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
         if (next == faceGeometry()) {
             return;
         }
-        if (spreadFace.isNull()) {
+        if (!xwayland.spread()) {
             setGeometry(next);
             return;
         }
-        bool resized = next.size() != spreadFace.size();
-        placeSpreadFace(next);
+        bool resized = next.size() != faceGeometry().size();
+        xwayland.placeFace(next);
         if (resized) {
             sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
         }
@@ -504,44 +473,15 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = false;
 }
 
-// The compositor places the window's surface by the window's X position and shows its
-// contents as they come, and the two reach it apart: a window that moves as it spreads may
-// show its old contents at its new place for a frame. Sizing by the right or lower edge, it
-// grows towards the lower right only and stays where it is; only the left and upper edges,
-// which the pointer takes outwards past the face's corner, need the whole screen. One screen,
-// the clock's: its contents are a full image of that size while the drag lasts.
-void ClockWidget::spreadOverScreen(Qt::Edges edges) {
-    QScreen* screen = this->screen();
-    if (screen == nullptr) {
-        return;
-    }
-    QRect cover = screen->geometry();
-    if ((edges & (Qt::LeftEdge | Qt::TopEdge)) == 0) {
-        cover.setTopLeft(geometry().topLeft());
-    }
-    spreadFace = geometry();
-    applyMask();
-    setGeometry(cover.united(spreadFace));
-    repaint();
-}
-
-// Only the face's old and new places are drawn anew, not the whole screen.
-void ClockWidget::placeSpreadFace(QRect face) {
-    QRect before = faceArea();
-    spreadFace = face;
-    update(before.united(faceArea()));
-}
-
 // The window is the face again, where the face is now.
 void ClockWidget::gatherToFace() {
-    if (spreadFace.isNull()) {
+    if (!xwayland.spread()) {
         return;
     }
-    QRect face = spreadFace;
+    QRect face = faceGeometry();
     requestedPlace = face.topLeft();
     requestedSize = face.size();
-    setGeometry(face);
-    spreadFace = QRect();
+    xwayland.gather();
     applyMask();
     repaint();
 }
@@ -557,8 +497,8 @@ void ClockWidget::endUserSizing() {
 }
 
 void ClockWidget::setPlace(QPoint place) {
-    if (!spreadFace.isNull()) {
-        placeSpreadFace(QRect(place, spreadFace.size()));
+    if (xwayland.spread()) {
+        xwayland.placeFace(QRect(place, faceGeometry().size()));
         return;
     }
     requestedPlace = place;
@@ -566,8 +506,8 @@ void ClockWidget::setPlace(QPoint place) {
 }
 
 void ClockWidget::setSize(QSize size) {
-    if (!spreadFace.isNull()) {
-        placeSpreadFace(QRect(spreadFace.topLeft(), size));
+    if (xwayland.spread()) {
+        xwayland.placeFace(QRect(faceGeometry().topLeft(), size));
         return;
     }
     requestedSize = size;
@@ -582,7 +522,7 @@ void ClockWidget::moveEvent(QMoveEvent*) {
 
 void ClockWidget::resizeEvent(QResizeEvent*) {
     // Spreading and gathering change the window, not the face.
-    if (!spreadFace.isNull()) {
+    if (xwayland.spread()) {
         return;
     }
     if (sizing) {

@@ -1,7 +1,7 @@
 #include "backends/qt/DialogWindows.h"
 
 #include "backends/qt/QtText.h"
-#include "backends/qt/X11Display.h"
+#include "backends/qt/x11/X11Display.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

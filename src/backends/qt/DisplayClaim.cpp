@@ -1,5 +1,7 @@
 #include "backends/qt/DisplayClaim.h"
 
+#include "backends/qt/x11/X11Display.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QGuiApplication>
@@ -11,19 +13,6 @@
 namespace dorvinex {
 
 namespace {
-
-xcb_atom_t internAtom(xcb_connection_t* connection, const QByteArray& name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection,
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData()),
-        nullptr);
-    if (reply == nullptr) {
-        return XCB_ATOM_NONE;
-    }
-    xcb_atom_t result = reply->atom;
-    std::free(reply);
-    return result;
-}
 
 // The owner of the selection as the server has it now, or none.
 xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
@@ -83,23 +72,18 @@ DisplayClaim::DisplayClaim(EventSink& sink) : events(sink) {}
 DisplayClaim::~DisplayClaim() = default;
 
 bool DisplayClaim::claim() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return true;
-    }
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
         return true;
     }
     // Named for the user too: two users' clocks on one display have two settings files and
     // stay independent.
-    xcb_atom_t selection =
-        internAtom(connection, "_DORVINEX_CLOCK_U" + QByteArray::number(getuid()));
-    xcb_atom_t request = internAtom(connection, "_DORVINEX_COME_INTO_VIEW");
+    const QByteArray name = "_DORVINEX_CLOCK_U" + QByteArray::number(getuid());
+    xcb_atom_t selection = x11Atom(connection, name.constData());
+    xcb_atom_t request = x11Atom(connection, "_DORVINEX_COME_INTO_VIEW");
     xcb_window_t window = xcb_generate_id(connection);
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, -1, -1, 1, 1, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, x11Root(connection), -1, -1, 1, 1,
+                      0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
 
     // With the server grabbed no other start can take the selection between the look and the
     // take, so two clocks started at once never both run.

@@ -1,5 +1,7 @@
 #include "backends/qt/MapExposure.h"
 
+#include "backends/qt/x11/X11Display.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QEvent>
 #include <QGuiApplication>
@@ -11,18 +13,6 @@
 #include <xcb/xcb.h>
 
 namespace dorvinex {
-
-namespace {
-
-xcb_connection_t* x11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-} // namespace
 
 class MapExposure::Filter final : public QObject, public QAbstractNativeEventFilter {
 public:

@@ -2,9 +2,8 @@
 
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/ScreenCover.h"
-#include "backends/qt/XWaylandSession.h"
+#include "backends/qt/x11/X11Display.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
@@ -13,16 +12,28 @@ namespace dorvinex {
 
 namespace {
 
-// The interface counts logical pixels; the probe is placed in the server's device pixels.
-Rect devicePixels(Rect area) {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
-    auto scaled = [ratio](int32_t v) { return static_cast<int32_t>(std::lround(v * ratio)); };
-    return {scaled(area.left), scaled(area.top), scaled(area.right), scaled(area.bottom)};
+// The interface counts logical pixels; the probe is placed in the server's device pixels. Qt
+// keeps a screen's corner at its device place and counts logical pixels from there at the
+// screen's own scale.
+Rect devicePixels(Rect area, const QScreen* screen) {
+    if (screen == nullptr) {
+        return area;
+    }
+    const QPoint corner = screen->geometry().topLeft();
+    const double ratio = screen->devicePixelRatio();
+    auto scaled = [ratio](int32_t origin, int32_t v) {
+        return origin + static_cast<int32_t>(std::lround((v - origin) * ratio));
+    };
+    return {scaled(corner.x(), area.left), scaled(corner.y(), area.top),
+            scaled(corner.x(), area.right), scaled(corner.y(), area.bottom)};
 }
 
 } // namespace
 
+// WORKAROUND: XWayland (Xwayland 22.1, sway 1.7): the X server learns the pointer's place only
+// while the pointer is over an X window, so the place it reports goes stale over the clock's
+// place; the probe, a transparent X window shown there for a moment, tells whether the pointer
+// still moves there.
 PointerCheck::PointerCheck() : active(underXWayland() && probe.ready()) {
     steady.start();
     probeEnd.setSingleShot(true);
@@ -31,22 +42,22 @@ PointerCheck::PointerCheck() : active(underXWayland() && probe.ready()) {
     QObject::connect(&probeEnd, &QTimer::timeout, &probeEnd, [this] { endProbe(); });
 }
 
-Point PointerCheck::judge(Point reported, Geometry clock, bool clockShown) {
+PointerReading PointerCheck::judge(Point reported, Rect watched, bool clockShown,
+                                   const QScreen* clockScreen) {
     if (!active) {
-        return reported;
+        return PointerReading::at(reported);
     }
-    Rect area{clock.left, clock.top, clock.left + clock.width, clock.top + clock.height};
     PointerWhereabouts::Verdict verdict =
-        whereabouts.observe(reported, steady.elapsed(), area, clockShown, ScreenCover::up());
+        whereabouts.observe(reported, steady.elapsed(), watched, clockShown, ScreenCover::up());
     if (verdict.probe) {
-        probe.show(devicePixels(area));
+        probe.show(devicePixels(watched, clockScreen));
         probeEnd.start();
     }
     if (verdict.away) {
-        // Off the clock: the real place is not known, only that it is not there.
-        return {clock.left - 1, clock.top - 1};
+        // The real place is not known, only that it is not there.
+        return {PointerReading::Sight::outside, {}};
     }
-    return reported;
+    return PointerReading::at(reported);
 }
 
 void PointerCheck::endProbe() {

@@ -7,11 +7,13 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+class QScreen;
+
 namespace dorvinex {
 
-// The pointer's place to judge the clock by. On X11 the place the server reports; under
-// XWayland, where that place goes stale as soon as the pointer moves over native Wayland
-// windows, a place off the clock once the pointer is found to have left it. Where the server
+// What the X server's place of the pointer tells. On X11 the place it reports; under XWayland,
+// where that place goes stale as soon as the pointer moves over native Wayland windows, that
+// the pointer is outside the watched area once it is found to have left it. Where the server
 // offers no transparent probe, the reported place as on X11.
 class PointerCheck {
 public:
@@ -19,9 +21,10 @@ public:
     PointerCheck(const PointerCheck&) = delete;
     PointerCheck& operator=(const PointerCheck&) = delete;
 
-    // reported: the server's place; clock: the clock window's place and size; clockShown:
-    // whether it is on the screen.
-    Point judge(Point reported, Geometry clock, bool clockShown);
+    // reported: the server's place; watched: the area the caller judges the pointer by;
+    // clockShown: whether the clock is on the screen; clockScreen: the screen it is on, whose
+    // scale the server's device pixels have there.
+    PointerReading judge(Point reported, Rect watched, bool clockShown, const QScreen* clockScreen);
 
 private:
     void endProbe();

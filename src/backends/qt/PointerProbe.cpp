@@ -1,6 +1,6 @@
 #include "backends/qt/PointerProbe.h"
 
-#include <QGuiApplication>
+#include "backends/qt/x11/X11Display.h"
 
 #include <algorithm>
 #include <array>
@@ -11,23 +11,6 @@
 namespace dorvinex {
 
 namespace {
-
-xcb_connection_t* qtConnection() {
-    if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return nullptr;
-    }
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 != nullptr ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    xcb_atom_t result = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-    std::free(reply);
-    return result;
-}
 
 xcb_visualid_t alphaVisual(xcb_screen_t* screen) {
     for (xcb_depth_iterator_t depth = xcb_screen_allowed_depths_iterator(screen); depth.rem > 0;
@@ -48,7 +31,7 @@ xcb_visualid_t alphaVisual(xcb_screen_t* screen) {
 } // namespace
 
 PointerProbe::~PointerProbe() {
-    xcb_connection_t* connection = window != 0 ? qtConnection() : nullptr;
+    xcb_connection_t* connection = window != 0 ? x11Connection() : nullptr;
     if (connection != nullptr) {
         xcb_destroy_window(connection, window);
         xcb_flush(connection);
@@ -60,7 +43,7 @@ bool PointerProbe::ready() {
         return window != 0;
     }
     tried = true;
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {
         return false;
     }
@@ -82,16 +65,16 @@ bool PointerProbe::ready() {
         values.data());
     // A compositor hands the keyboard to an unmanaged window unless its type says it is a
     // helper; a utility window is one.
-    xcb_atom_t utility = atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
+    xcb_atom_t utility = x11Atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window,
-                        atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &utility);
+                        x11Atom(connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &utility);
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
                         XCB_ATOM_STRING, 8, static_cast<uint32_t>(std::strlen(title)), title);
     return true;
 }
 
 void PointerProbe::show(Rect area) {
-    xcb_connection_t* connection = window != 0 ? qtConnection() : nullptr;
+    xcb_connection_t* connection = window != 0 ? x11Connection() : nullptr;
     if (connection == nullptr) {
         return;
     }
@@ -108,7 +91,7 @@ void PointerProbe::show(Rect area) {
 }
 
 void PointerProbe::hide() {
-    xcb_connection_t* connection = window != 0 ? qtConnection() : nullptr;
+    xcb_connection_t* connection = window != 0 ? x11Connection() : nullptr;
     if (connection != nullptr) {
         xcb_unmap_window(connection, window);
         xcb_flush(connection);

@@ -6,8 +6,9 @@
 
 namespace dorvinex {
 
-// A fully transparent X window, never drawn, that the compositor does not manage and that
-// takes no focus. Under XWayland the X server sees the pointer wherever such a window lies:
+// WORKAROUND: XWayland (Xwayland 22.1, sway 1.7), where the X server sees the pointer only over
+// X windows. A fully transparent X window, never drawn, that the compositor does not manage and
+// that takes no focus. Under XWayland the X server sees the pointer wherever such a window lies:
 // shown over the hidden clock's place for a moment, it tells whether the pointer still moves
 // there; across the screen it is the ScreenCover.
 class PointerProbe {

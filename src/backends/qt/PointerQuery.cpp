@@ -1,5 +1,7 @@
 #include "backends/qt/PointerQuery.h"
 
+#include "backends/qt/x11/X11Display.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,7 +23,8 @@ struct PointerConnection {
 // event reader thread; on this one only the asking thread waits, which takes a third of the
 // context switches out of each tick. Qt's connection serves where no other can be opened.
 PointerConnection openConnection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    xcb_connection_t* shared = x11Connection();
+    if (shared == nullptr) {
         return {};
     }
     int screenNumber = 0;
@@ -34,12 +37,7 @@ PointerConnection openConnection() {
         return {own, screens.data->root};
     }
     xcb_disconnect(own);
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* shared = x11 != nullptr ? x11->connection() : nullptr;
-    if (shared == nullptr) {
-        return {};
-    }
-    return {shared, xcb_setup_roots_iterator(xcb_get_setup(shared)).data->root};
+    return {shared, x11Root(shared)};
 }
 
 } // namespace

@@ -2,17 +2,8 @@
 
 namespace dorvinex {
 
-namespace {
-
-bool inside(Rect area, Point p) {
-    return area.left <= p.x && p.x < area.right && area.top <= p.y && p.y < area.bottom;
-}
-
-} // namespace
-
-PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t nowMs,
-                                                        Rect clockArea, bool clockShown,
-                                                        bool screenCovered) {
+PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t nowMs, Rect watched,
+                                                        bool clockShown, bool screenCovered) {
     if (!seen || reported != last) {
         // A new place comes from a real move over an X window: it holds.
         seen = true;
@@ -24,7 +15,7 @@ PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t 
     if (away) {
         return {true, false};
     }
-    if (nowMs - since < stillMs || !inside(clockArea, reported)) {
+    if (nowMs - since < stillMs || !contains(watched, reported)) {
         return {};
     }
     if (clockShown) {

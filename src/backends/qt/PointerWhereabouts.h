@@ -7,11 +7,12 @@
 
 namespace dorvinex {
 
-// Under XWayland the X server learns the pointer's place only while the pointer is over an X
-// window: once it moves on over native Wayland windows, every query answers the last place
-// seen. This decides when that answer has gone stale over the clock's place and whether the
+// WORKAROUND: XWayland (Xwayland 22.1, sway 1.7): the X server learns the pointer's place only
+// while the pointer is over an X window: once it moves on over native Wayland windows, every query
+// answers the last place seen. This decides when that answer has gone stale over the clock's hide
+// rectangle and whether the
 // pointer has left. Pure logic: the caller reads the pointer, keeps the time and shows the
-// probe, a transparent window over the clock's place that takes pointer moves for a moment,
+// probe, a transparent window over that rectangle that takes pointer moves for a moment,
 // so that a pointer still moving there is seen again.
 class PointerWhereabouts {
 public:
@@ -21,14 +22,14 @@ public:
     static constexpr int64_t probeMs = 40;
 
     struct Verdict {
-        bool away = false;  // the pointer has left the clock's place: judge the clock by that
+        bool away = false;  // the pointer has left the watched area: judge the clock by that
         bool probe = false; // show the probe now and report what it found with probed
     };
 
-    // The place the X server reports at nowMs (a steady clock in milliseconds), the clock
-    // window's area on the screen, whether that window is shown, and whether a window of the
-    // program's own covers the whole screen (under a popup menu).
-    Verdict observe(Point reported, int64_t nowMs, Rect clockArea, bool clockShown,
+    // The place the X server reports at nowMs (a steady clock in milliseconds), the area the
+    // pointer is judged by (the clock's hide rectangle), whether the clock window is shown, and
+    // whether a window of the program's own covers the whole screen (under a popup menu).
+    Verdict observe(Point reported, int64_t nowMs, Rect watched, bool clockShown,
                     bool screenCovered);
     // The place the X server reports once the probe has been shown for probeMs, or none when
     // it could not say. Unchanged, the pointer made no move over the probe: it has left, or

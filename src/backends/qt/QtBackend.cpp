@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QWidget>
 
 namespace dorvinex {
 
@@ -35,7 +36,6 @@ struct QtBackend::Parts {
     DisplayClaim claim{sink};
     LocalClock localClock;
     PointerCheck pointerCheck;
-    Point lastPointer;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
     bool ended = false;
@@ -131,13 +131,14 @@ void QtBackend::stopTimer(TimerId timer) {
 }
 
 // The tick asks for the pointer and then for Ctrl: one query answers both.
-Point QtBackend::pointerPosition() {
-    if (std::optional<PointerState> state = queryPointer()) {
-        parts->lastPointer = parts->pointerCheck.judge(state->place, parts->clock.geometry(),
-                                                       parts->clock.visible());
-        parts->pendingCtrl = state->ctrl;
+PointerReading QtBackend::readPointer(Rect watched) {
+    std::optional<PointerState> state = queryPointer();
+    if (!state) {
+        return {};
     }
-    return parts->lastPointer;
+    parts->pendingCtrl = state->ctrl;
+    return parts->pointerCheck.judge(state->place, watched, parts->clock.visible(),
+                                     parts->clock.window()->screen());
 }
 
 bool QtBackend::ctrlDown() {

@@ -44,7 +44,7 @@ public:
     void startTimer(TimerId timer, int32_t periodMs) override;
     void stopTimer(TimerId timer) override;
 
-    Point pointerPosition() override;
+    PointerReading readPointer(Rect watched) override;
     bool ctrlDown() override;
     Moment localTime() override;
     DateTimeSeparators dateTimeSeparators() override;

@@ -1,7 +1,7 @@
 #include "backends/qt/ScreenCover.h"
 
 #include "backends/qt/PointerProbe.h"
-#include "backends/qt/XWaylandSession.h"
+#include "backends/qt/x11/X11Display.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -145,13 +145,14 @@ void Win32Backend::stopTimer(TimerId timer) {
     KillTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer));
 }
 
-Point Win32Backend::pointerPosition() {
-    // On a locked desktop the query fails; the place seen last stands.
+// On a locked desktop the query fails: the pointer is lost. The system sees the pointer
+// everywhere else, so it is never only outside the watched area.
+PointerReading Win32Backend::readPointer(Rect) {
     POINT at{};
-    if (GetCursorPos(&at) != FALSE) {
-        lastPointer = at;
+    if (GetCursorPos(&at) == FALSE) {
+        return {};
     }
-    return clock.monitors().toLogical(lastPointer);
+    return PointerReading::at(clock.monitors().toLogical(at));
 }
 
 bool Win32Backend::ctrlDown() {

@@ -67,7 +67,7 @@ public:
     void startTimer(TimerId timer, int32_t periodMs) override;
     void stopTimer(TimerId timer) override;
 
-    Point pointerPosition() override;
+    PointerReading readPointer(Rect watched) override;
     bool ctrlDown() override;
     Moment localTime() override;
     DateTimeSeparators dateTimeSeparators() override;
@@ -124,7 +124,6 @@ private:
     // Dialogs destroyed from inside one of their own messages, freed once it has returned.
     std::vector<std::unique_ptr<NativeDialog>> closing;
     DialogId nextDialog = 1;
-    POINT lastPointer{};
     std::unique_ptr<SessionClaim> claim;
 };
 

@@ -1,8 +1,30 @@
 #pragma once
 
+#include <cstdint>
+
 class QWindow;
+struct xcb_connection_t;
 
 namespace dorvinex {
+
+// The one place of the Qt backend that asks which platform Qt runs on. Every other file reaches
+// the X display through here: Qt's connection, the atoms, whether the display is XWayland, and
+// the requests about focus and stacking that Qt does not make itself.
+
+// Qt's connection to the X display; null when Qt runs on another platform than X11 (xcb).
+xcb_connection_t* x11Connection();
+
+// The root window of the connection's first screen.
+uint32_t x11Root(xcb_connection_t* connection);
+
+// The atom of that name, made if the server has none yet; none (0) when the server does not
+// answer.
+uint32_t x11Atom(xcb_connection_t* connection, const char* name);
+
+// Whether the X display is XWayland, the X server of a Wayland session. There the compositor,
+// not an X window manager, places and stacks windows, and the X server knows the pointer only
+// while it is over an X window. Asked of the X server once; false off X11.
+bool underXWayland();
 
 // Asks the window manager to leave the window out of task bars and pagers. Set before each
 // show: a window manager forgets the states of a hidden window, and Qt keeps those it does not

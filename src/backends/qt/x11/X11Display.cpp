@@ -1,6 +1,7 @@
-#include "backends/qt/X11Display.h"
+#include "backends/qt/x11/X11Display.h"
 
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -11,30 +12,50 @@
 
 namespace dorvinex {
 
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    if (reply == nullptr) {
-        return XCB_ATOM_NONE;
-    }
-    xcb_atom_t result = reply->atom;
-    std::free(reply);
-    return result;
-}
-
 xcb_connection_t* x11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+    if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
         return nullptr;
     }
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
-xcb_window_t rootOf(xcb_connection_t* connection) {
+uint32_t x11Root(xcb_connection_t* connection) {
     return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+uint32_t x11Atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    xcb_atom_t result = reply != nullptr ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(reply);
+    return result;
+}
+
+namespace {
+
+// XWayland names its screens' outputs XWAYLAND0, XWAYLAND1 ..., and from version 23.1 on
+// also announces an extension of that name. WAYLAND_DISPLAY alone would not do: it is set
+// too for an Xvfb or a remote X display opened from a Wayland desktop.
+bool askXWayland() {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return false;
+    }
+    const char* name = "XWAYLAND";
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    bool present = reply != nullptr && reply->present != 0;
+    std::free(reply);
+    if (present) {
+        return true;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+        return screen->name().startsWith(QLatin1String("XWAYLAND"));
+    });
 }
 
 // The focus window as the server has it now, after every request Qt has made so far.
@@ -61,14 +82,14 @@ bool ownWindow(xcb_window_t window) {
 // No program's window: none, the pointer's root, or the root itself.
 bool noWindow(xcb_connection_t* connection, xcb_window_t window) {
     return window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT ||
-           window == rootOf(connection);
+           window == x11Root(connection);
 }
 
 bool windowManagerRunsOn(xcb_connection_t* connection) {
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, rootOf(connection),
-                         atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+        xcb_get_property(connection, 0, x11Root(connection),
+                         x11Atom(connection, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
         nullptr);
     if (reply == nullptr) {
         return false;
@@ -79,6 +100,11 @@ bool windowManagerRunsOn(xcb_connection_t* connection) {
 }
 
 } // namespace
+
+bool underXWayland() {
+    static const bool answer = askXWayland();
+    return answer;
+}
 
 bool windowManagerRuns() {
     xcb_connection_t* connection = x11Connection();
@@ -121,10 +147,10 @@ void giveFocusBack(unsigned long window) {
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = target;
-        message.type = atom(connection, "_NET_ACTIVE_WINDOW");
+        message.type = x11Atom(connection, "_NET_ACTIVE_WINDOW");
         message.data.data32[0] = 2;
         message.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, rootOf(connection),
+        xcb_send_event(connection, 0, x11Root(connection),
                        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&message));
     } else {
@@ -139,9 +165,9 @@ void keepOutOfTaskbar(QWindow& window) {
         return;
     }
     const xcb_window_t id = static_cast<xcb_window_t>(window.winId());
-    const xcb_atom_t property = atom(connection, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> missing{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                    atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
+    const xcb_atom_t property = x11Atom(connection, "_NET_WM_STATE");
+    std::vector<xcb_atom_t> missing{x11Atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                    x11Atom(connection, "_NET_WM_STATE_SKIP_PAGER")};
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, property, XCB_ATOM_ATOM, 0, 1024), nullptr);
     if (reply != nullptr) {
@@ -167,8 +193,8 @@ void offerNoFocus(QWindow& window) {
         return;
     }
     auto id = static_cast<xcb_window_t>(window.winId());
-    xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
-    xcb_atom_t takeFocus = atom(connection, "WM_TAKE_FOCUS");
+    xcb_atom_t protocols = x11Atom(connection, "WM_PROTOCOLS");
+    xcb_atom_t takeFocus = x11Atom(connection, "WM_TAKE_FOCUS");
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, id, protocols, XCB_ATOM_ATOM, 0, 32), nullptr);
     if (reply == nullptr) {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QRect>
+#include <Qt>
+
+class QPainter;
+class QWidget;
+
+namespace dorvinex {
+
+// The clock window's ways under XWayland, asked by the clock window; elsewhere each call does
+// nothing and the window is the face. There the window is one that the compositor does not
+// manage, and while the user sizes it by its frame it spreads over the screen.
+class XWaylandMode {
+public:
+    explicit XWaylandMode(QWidget& clock);
+    XWaylandMode(const XWaylandMode&) = delete;
+    XWaylandMode& operator=(const XWaylandMode&) = delete;
+
+    // Whether the window is the unmanaged one: then the window moves itself, no window manager
+    // does.
+    bool unmanaged() const { return active; }
+    // Before the window exists: adds the flags and attributes of an unmanaged window; false,
+    // with nothing changed, where the window is a managed one.
+    bool prepare(Qt::WindowFlags& flags);
+    // Once the window exists.
+    void windowMade();
+    // At the start of each paint: the pixels outside the face stay clear.
+    void clearOutsideFace(QPainter& painter);
+
+    // The face's place and size on the screen: the window's, except while it is spread.
+    QRect face() const;
+    // Whether the window covers more than the face, for the sizing drag.
+    bool spread() const { return !spreadFace.isNull(); }
+    // At the start of the sizing drag by those edges: spreads the unmanaged window.
+    void spreadForSizing(Qt::Edges edges);
+    // While spread: the face is drawn at this place and size.
+    void placeFace(QRect place);
+    // While spread: the window is the face again, where the face is now.
+    void gather();
+
+private:
+    QWidget& window;
+    const bool active;
+    // The face's place on the screen while the window is spread; null while it is the face.
+    QRect spreadFace;
+};
+
+} // namespace dorvinex
