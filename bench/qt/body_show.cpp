@@ -11,7 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 // The largest body the size limits let through: 3200 by 2200 twips.
@@ -61,7 +61,7 @@ void drawPointPerPixel(benchmark::State& state) {
 BENCHMARK(drawPointPerPixel)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         int side = std::atoi(argv[i]);
         QString folder = QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + QString::number(side);
         if (side <= 0 || !QDir().mkpath(folder) ||
-            !dorvinex::clockIconImage(side).save(folder + QStringLiteral("/dorvinex.png"))) {
+            !dorvinex::qt::clockIconImage(side).save(folder + QStringLiteral("/dorvinex.png"))) {
             std::fprintf(stderr, "dorvinex_icon: cannot write the %s pixel icon\n", argv[i]);
             return 1;
         }

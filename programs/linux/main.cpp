@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     // Made first, so that it goes last: as it goes, after the clock and the backend, Qt hands
     // a time stamp on the clipboard to a running clipboard manager, outside any handler.
     QApplication application(argc, argv);
-    dorvinex::QtBackend backend;
+    dorvinex::qt::QtBackend backend;
     if (!backend.claimDisplay()) {
         return 0;
     }

@@ -27,7 +27,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 QString qtText(std::string_view utf8) {
@@ -453,11 +453,11 @@ private:
 };
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    dorvinex::registerContractCases([] { return std::make_unique<dorvinex::QtHost>(); });
+    dorvinex::registerContractCases([] { return std::make_unique<dorvinex::qt::QtHost>(); });
     return RUN_ALL_TESTS();
 }

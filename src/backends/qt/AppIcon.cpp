@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <memory>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -43,4 +43,4 @@ QIcon clockIcon() {
     return icon;
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 QImage bodyPicture(const BodyImage& image) {
     QImage picture(image.width, image.height, QImage::Format_RGB32);
@@ -17,4 +17,4 @@ QImage bodyPicture(const BodyImage& image) {
     return picture;
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -5,10 +5,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 void putOnClipboard(std::string_view text) {
     QGuiApplication::clipboard()->setText(qtText(text), QClipboard::Clipboard);
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

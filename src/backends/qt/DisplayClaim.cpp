@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -111,4 +111,4 @@ bool DisplayClaim::claim() {
     return true;
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

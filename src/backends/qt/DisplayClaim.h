@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // One clock per X display and user: the running clock owns a selection through a window of its
 // own that is never mapped, and every later start sends that window a client message.
@@ -25,4 +25,4 @@ private:
     std::unique_ptr<Owner> owner;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -2,7 +2,7 @@
 
 #include "forms/Backend.h"
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // Where the backend's parts report to the forms layer. Once the program ends nothing is
 // reported any more, so no handler runs while the process winds down.
@@ -22,4 +22,4 @@ private:
     BackendEvents* events = nullptr;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

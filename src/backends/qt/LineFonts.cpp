@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -70,4 +70,4 @@ LabelSize captionSize(const QFont& font, const QString& caption) {
     return {width, height};
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

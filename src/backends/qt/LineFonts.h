@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The font a line is written in. Names go through the system's font matching; a name it does
 // not know falls back to a font that has the caption's glyphs.
@@ -26,4 +26,4 @@ std::vector<std::string> fontFamilyNames();
 // many lines as it holds, an empty caption one line high.
 LabelSize captionSize(const QFont& font, const QString& caption);
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

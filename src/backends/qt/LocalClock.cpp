@@ -7,7 +7,7 @@
 #include <chrono>
 #include <ctime>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -67,4 +67,4 @@ DateTimeSeparators localeSeparators() {
             separatorIn(locale.timeFormat(QLocale::ShortFormat), ":")};
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

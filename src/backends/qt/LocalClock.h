@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The local date and time, read from the system's time-zone rules once a minute: within a
 // minute only the second moves on, so the ticks between need no zone lookup.
@@ -25,4 +25,4 @@ private:
 // The user's locale's date and time separators.
 DateTimeSeparators localeSeparators();
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

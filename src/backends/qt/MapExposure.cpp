@@ -12,7 +12,7 @@
 #include <optional>
 #include <xcb/xcb.h>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 class MapExposure::Filter final : public QObject, public QAbstractNativeEventFilter {
 public:
@@ -110,4 +110,4 @@ MapExposure::MapExposure(QWidget& window) {
 
 MapExposure::~MapExposure() = default;
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // Makes each showing of a top-level window on X11 cost one paint and one image upload, where
 // Qt 6.4 paid two or three uploads: its own whole-window expose at the map, the server's
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<Filter> filter;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

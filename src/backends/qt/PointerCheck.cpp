@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -66,4 +66,4 @@ void PointerCheck::endProbe() {
     whereabouts.probed(state ? std::optional<Point>(state->place) : std::nullopt);
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

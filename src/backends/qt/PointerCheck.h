@@ -9,7 +9,7 @@
 
 class QScreen;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // What the X server's place of the pointer tells. On X11 the place it reports; under XWayland,
 // where that place goes stale as soon as the pointer moves over native Wayland windows, that
@@ -36,4 +36,4 @@ private:
     QTimer probeEnd;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

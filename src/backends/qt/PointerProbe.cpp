@@ -8,7 +8,7 @@
 #include <cstring>
 #include <xcb/xcb.h>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -98,4 +98,4 @@ void PointerProbe::hide() {
     }
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

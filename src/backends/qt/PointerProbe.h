@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // WORKAROUND: XWayland (Xwayland 22.1, sway 1.7), where the X server sees the pointer only over
 // X windows. A fully transparent X window, never drawn, that the compositor does not manage and
@@ -32,4 +32,4 @@ private:
     bool tried = false;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -90,4 +90,4 @@ std::optional<PointerState> queryPointer() {
     return state;
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

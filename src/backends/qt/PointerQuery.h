@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The pointer's place on the screen and whether Ctrl is held.
 struct PointerState {
@@ -21,4 +21,4 @@ std::optional<PointerState> queryPointer();
 // A place on the display in device pixels, as X reports it, in logical pixels.
 Point logicalPoint(int x, int y);
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -1,6 +1,6 @@
 #include "backends/qt/PointerWhereabouts.h"
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t nowMs, Rect watched,
                                                         bool clockShown, bool screenCovered) {
@@ -41,4 +41,4 @@ void PointerWhereabouts::probed(std::optional<Point> reported) {
     }
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // WORKAROUND: XWayland (Xwayland 22.1, sway 1.7): the X server learns the pointer's place only
 // while the pointer is over an X window: once it moves on over native Wayland windows, every query
@@ -44,4 +44,4 @@ private:
     bool probing = false;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QObject>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -68,4 +68,4 @@ std::optional<int> runPopupMenu(const std::vector<MenuEntry>& entries, bool righ
     return chosen->data().toInt();
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // Opens the entries as a popup menu at the place, or at the pointer where none is given, kept
 // wholly on the screen, and waits until it closes; the chosen entry's id, or none. Without
@@ -15,4 +15,4 @@ namespace dorvinex {
 std::optional<int> runPopupMenu(const std::vector<MenuEntry>& entries, bool rightButtonToo,
                                 std::optional<QPoint> place);
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

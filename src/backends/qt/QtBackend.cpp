@@ -2,37 +2,37 @@
 
 #include "backends/qt/AppIcon.h"
 #include "backends/qt/Clipboard.h"
-#include "backends/qt/ClockView.h"
-#include "backends/qt/DialogWindows.h"
 #include "backends/qt/DisplayClaim.h"
 #include "backends/qt/EventSink.h"
 #include "backends/qt/LineFonts.h"
 #include "backends/qt/LocalClock.h"
-#include "backends/qt/ModalBoxes.h"
+#include "backends/qt/MessageBoxes.h"
+#include "backends/qt/NativeClockWindow.h"
+#include "backends/qt/NativeDialogs.h"
 #include "backends/qt/PointerCheck.h"
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/PopupMenu.h"
 #include "backends/qt/QtText.h"
 #include "backends/qt/ScreenCover.h"
 #include "backends/qt/Timers.h"
-#include "backends/qt/Tray.h"
+#include "backends/qt/TrayIcon.h"
 
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // Member order is teardown order reversed: the dialogs go before the clock window that owns
 // them.
 struct QtBackend::Parts {
     EventSink sink;
     Timers timers{sink};
-    ClockView clock{sink};
-    DialogWindows dialogs{sink, clock.window()};
+    NativeClockWindow clock{sink};
+    NativeDialogs dialogs{sink, clock.window()};
     // Drawn from the skin once, for the tray and every window.
     QIcon icon = clockIcon();
-    Tray tray{sink, icon};
+    TrayIcon tray{sink, icon};
     DisplayClaim claim{sink};
     LocalClock localClock;
     PointerCheck pointerCheck;
@@ -249,4 +249,4 @@ void QtBackend::endProgram() {
     QCoreApplication::exit(0);
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The Qt 6 Widgets backend. Needs a QApplication made before it; the clock window exists,
 // hidden, from construction. Best on X11 (the xcb platform), where one request per tick tells
@@ -78,4 +78,4 @@ private:
     std::unique_ptr<Parts> parts;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

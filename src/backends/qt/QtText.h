@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 inline QString qtText(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
@@ -28,4 +28,4 @@ inline Colour colourOf(const QColor& c) {
                        static_cast<uint8_t>(rgb.blue()));
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

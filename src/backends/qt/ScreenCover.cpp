@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -48,4 +48,4 @@ bool ScreenCover::up() {
     return coverShown;
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // WORKAROUND: XWayland (Xwayland 22.1, sway 1.7): a popup menu's grab sees no click on a
 // native Wayland window. Under XWayland, for as long as it lives, a transparent window that the
@@ -23,4 +23,4 @@ private:
     bool shown = false;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -15,7 +15,7 @@
 
 #include <utility>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -69,12 +69,12 @@ const QDBusArgument& operator>>(const QDBusArgument& in, ToolTipData& tip) {
 
 } // namespace
 
-} // namespace dorvinex
+} // namespace dorvinex::qt
 
-Q_DECLARE_METATYPE(dorvinex::PixmapData)
-Q_DECLARE_METATYPE(dorvinex::ToolTipData)
+Q_DECLARE_METATYPE(dorvinex::qt::PixmapData)
+Q_DECLARE_METATYPE(dorvinex::qt::ToolTipData)
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -108,8 +108,8 @@ class ItemAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(QString IconName READ iconName)
-    Q_PROPERTY(dorvinex::PixmapList IconPixmap READ iconPixmap)
-    Q_PROPERTY(dorvinex::ToolTipData ToolTip READ toolTip)
+    Q_PROPERTY(dorvinex::qt::PixmapList IconPixmap READ iconPixmap)
+    Q_PROPERTY(dorvinex::qt::ToolTipData ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
 
 public:
@@ -236,6 +236,6 @@ void StatusNotifierItem::hide() {
     parts->shown = false;
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt
 
 #include "StatusNotifierItem.moc"

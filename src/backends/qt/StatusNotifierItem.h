@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The tray icon as a StatusNotifierItem on the session bus, for the tray hosts of Wayland
 // sessions and of desktops that host such items. Unlike Qt's own item it passes on the place
@@ -42,4 +42,4 @@ private:
     std::unique_ptr<Parts> parts;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

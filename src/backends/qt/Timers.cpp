@@ -1,6 +1,6 @@
 #include "backends/qt/Timers.h"
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 void Timers::start(TimerId id, int32_t periodMs) {
     std::unique_ptr<QTimer>& timer = timers[id];
@@ -37,4 +37,4 @@ void Timers::fire(TimerId id, QTimer& timer) {
     sink.send([id](BackendEvents& events) { events.timerFired(id); });
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The forms layer's timers, one QTimer each, made at their first start and kept.
 //
@@ -30,4 +30,4 @@ private:
     std::map<TimerId, std::unique_ptr<QTimer>> timers;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

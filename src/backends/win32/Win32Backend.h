@@ -1,7 +1,7 @@
 #pragma once
 
 #include "backends/win32/NativeClockWindow.h"
-#include "backends/win32/NativeDialog.h"
+#include "backends/win32/NativeDialogs.h"
 #include "backends/win32/SessionClaim.h"
 #include "backends/win32/TrayIcon.h"
 #include "backends/win32/WindowBase.h"

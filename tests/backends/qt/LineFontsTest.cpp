@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 TEST(LineFonts, EachFamilyOnceByItsNameInTheDatabasesOrder) {
@@ -30,4 +30,4 @@ TEST(LineFonts, EachFamilyOnceByItsNameInTheDatabasesOrder) {
 }
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 // Sets TZ for a test and puts back what was there before.
@@ -96,4 +96,4 @@ TEST(LocalClockTest, AChangedZoneShowsAtTheNextMinute) {
 }
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 constexpr int64_t still = PointerWhereabouts::stillMs;
@@ -89,4 +89,4 @@ TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotS
 }
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 struct QtBackendTest : ::testing::Test {
@@ -372,7 +372,7 @@ TEST_F(QtBackendTest, ColourDialogIsModalToItsOwnerAndKeepsTheUserColours) {
 }
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 TEST(Screens, DevicePlacesMapThroughTheScreenThatHoldsThem) {
@@ -34,7 +34,7 @@ TEST(Screens, DevicePlacesMapThroughTheScreenThatHoldsThem) {
 }
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt
 
 int main(int argc, char** argv) {
     QTemporaryDir folder;

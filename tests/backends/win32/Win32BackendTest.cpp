@@ -3,7 +3,7 @@
 #include "Recorder.h"
 #include "SampleDialog.h"
 #include "backends/win32/NativeClockWindow.h"
-#include "backends/win32/NativeDialog.h"
+#include "backends/win32/NativeDialogs.h"
 #include "backends/win32/PopupMenu.h"
 
 #include <windows.h>

@@ -10,7 +10,7 @@
 #include <vector>
 #include <xcb/xcb.h>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 xcb_connection_t* x11Connection() {
     if (qApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -213,4 +213,4 @@ void offerNoFocus(QWindow& window) {
     xcb_flush(connection);
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -5,7 +5,7 @@
 class QWindow;
 struct xcb_connection_t;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The one place of the Qt backend that asks which platform Qt runs on. Every other file reaches
 // the X display through here: Qt's connection, the atoms, whether the display is XWayland, and
@@ -54,4 +54,4 @@ void giveFocusBack(unsigned long window);
 // Whether a window manager runs on the display. False off X11.
 bool windowManagerRuns();
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

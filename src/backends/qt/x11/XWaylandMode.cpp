@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 XWaylandMode::XWaylandMode(QWidget& clock) : window(clock), active(underXWayland()) {}
 
@@ -93,4 +93,4 @@ void XWaylandMode::gather() {
     spreadFace = QRect();
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -6,7 +6,7 @@
 class QPainter;
 class QWidget;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The clock window's ways under XWayland, asked by the clock window; elsewhere each call does
 // nothing and the window is the face. There the window is one that the compositor does not
@@ -46,4 +46,4 @@ private:
     QRect spreadFace;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

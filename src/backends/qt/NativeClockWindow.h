@@ -9,19 +9,19 @@
 
 class QWidget;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 class ClockWidget;
 
 // The clock window: frameless, above other windows, out of the task bar and never focused.
 // It paints the body image and the two lines, reports presses, and runs the move loop and, in
 // Resize mode, the sizing frame it draws itself.
-class ClockView {
+class NativeClockWindow {
 public:
-    explicit ClockView(EventSink& sink);
-    ~ClockView();
-    ClockView(const ClockView&) = delete;
-    ClockView& operator=(const ClockView&) = delete;
+    explicit NativeClockWindow(EventSink& sink);
+    ~NativeClockWindow();
+    NativeClockWindow(const NativeClockWindow&) = delete;
+    NativeClockWindow& operator=(const NativeClockWindow&) = delete;
 
     // The window, as the owner of the dialogs.
     QWidget* window();
@@ -45,4 +45,4 @@ private:
     std::unique_ptr<ClockWidget> widget;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

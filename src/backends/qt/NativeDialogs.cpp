@@ -1,4 +1,4 @@
-#include "backends/qt/DialogWindows.h"
+#include "backends/qt/NativeDialogs.h"
 
 #include "backends/qt/QtText.h"
 #include "backends/qt/x11/X11Display.h"
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -38,9 +38,9 @@ QRect placeOf(const ControlLayout& control) {
 
 } // namespace
 
-class DialogWindow final : public QWidget {
+class NativeDialog final : public QWidget {
 public:
-    DialogWindow(EventSink& events, DialogId dialog, const DialogLayout& layout, QWidget* owner);
+    NativeDialog(EventSink& events, DialogId dialog, const DialogLayout& layout, QWidget* owner);
 
     void setText(int control, std::string_view text);
     void setCheck(int control, int16_t value);
@@ -63,7 +63,7 @@ private:
     std::vector<QWidget*> controls; // by layout index
 };
 
-DialogWindow::DialogWindow(EventSink& events, DialogId dialog, const DialogLayout& layout,
+NativeDialog::NativeDialog(EventSink& events, DialogId dialog, const DialogLayout& layout,
                            QWidget* owner)
     : QWidget(owner), sink(events), id(dialog) {
     Qt::WindowFlags kind = layout.keepOutOfTaskbar ? Qt::Tool : Qt::Dialog;
@@ -94,7 +94,7 @@ DialogWindow::DialogWindow(EventSink& events, DialogId dialog, const DialogLayou
     }
 }
 
-QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWidget* container) {
+QWidget* NativeDialog::makeControl(int index, const ControlLayout& control, QWidget* container) {
     QWidget* widget = nullptr;
     QString caption = qtText(control.caption);
     switch (control.kind) {
@@ -179,7 +179,7 @@ QWidget* DialogWindow::makeControl(int index, const ControlLayout& control, QWid
     return widget;
 }
 
-void DialogWindow::setText(int control, std::string_view text) {
+void NativeDialog::setText(int control, std::string_view text) {
     QWidget* widget = controls.at(static_cast<size_t>(control));
     QSignalBlocker quiet(widget);
     if (auto* line = qobject_cast<QLineEdit*>(widget)) {
@@ -191,7 +191,7 @@ void DialogWindow::setText(int control, std::string_view text) {
     }
 }
 
-void DialogWindow::setCheck(int control, int16_t value) {
+void NativeDialog::setCheck(int control, int16_t value) {
     auto* box = qobject_cast<QCheckBox*>(controls.at(static_cast<size_t>(control)));
     if (box == nullptr) {
         return;
@@ -203,7 +203,7 @@ void DialogWindow::setCheck(int control, int16_t value) {
                                     : Qt::Unchecked);
 }
 
-void DialogWindow::insertItem(int control, int position, std::string_view item) {
+void NativeDialog::insertItem(int control, int position, std::string_view item) {
     auto* list = qobject_cast<QListWidget*>(controls.at(static_cast<size_t>(control)));
     if (list == nullptr) {
         return;
@@ -212,7 +212,7 @@ void DialogWindow::insertItem(int control, int position, std::string_view item) 
     list->insertItem(position, qtText(item));
 }
 
-void DialogWindow::clearSelection(int control) {
+void NativeDialog::clearSelection(int control) {
     auto* list = qobject_cast<QListWidget*>(controls.at(static_cast<size_t>(control)));
     if (list == nullptr) {
         return;
@@ -222,7 +222,7 @@ void DialogWindow::clearSelection(int control) {
     list->clearSelection();
 }
 
-void DialogWindow::keyPressEvent(QKeyEvent* event) {
+void NativeDialog::keyPressEvent(QKeyEvent* event) {
     // Esc reaches the dialog from any control, a multi-line box included, as none takes it.
     if (event->key() == Qt::Key_Escape) {
         report([](BackendEvents& e, DialogId d) { e.escapePressed(d); });
@@ -231,35 +231,35 @@ void DialogWindow::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void DialogWindow::closeEvent(QCloseEvent* event) {
+void NativeDialog::closeEvent(QCloseEvent* event) {
     // The forms layer destroys the dialog in answer; until then the window stays.
     event->ignore();
     report([](BackendEvents& e, DialogId d) { e.closePressed(d); });
 }
 
-DialogWindows::~DialogWindows() {
+NativeDialogs::~NativeDialogs() {
     for (auto& [id, window] : dialogs) {
         delete window;
     }
 }
 
-DialogWindow* DialogWindows::find(DialogId dialog) const {
+NativeDialog* NativeDialogs::find(DialogId dialog) const {
     auto found = dialogs.find(dialog);
     return found != dialogs.end() ? found->second : nullptr;
 }
 
-DialogId DialogWindows::create(const DialogLayout& layout) {
+DialogId NativeDialogs::create(const DialogLayout& layout) {
     DialogId id = ++lastId;
-    dialogs[id] = new DialogWindow(sink, id, layout, owner);
+    dialogs[id] = new NativeDialog(sink, id, layout, owner);
     return id;
 }
 
-void DialogWindows::destroy(DialogId dialog) {
+void NativeDialogs::destroy(DialogId dialog) {
     auto found = dialogs.find(dialog);
     if (found == dialogs.end()) {
         return;
     }
-    DialogWindow* window = found->second;
+    NativeDialog* window = found->second;
     dialogs.erase(found);
     window->hide();
     // Its close event may still be on the stack.
@@ -267,8 +267,8 @@ void DialogWindows::destroy(DialogId dialog) {
     returnFocus();
 }
 
-void DialogWindows::show(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
+void NativeDialogs::show(DialogId dialog) {
+    if (NativeDialog* window = find(dialog)) {
         if (unsigned long other = otherProgramsFocus()) {
             focusBefore = other;
         }
@@ -278,15 +278,15 @@ void DialogWindows::show(DialogId dialog) {
     }
 }
 
-void DialogWindows::hide(DialogId dialog) {
-    if (DialogWindow* window = find(dialog)) {
+void NativeDialogs::hide(DialogId dialog) {
+    if (NativeDialog* window = find(dialog)) {
         window->hide();
         returnFocus();
     }
 }
 
-Geometry DialogWindows::frame(DialogId dialog) {
-    DialogWindow* window = find(dialog);
+Geometry NativeDialogs::frame(DialogId dialog) {
+    NativeDialog* window = find(dialog);
     if (window == nullptr) {
         return {};
     }
@@ -300,14 +300,14 @@ Geometry DialogWindows::frame(DialogId dialog) {
     return {outer.x(), outer.y(), outer.width(), outer.height()};
 }
 
-void DialogWindows::place(DialogId dialog, int32_t left, int32_t top) {
-    if (DialogWindow* window = find(dialog)) {
+void NativeDialogs::place(DialogId dialog, int32_t left, int32_t top) {
+    if (NativeDialog* window = find(dialog)) {
         // A top-level widget's place is its frame's.
         window->move(left, top);
     }
 }
 
-void DialogWindows::returnFocus() {
+void NativeDialogs::returnFocus() {
     for (const auto& [id, window] : dialogs) {
         if (window->isVisible()) {
             return;
@@ -323,32 +323,32 @@ void DialogWindows::returnFocus() {
                        [window] { giveFocusBack(window); });
 }
 
-void DialogWindows::setText(DialogId dialog, int control, std::string_view text) {
-    if (DialogWindow* window = find(dialog)) {
+void NativeDialogs::setText(DialogId dialog, int control, std::string_view text) {
+    if (NativeDialog* window = find(dialog)) {
         window->setText(control, text);
     }
 }
 
-void DialogWindows::setCheck(DialogId dialog, int control, int16_t value) {
-    if (DialogWindow* window = find(dialog)) {
+void NativeDialogs::setCheck(DialogId dialog, int control, int16_t value) {
+    if (NativeDialog* window = find(dialog)) {
         window->setCheck(control, value);
     }
 }
 
-void DialogWindows::insertItem(DialogId dialog, int control, int position, std::string_view item) {
-    if (DialogWindow* window = find(dialog)) {
+void NativeDialogs::insertItem(DialogId dialog, int control, int position, std::string_view item) {
+    if (NativeDialog* window = find(dialog)) {
         window->insertItem(control, position, item);
     }
 }
 
-void DialogWindows::clearSelection(DialogId dialog, int control) {
-    if (DialogWindow* window = find(dialog)) {
+void NativeDialogs::clearSelection(DialogId dialog, int control) {
+    if (NativeDialog* window = find(dialog)) {
         window->clearSelection(control);
     }
 }
 
-QWidget* DialogWindows::window(DialogId dialog) {
+QWidget* NativeDialogs::window(DialogId dialog) {
     return find(dialog);
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -1,4 +1,4 @@
-#include "backends/qt/ClockView.h"
+#include "backends/qt/NativeClockWindow.h"
 
 #include "backends/qt/BodyPicture.h"
 #include "backends/qt/LineFonts.h"
@@ -25,7 +25,7 @@
 #include <optional>
 #include <utility>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 namespace {
 
@@ -554,32 +554,33 @@ void ClockWidget::closeEvent(QCloseEvent* event) {
     sink.send([](BackendEvents& events) { events.clockCloseRequested(); });
 }
 
-ClockView::ClockView(EventSink& sink) : widget(std::make_unique<ClockWidget>(sink)) {}
+NativeClockWindow::NativeClockWindow(EventSink& sink)
+    : widget(std::make_unique<ClockWidget>(sink)) {}
 
-ClockView::~ClockView() = default;
+NativeClockWindow::~NativeClockWindow() = default;
 
-QWidget* ClockView::window() {
+QWidget* NativeClockWindow::window() {
     return widget.get();
 }
 
-Geometry ClockView::geometry() const {
+Geometry NativeClockWindow::geometry() const {
     QRect g = widget->faceGeometry();
     return {g.x(), g.y(), g.width(), g.height()};
 }
 
-void ClockView::setPlace(int32_t left, int32_t top) {
+void NativeClockWindow::setPlace(int32_t left, int32_t top) {
     widget->setPlace(QPoint(left, top));
 }
 
-void ClockView::setSize(int32_t width, int32_t height) {
+void NativeClockWindow::setSize(int32_t width, int32_t height) {
     widget->setSize(QSize(width, height));
 }
 
-bool ClockView::visible() const {
+bool NativeClockWindow::visible() const {
     return widget->isVisible();
 }
 
-void ClockView::setVisible(bool visible) {
+void NativeClockWindow::setVisible(bool visible) {
     // The sizing frame's edge can lag the pointer into the hide rectangle; the clock stays
     // while the user drags it, as it does where the system keeps the edge under the pointer.
     if (!visible && widget->userSizing()) {
@@ -590,39 +591,39 @@ void ClockView::setVisible(bool visible) {
     }
 }
 
-void ClockView::raiseTopmost() {
+void NativeClockWindow::raiseTopmost() {
     if (!widget->isVisible()) {
         widget->show();
     }
     widget->raise();
 }
 
-void ClockView::setRegion(Rect region) {
+void NativeClockWindow::setRegion(Rect region) {
     widget->setRegion(region);
 }
 
-double ClockView::deviceScale() const {
+double NativeClockWindow::deviceScale() const {
     return widget->devicePixelRatioF();
 }
 
-void ClockView::setSurfaceVisible(bool visible) {
+void NativeClockWindow::setSurfaceVisible(bool visible) {
     widget->setSurfaceVisible(visible);
 }
 
-void ClockView::showBody(const BodyImage& image) {
+void NativeClockWindow::showBody(const BodyImage& image) {
     widget->showBody(image);
 }
 
-void ClockView::showLines(const std::array<LineView, 2>& lines) {
+void NativeClockWindow::showLines(const std::array<LineView, 2>& lines) {
     widget->showLines(lines);
 }
 
-void ClockView::moveWithPointer() {
+void NativeClockWindow::moveWithPointer() {
     widget->moveWithPointer();
 }
 
-void ClockView::endUserSizing() {
+void NativeClockWindow::endUserSizing() {
     widget->endUserSizing();
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

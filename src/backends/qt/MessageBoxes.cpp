@@ -1,4 +1,4 @@
-#include "backends/qt/ModalBoxes.h"
+#include "backends/qt/MessageBoxes.h"
 
 #include "backends/qt/QtText.h"
 
@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 void runMessageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
     // On the heap and watched: the program may end, or the box be closed by the system, while
@@ -58,4 +58,4 @@ std::optional<Colour> runColourDialog(QWidget* owner, Colour initial, CustomColo
     return picked;
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -2,7 +2,7 @@
 // watcher and host: what a host reads, the presses it reports with their place, and a watcher
 // that starts after the icon or starts again.
 
-#include "backends/qt/Tray.h"
+#include "backends/qt/TrayIcon.h"
 
 #include "backends/qt/EventSink.h"
 
@@ -24,7 +24,7 @@
 #include <optional>
 #include <vector>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 namespace {
 
 const QString watcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
@@ -59,7 +59,7 @@ struct Press {
 
 class Recorder final : public BackendEvents {
 public:
-    const Tray* tray = nullptr;
+    const TrayIcon* tray = nullptr;
     std::vector<Press> presses;
     // Runs inside each press, as the clock's menu loop does.
     std::function<void()> duringPress;
@@ -146,7 +146,7 @@ protected:
     Watcher watcher;
     EventSink sink;
     Recorder events;
-    Tray tray{sink, twoPixelIcon()};
+    TrayIcon tray{sink, twoPixelIcon()};
 };
 
 TEST_F(TrayOnBus, HostsReadTheIconTheTipAndThatTheItemOpensItsOwnMenu) {
@@ -246,7 +246,7 @@ TEST_F(TrayOnBus, AWatcherThatStartsLaterOrAgainGetsTheIconAndRemovalTakesItOff)
 }
 
 } // namespace
-} // namespace dorvinex
+} // namespace dorvinex::qt
 
 // A session bus of the test's own, so that no desktop's tray sees the test's icons.
 int main(int argc, char** argv) {
@@ -271,4 +271,4 @@ int main(int argc, char** argv) {
     return status;
 }
 
-#include "TrayTest.moc"
+#include "TrayIconTest.moc"

@@ -13,18 +13,18 @@
 
 class QSystemTrayIcon;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // The notification-area icon, shown or hidden. Where a StatusNotifierWatcher runs on the
 // session bus (the trays of Wayland sessions and of some X11 desktops) it is an item there;
 // elsewhere Qt's icon docks in an X11 tray as soon as one appears. A watcher that starts
 // later takes the icon over.
-class Tray {
+class TrayIcon {
 public:
-    Tray(EventSink& sink, const QIcon& icon);
-    ~Tray();
-    Tray(const Tray&) = delete;
-    Tray& operator=(const Tray&) = delete;
+    TrayIcon(EventSink& sink, const QIcon& icon);
+    ~TrayIcon();
+    TrayIcon(const TrayIcon&) = delete;
+    TrayIcon& operator=(const TrayIcon&) = delete;
 
     void add(std::string_view tip);
     void remove();
@@ -49,4 +49,4 @@ private:
     std::optional<QPoint> pressPlace;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
 // A message box with one OK button, waiting until it is dismissed. It is modal to nothing:
 // every window of the program keeps working under it.
@@ -17,4 +17,4 @@ void runMessageBox(std::string_view text, std::string_view title, MessageBoxOpti
 // custom; the slots come back as the user left them. The colour picked, or none.
 std::optional<Colour> runColourDialog(QWidget* owner, Colour initial, CustomColours& custom);
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

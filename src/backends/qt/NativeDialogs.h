@@ -9,19 +9,19 @@
 
 class QWidget;
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
-class DialogWindow;
+class NativeDialog;
 
 // The dialog windows made from layouts, with native widgets, owned by the clock window. A
 // dialog's window and widgets are made, hidden, when it is created: the forms layer creates it
 // at its first show and fills its controls before showing it.
-class DialogWindows {
+class NativeDialogs {
 public:
-    DialogWindows(EventSink& events, QWidget* clockWindow) : sink(events), owner(clockWindow) {}
-    ~DialogWindows();
-    DialogWindows(const DialogWindows&) = delete;
-    DialogWindows& operator=(const DialogWindows&) = delete;
+    NativeDialogs(EventSink& events, QWidget* clockWindow) : sink(events), owner(clockWindow) {}
+    ~NativeDialogs();
+    NativeDialogs(const NativeDialogs&) = delete;
+    NativeDialogs& operator=(const NativeDialogs&) = delete;
 
     DialogId create(const DialogLayout& layout);
     void destroy(DialogId dialog);
@@ -39,7 +39,7 @@ public:
     QWidget* window(DialogId dialog);
 
 private:
-    DialogWindow* find(DialogId dialog) const;
+    NativeDialog* find(DialogId dialog) const;
     // After a dialog has gone from the screen: the keyboard goes back to the program that had
     // it before the dialogs took it, once none of them is shown.
     void returnFocus();
@@ -49,7 +49,7 @@ private:
     DialogId lastId = 0;
     // The other program's window that held the keyboard focus when a dialog was shown.
     unsigned long focusBefore = 0;
-    std::map<DialogId, DialogWindow*> dialogs;
+    std::map<DialogId, NativeDialog*> dialogs;
 };
 
-} // namespace dorvinex
+} // namespace dorvinex::qt

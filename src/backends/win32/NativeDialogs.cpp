@@ -1,4 +1,4 @@
-#include "backends/win32/NativeDialog.h"
+#include "backends/win32/NativeDialogs.h"
 
 #include "backends/win32/Dpi.h"
 #include "backends/win32/LineFonts.h"

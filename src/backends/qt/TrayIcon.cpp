@@ -1,13 +1,13 @@
-#include "backends/qt/Tray.h"
+#include "backends/qt/TrayIcon.h"
 
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
 
 #include <QSystemTrayIcon>
 
-namespace dorvinex {
+namespace dorvinex::qt {
 
-Tray::Tray(EventSink& events, const QIcon& icon)
+TrayIcon::TrayIcon(EventSink& events, const QIcon& icon)
     : sink(events), picture(icon), item(icon, [this](MouseButton button, QPoint place) {
           // The host counts in the X server's root coordinates, as the pointer does.
           Point logical = logicalPoint(place.x(), place.y());
@@ -16,9 +16,9 @@ Tray::Tray(EventSink& events, const QIcon& icon)
     item.onWatcherStarted([this] { moveToBus(); });
 }
 
-Tray::~Tray() = default;
+TrayIcon::~TrayIcon() = default;
 
-void Tray::add(std::string_view text) {
+void TrayIcon::add(std::string_view text) {
     added = true;
     tip = qtText(text);
     if (!onBus && StatusNotifierItem::watcherRunning()) {
@@ -45,7 +45,7 @@ void Tray::add(std::string_view text) {
     embedded->show();
 }
 
-void Tray::remove() {
+void TrayIcon::remove() {
     added = false;
     if (onBus) {
         item.hide();
@@ -54,7 +54,7 @@ void Tray::remove() {
     }
 }
 
-void Tray::press(MouseButton button, std::optional<QPoint> place) {
+void TrayIcon::press(MouseButton button, std::optional<QPoint> place) {
     pressPlace = place;
     sink.send([button](BackendEvents& e) { e.trayPressed(button); });
     pressPlace.reset();
@@ -62,7 +62,7 @@ void Tray::press(MouseButton button, std::optional<QPoint> place) {
 
 // A tray host that starts after the clock (a bar started with the session) shows items
 // only: the icon leaves the X11 tray for it, and stays an item from then on.
-void Tray::moveToBus() {
+void TrayIcon::moveToBus() {
     if (onBus) {
         return;
     }
@@ -73,4 +73,4 @@ void Tray::moveToBus() {
     }
 }
 
-} // namespace dorvinex
+} // namespace dorvinex::qt
