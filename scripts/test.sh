@@ -77,7 +77,7 @@ tidy() {
 # The core and the portable clock must build alone and never reach for a platform or toolkit
 # header; the forms layer and the fake backend are portable too.
 core_alone() {
-  ! git grep -n -E '#include *<(windows|shellapi|commdlg|Q[A-Za-z]*)' -- src/settings/*.h src/settings/*.cpp src/settings/posix src/numbers src/face src/alarms src/forms src/dialogs src/clock src/backends/fake &&
+  ! git grep -n -E '#include *<(windows|shellapi|commdlg|Q[A-Za-z]*)' -- src/base src/settings/*.h src/settings/*.cpp src/settings/posix src/numbers src/face src/alarms src/forms src/dialogs src/clock src/backends/fake &&
     cmake --build --preset native --target dorvinex_core dorvinex_forms dorvinex_dialogs dorvinex_clock dorvinex_fake
 }
 
