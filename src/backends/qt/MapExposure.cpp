@@ -52,8 +52,8 @@ public:
 
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show && !window.isExposed()) {
-            // WORKAROUND: Qt marks every parent of an exposed window mapped (its mend of
-            // QTBUG-39220), so a dialog of this window that is shown or exposed while this one
+            // WORKAROUND: Qt 6.4 (xcb): Qt marks every parent of an exposed window mapped (its mend
+            // of QTBUG-39220), so a dialog of this window that is shown or exposed while this one
             // is hidden leaves this one marked mapped, and the paint its next show asks for
             // goes at once to a window not yet on the screen: one upload for nothing. Marked
             // unmapped, as it is, the paint waits for the expose.
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    // WORKAROUND: Qt 6's xcb plugin exposes the whole window at every MapNotify of it
+    // WORKAROUND: Qt 6.4 (xcb): its plugin exposes the whole window at every MapNotify of it
     // (QXcbWindow::handleMapNotifyEvent), and the server's Expose events for the same map
     // follow. When the window is viewable at its MapNotify, Qt's expose, which comes after the
     // server has answered the question below, paints every pixel of it that is on the screen;

@@ -27,7 +27,7 @@ void Timers::stopAll() {
 }
 
 void Timers::fire(TimerId id, QTimer& timer) {
-    // WORKAROUND: Qt's timers are not reentrant, by design and in every version, so there is no
+    // WORKAROUND: Qt 6 (every version, by design): its timers are not reentrant, so there is no
     // bug to follow: a timer is not delivered again while its timeout is still being handled,
     // and a nested event loop opened by the handler would starve it. Starting it again here
     // gives it a fresh registration that the nested loop serves; the next period counts from
