@@ -4,31 +4,7 @@
 #include "backends/qt/ScreenCover.h"
 #include "backends/qt/x11/X11Display.h"
 
-#include <QScreen>
-
-#include <cmath>
-
 namespace dorvinex::qt {
-
-namespace {
-
-// The interface counts logical pixels; the probe is placed in the server's device pixels. Qt
-// keeps a screen's corner at its device place and counts logical pixels from there at the
-// screen's own scale.
-Rect devicePixels(Rect area, const QScreen* screen) {
-    if (screen == nullptr) {
-        return area;
-    }
-    const QPoint corner = screen->geometry().topLeft();
-    const double ratio = screen->devicePixelRatio();
-    auto scaled = [ratio](int32_t origin, int32_t v) {
-        return origin + static_cast<int32_t>(std::lround((v - origin) * ratio));
-    };
-    return {scaled(corner.x(), area.left), scaled(corner.y(), area.top),
-            scaled(corner.x(), area.right), scaled(corner.y(), area.bottom)};
-}
-
-} // namespace
 
 // WORKAROUND: XWayland (Xwayland 22.1, sway 1.7): the X server learns the pointer's place only
 // while the pointer is over an X window, so the place it reports goes stale over the clock's
@@ -50,7 +26,7 @@ PointerReading PointerCheck::judge(Point reported, Rect watched, bool clockShown
     PointerWhereabouts::Verdict verdict =
         whereabouts.observe(reported, steady.elapsed(), watched, clockShown, ScreenCover::up());
     if (verdict.probe) {
-        probe.show(devicePixels(watched, clockScreen));
+        probe.show(deviceRect(watched, clockScreen));
         probeEnd.start();
     }
     if (verdict.away) {

@@ -42,9 +42,6 @@ PointerConnection openConnection() {
 
 } // namespace
 
-// X reports device pixels from the root's corner. Qt gives each screen a scale of its own and
-// keeps the screen's corner at its device place, counting logical pixels from there; so the
-// point goes through the screen that holds it, and through the primary one when none does.
 Point logicalPoint(int x, int y) {
     QScreen* holder = QGuiApplication::primaryScreen();
     for (QScreen* screen : QGuiApplication::screens()) {
@@ -64,6 +61,19 @@ Point logicalPoint(int x, int y) {
     double ratio = holder->devicePixelRatio();
     return {corner.x() + static_cast<int32_t>(std::floor((x - corner.x()) / ratio)),
             corner.y() + static_cast<int32_t>(std::floor((y - corner.y()) / ratio))};
+}
+
+Rect deviceRect(Rect area, const QScreen* screen) {
+    if (screen == nullptr) {
+        return area;
+    }
+    const QPoint corner = screen->geometry().topLeft();
+    const double ratio = screen->devicePixelRatio();
+    auto scaled = [ratio](int32_t origin, int32_t v) {
+        return origin + static_cast<int32_t>(std::lround((v - origin) * ratio));
+    };
+    return {scaled(corner.x(), area.left), scaled(corner.y(), area.top),
+            scaled(corner.x(), area.right), scaled(corner.y(), area.bottom)};
 }
 
 std::optional<PointerState> queryPointer() {

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+class QScreen;
+
 namespace dorvinex::qt {
 
 // The pointer's place on the screen and whether Ctrl is held.
@@ -18,7 +20,15 @@ struct PointerState {
 // (the pointer on another screen of the display, a lost connection).
 std::optional<PointerState> queryPointer();
 
-// A place on the display in device pixels, as X reports it, in logical pixels.
+// X counts device pixels from the root's corner. Qt gives each screen a scale of its own and
+// keeps the screen's corner at its device place, counting logical pixels from there.
+
+// A place on the display in device pixels, as X reports it, in logical pixels: through the
+// screen that holds it, and through the primary one when none does.
 Point logicalPoint(int x, int y);
+
+// An area in logical pixels in the display's device pixels, through that screen (as it is
+// where none is given).
+Rect deviceRect(Rect area, const QScreen* screen);
 
 } // namespace dorvinex::qt

@@ -33,6 +33,30 @@ TEST(Screens, DevicePlacesMapThroughTheScreenThatHoldsThem) {
     }
 }
 
+// The way back: an area in logical pixels goes to device pixels through the screen given, and
+// its corner comes back where it was; with no screen it stays as it is.
+TEST(Screens, AnAreaGoesToDevicePixelsThroughItsScreen) {
+    QScreen* right = QGuiApplication::screens()[1];
+    struct Row {
+        Rect logical;
+        const QScreen* screen;
+        Rect device;
+    };
+    const Row rows[] = {
+        {{100, 50, 229, 105}, QGuiApplication::screens()[0], {100, 50, 229, 105}},
+        {{1100, 40, 1229, 95}, right, {1176, 80, 1434, 190}},
+        {{1100, 40, 1229, 95}, nullptr, {1100, 40, 1229, 95}},
+    };
+    for (const Row& row : rows) {
+        Rect device = deviceRect(row.logical, row.screen);
+        EXPECT_EQ(device, row.device) << row.logical.left << "," << row.logical.top;
+        if (row.screen != nullptr) {
+            EXPECT_EQ(logicalPoint(device.left, device.top),
+                      (Point{row.logical.left, row.logical.top}));
+        }
+    }
+}
+
 } // namespace
 } // namespace dorvinex::qt
 
