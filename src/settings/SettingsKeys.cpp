@@ -22,12 +22,4 @@ std::string readInDialog(const Settings& settings, const TextKey& key) {
     return settings.rinis(key.section, key.readName, *key.dialogDefault);
 }
 
-void store(const Settings& settings, const NumberKey& key, std::string_view value) {
-    settings.wini(key.section, key.writtenName, value);
-}
-
-void store(const Settings& settings, const TextKey& key, std::string_view value) {
-    settings.wini(key.section, key.writtenName, value);
-}
-
 } // namespace dorvinex

@@ -98,7 +98,9 @@ int32_t readInDialog(const Settings& settings, const NumberKey& key);
 std::string readInDialog(const Settings& settings, const TextKey& key);
 
 // Writes value to the entry under the key's written name.
-void store(const Settings& settings, const NumberKey& key, std::string_view value);
-void store(const Settings& settings, const TextKey& key, std::string_view value);
+template <typename Value>
+void store(const Settings& settings, const SettingsKey<Value>& key, std::string_view value) {
+    settings.wini(key.section, key.writtenName, value);
+}
 
 } // namespace dorvinex
