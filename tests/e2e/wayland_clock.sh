@@ -308,7 +308,7 @@ check "the press keeps the clock's place stored" stored_place_is 300 250
 
 # Chooses the entry with that caption in the open menu: the pointer onto the menu's top entry,
 # which lights it, then Down to the entry and Enter.
-choose_entry() { # caption
+pick_in_open_menu() { # caption
   local menu place menu_left menu_top n
   place=$(entry_place "$1") && menu=$(wait_for 3 menu_window && menu_window) || return 1
   read -r menu_left menu_top < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/ { x = $NF }
@@ -322,7 +322,7 @@ choose_entry() { # caption
 # Resize mode: the whole window shows.
 wait_for 2 no_cover
 open_clock_menu
-choose_entry "Resize mode"
+pick_in_open_menu "Resize mode"
 check "Resize mode shows the whole window" wait_for 3 shape_is 134x60+0+0
 
 # --- the tray icon pressed in the bar: its menu opens at the icon, its left press toggles
