@@ -49,6 +49,7 @@ stop_display() {
 }
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | contains "window id"; }
+focus_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 tray_running() { xwininfo -root -tree | contains '"panel"'; }
 
 start_openbox() {
@@ -323,7 +324,8 @@ xdotool mousemove 600 600
 font_setting() { xdotool search --onlyvisible --name '^Font Setting$' | grep .; }
 menu_pick "$(($(left_now) + 30))" 320 "Font Setting ..."
 check "Font Setting opens from the menu" wait_for font_setting
-xdotool windowactivate --sync "$(font_setting)" key Escape
+# The dialog has the keyboard as it opens, so Esc goes to it.
+wait_for focus_on "$(font_setting)" && xdotool key Escape
 check "Esc in Font Setting closes it" wait_for not xdotool search --onlyvisible --name '^Font Setting$'
 
 # Resize mode under a window manager: the program's own sizing follows the frame there too.
@@ -362,9 +364,16 @@ menu_over() { # x y caption
   pointer_hides "$1" "$2"
   menu_pick "$@"
 }
-focus_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-focus_to() { # window: as the user gives it the keyboard, through the window manager if one runs
-  if wm_running; then xdotool windowactivate --sync "$1"; else xdotool windowfocus --sync "$1"; fi
+# Gives the window the keyboard as the user does: a click on its title bar, just above it, under
+# a window manager. With none there is nothing a person can do; the test sets the focus as a
+# program of the user's would.
+focus_to() { # window
+  if wm_running; then
+    xdotool mousemove $(placed "$1" | tr 'x+' '  ' | awk '{ print $3 + int($1 / 2), $4 - 8 }') click 1
+    wait_for focus_on "$1"
+  else
+    xdotool windowfocus --sync "$1"
+  fi
 }
 
 # Drags the sizing frame from X Y by DX DY every 0.15 s, as a hand does, for STEPS steps, and
