@@ -5,15 +5,16 @@ namespace {
 
 constexpr const wchar_t* mutexName = L"Local\\dorvinex.clock";
 constexpr const wchar_t* className = L"dorvinex.instance";
-// A later start's request to come into view; only windows of this class receive it.
-constexpr UINT comeIntoView = WM_APP + 16;
 
 } // namespace
 
 // The window comes first: a clock that holds the mutex can always be found, even by a start
 // that races it.
-SessionClaim::SessionClaim(std::function<void()> onAsked) : asked(std::move(onAsked)) {
-    create(className, 0, nullptr, 0, L"", 0, 0, 0, 0, 0, HWND_MESSAGE);
+SessionClaim::SessionClaim(std::function<void()> onAsked, AdmitMessage admit)
+    : asked(std::move(onAsked)) {
+    if (create(className, 0, nullptr, 0, L"", 0, 0, 0, 0, 0, HWND_MESSAGE)) {
+        admit(handle(), comeIntoView);
+    }
     mutex = CreateMutexW(nullptr, FALSE, mutexName);
     DWORD error = GetLastError();
     if (mutex != nullptr && error == ERROR_ALREADY_EXISTS) {

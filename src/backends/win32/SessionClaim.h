@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backends/win32/MessageFilter.h"
 #include "backends/win32/WindowBase.h"
 
 #include <functional>
@@ -11,14 +12,19 @@ namespace dorvinex::win32 {
 class SessionClaim final : public WindowBase {
 public:
     // Claims the session for this clock or, when another clock holds it, asks that one into
-    // view. While the claim is held, onAsked runs for every later start's request.
-    explicit SessionClaim(std::function<void()> onAsked);
+    // view. While the claim is held, onAsked runs for every later start's request, also from a
+    // start that is not elevated when this clock is.
+    explicit SessionClaim(std::function<void()> onAsked,
+                          AdmitMessage admit = admitFromLowerIntegrity);
     ~SessionClaim();
     SessionClaim(const SessionClaim&) = delete;
     SessionClaim& operator=(const SessionClaim&) = delete;
 
     // Whether this is the session's clock.
     bool held() const { return claimed; }
+
+    // A later start's request to come into view; only windows of this class receive it.
+    static constexpr UINT comeIntoView = WM_APP + 16;
 
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

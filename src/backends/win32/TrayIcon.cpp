@@ -4,47 +4,71 @@
 #include "settings/win32/WideText.h"
 
 namespace dorvinex::win32 {
-namespace {
 
 // The shell's library is loaded at the icon's first use, which comes after the clock's first
 // frame.
-BOOL notifyShell(DWORD message, NOTIFYICONDATAW& icon) {
+ShellAnswer notifySystemShell(DWORD message, NOTIFYICONDATAW& icon) {
     using NotifyCall = BOOL(WINAPI*)(DWORD, PNOTIFYICONDATAW);
-    static const auto notify = systemFunction<NotifyCall>(L"shell32.dll", "Shell_NotifyIconW");
-    return notify != nullptr ? notify(message, &icon) : FALSE;
+    static const auto shellNotify = systemFunction<NotifyCall>(L"shell32.dll", "Shell_NotifyIconW");
+    if (shellNotify == nullptr) {
+        return {false, ERROR_PROC_NOT_FOUND};
+    }
+    if (shellNotify(message, &icon) == FALSE) {
+        return {false, GetLastError()};
+    }
+    return {true, 0};
 }
 
-} // namespace
+TrayIcon::TrayIcon(HWND window, NotifyShell notifyShell, AdmitMessage admit)
+    : owner(window), notify(std::move(notifyShell)),
+      taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
+    if (taskbarCreated != 0) {
+        admit(owner, taskbarCreated);
+    }
+}
 
 NOTIFYICONDATAW TrayIcon::data() const {
     NOTIFYICONDATAW icon{};
     icon.cbSize = sizeof icon;
     icon.hWnd = owner;
     icon.uID = 1;
-    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+    // Version 4 shows the standard tip only for an icon that asks for it with NIF_SHOWTIP.
+    icon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP | NIF_SHOWTIP;
     icon.uCallbackMessage = callbackMessage;
     icon.hIcon = picture;
     tipText.substr(0, std::size(icon.szTip) - 1).copy(icon.szTip, std::size(icon.szTip) - 1);
     return icon;
 }
 
-bool TrayIcon::addToShell() {
+void TrayIcon::addToShell() {
     NOTIFYICONDATAW icon = data();
-    if (notifyShell(NIM_ADD, icon) == FALSE) {
-        return false;
+    ShellAnswer answer = notify(NIM_ADD, icon);
+    if (!answer.done) {
+        // The shell found but busy: the call gives up after a few seconds, with the timeout's
+        // code or none at all, and the icon may still arrive. No shell window to send to at
+        // all gives ERROR_FILE_NOT_FOUND.
+        addUnanswered = answer.error == ERROR_TIMEOUT || answer.error == ERROR_SUCCESS;
+        inShell = false;
+        return;
     }
+    takenByShell(icon);
+}
+
+void TrayIcon::takenByShell(NOTIFYICONDATAW& icon) {
+    inShell = true;
+    addUnanswered = false;
     // The version holds for one add only: every add, the one after TaskbarCreated too, sets it.
     // A shell that refuses it sends the plain mouse messages, which pressOf reads as well.
     icon.uVersion = NOTIFYICON_VERSION_4;
-    notifyShell(NIM_SETVERSION, icon);
-    return true;
+    notify(NIM_SETVERSION, icon);
 }
 
 bool TrayIcon::add(std::string_view tip, HICON icon) {
     tipText = utf8ToWide(tip);
     picture = icon;
     wanted = true;
-    return addToShell();
+    addToShell();
+    return inShell;
 }
 
 void TrayIcon::remove() {
@@ -52,15 +76,34 @@ void TrayIcon::remove() {
         return;
     }
     NOTIFYICONDATAW icon = data();
-    notifyShell(NIM_DELETE, icon);
+    notify(NIM_DELETE, icon);
     wanted = false;
+    inShell = false;
 }
 
 void TrayIcon::addAgain() {
-    // Also when the first NIM_ADD failed because the shell was not up yet, as at logon.
+    // Also when the first NIM_ADD failed because the shell was not up yet, as at logon. A new
+    // shell holds no icon of the old one's.
     if (wanted) {
+        addUnanswered = false;
         addToShell();
     }
+}
+
+void TrayIcon::tryAgain() {
+    if (!waitingForShell()) {
+        return;
+    }
+    // An add that went unanswered may have landed: a second add of the same icon would fail
+    // for good, while a modify finds it.
+    if (addUnanswered) {
+        NOTIFYICONDATAW icon = data();
+        if (notify(NIM_MODIFY, icon).done) {
+            takenByShell(icon);
+            return;
+        }
+    }
+    addToShell();
 }
 
 std::optional<MouseButton> TrayIcon::pressOf(LPARAM lParam) {

@@ -1,16 +1,29 @@
 #pragma once
 
+#include "backends/win32/MessageFilter.h"
 #include "forms/Backend.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace dorvinex::win32 {
+
+// A call of Shell_NotifyIconW: whether it succeeded and, when not, GetLastError() as it was
+// right after it.
+struct ShellAnswer {
+    bool done = false;
+    DWORD error = 0;
+};
+using NotifyShell = std::function<ShellAnswer(DWORD message, NOTIFYICONDATAW& icon)>;
+
+// The system's Shell_NotifyIconW.
+ShellAnswer notifySystemShell(DWORD message, NOTIFYICONDATAW& icon);
 
 // The notification-area icon, named by its window and id. Activity on it comes to the window
 // as callbackMessage; the icon speaks the shell's version 4 wherever the shell knows it, so
@@ -19,14 +32,24 @@ class TrayIcon {
 public:
     static constexpr UINT callbackMessage = WM_APP + 1;
 
-    explicit TrayIcon(HWND window) : owner(window) {}
+    // The window gets the shell's announcement (shellStarted) also when the program runs
+    // elevated and the shell does not.
+    explicit TrayIcon(HWND window, NotifyShell notify = notifySystemShell,
+                      AdmitMessage admit = admitFromLowerIntegrity);
 
-    // The result of NIM_ADD: false when the shell refused the icon, which it then gets again
-    // when the shell announces itself.
+    // Adds the icon: false when the shell did not take it, which then gets it again at each
+    // tryAgain and when the shell announces itself.
     bool add(std::string_view tip, HICON icon);
     void remove();
     // The shell came up (Explorer restarted, or started after the program) without the icon.
     void addAgain();
+    // Added, and not yet taken by the shell (which may be busy or not up yet, as at logon).
+    bool waitingForShell() const { return wanted && !inShell; }
+    // Another try at an icon the shell has not taken yet.
+    void tryAgain();
+
+    // The message the shell broadcasts when it starts, "TaskbarCreated".
+    UINT shellStarted() const { return taskbarCreated; }
 
     // The press that a callback message stands for, from its lParam: a left press, or Space or
     // Enter on the icon, is the left one; a right press, or the context-menu key, the right one.
@@ -35,12 +58,18 @@ public:
 
 private:
     NOTIFYICONDATAW data() const;
-    bool addToShell();
+    void addToShell();
+    void takenByShell(NOTIFYICONDATAW& icon);
 
     HWND owner;
+    NotifyShell notify;
+    UINT taskbarCreated;
     HICON picture = nullptr;
     std::wstring tipText;
-    bool wanted = false; // added and not removed since, whether the shell took it or not
+    bool wanted = false;  // added and not removed since, whether the shell took it or not
+    bool inShell = false; // the shell has it
+    // The last add may have reached the shell after all: it went unanswered in time.
+    bool addUnanswered = false;
     // A right press has opened the menu, and the shell's context-menu message that follows
     // at its release stands for the same press.
     bool rightPressReported = false;

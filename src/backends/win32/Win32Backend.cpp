@@ -23,6 +23,11 @@ constexpr UINT freeClosedDialogs = WM_APP + 2;
 // Posted to the service window once the clock has shown its first frame.
 constexpr UINT firstFrameShown = WM_APP + 3;
 
+// The service window's timer that tries the tray icon again while the shell has not taken it,
+// below the forms layer's ids.
+constexpr UINT_PTR trayRetryTimer = 1;
+constexpr UINT trayRetryPeriodMs = 2000;
+
 // The icon for the notification area, at the size the shell shows there and drawn from the
 // resource's own picture of that size rather than shrunk from a larger one. A system without
 // LoadIconMetric gets the icon at the small icon size.
@@ -54,6 +59,11 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
         }
         return 0;
     }
+    if (message == WM_TIMER && wParam == trayRetryTimer) {
+        backend.tray.tryAgain();
+        backend.keepTryingTheTray();
+        return 0;
+    }
     if (message == TrayIcon::callbackMessage) {
         backend.pressTray(lParam);
         return 0;
@@ -66,16 +76,15 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
         backend.addWaitingTrayIcon();
         return 0;
     }
-    if (message == backend.taskbarCreated && message != 0) {
+    if (message == backend.tray.shellStarted() && message != 0) {
         backend.tray.addAgain();
+        backend.keepTryingTheTray();
         return 0;
     }
     return byDefault(message, wParam, lParam);
 }
 
-Win32Backend::Win32Backend()
-    : service(*this), tray(service.handle()),
-      taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
+Win32Backend::Win32Backend() : service(*this), tray(service.handle()) {
     clock.afterFirstFrame(service.handle(), firstFrameShown);
     if (!clock.made()) {
         showFailure(L"make its window", clock.creationError());
@@ -201,18 +210,31 @@ void Win32Backend::addTrayIcon(std::string_view tip) {
         return;
     }
     tray.add(tip, trayPicture());
+    keepTryingTheTray();
 }
 
 void Win32Backend::addWaitingTrayIcon() {
     if (waitingTrayTip) {
         tray.add(*waitingTrayTip, trayPicture());
         waitingTrayTip.reset();
+        keepTryingTheTray();
+    }
+}
+
+// A shell that is busy or not up yet at logon may refuse the icon, and TaskbarCreated comes
+// only when a shell starts: without these tries a shell already up would never show it.
+void Win32Backend::keepTryingTheTray() {
+    if (tray.waitingForShell()) {
+        SetTimer(service.handle(), trayRetryTimer, trayRetryPeriodMs, nullptr);
+    } else {
+        KillTimer(service.handle(), trayRetryTimer);
     }
 }
 
 void Win32Backend::deleteTrayIcon() {
     waitingTrayTip.reset();
     tray.remove();
+    keepTryingTheTray();
 }
 
 void Win32Backend::pressTray(LPARAM lParam) {

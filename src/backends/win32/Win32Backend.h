@@ -110,6 +110,7 @@ private:
     NativeDialog* find(DialogId dialog);
     void pressTray(LPARAM lParam);
     void addWaitingTrayIcon();
+    void keepTryingTheTray();
     // A failure the clock cannot run without: says so and ends the program.
     [[noreturn]] void failAndEnd(const wchar_t* what, DWORD error);
     bool translateForDialog(MSG& message);
@@ -119,7 +120,6 @@ private:
     ServiceWindow service;
     TrayIcon tray;
     std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame
-    UINT taskbarCreated;
     std::map<DialogId, std::unique_ptr<NativeDialog>> dialogs;
     // Dialogs destroyed from inside one of their own messages, freed once it has returned.
     std::vector<std::unique_ptr<NativeDialog>> closing;
