@@ -4,9 +4,61 @@
 #include "settings/win32/WideText.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace dorvinex::win32 {
+
+namespace {
+
+int CALLBACK noteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM param) {
+    *reinterpret_cast<bool*>(param) = true;
+    return 0;
+}
+
+// ASCII letters in lower case; the rest, full-width letters among them, as it is.
+std::string asciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lower;
+}
+
+} // namespace
+
+bool faceInstalled(std::wstring_view face) {
+    if (face.empty() || face.size() >= LF_FACESIZE) {
+        return false;
+    }
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, noteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// Face names match without regard to case, as GDI matches them.
+std::wstring faceFor(std::string_view name, const FaceInstalled& installed) {
+    static constexpr std::string_view defaultNames[] = {"ms pゴシック", "ＭＳ Ｐゴシック"};
+    static constexpr std::wstring_view japaneseFaces[] = {L"MS PGothic", L"Yu Gothic UI",
+                                                          L"Meiryo"};
+    std::string lower = asciiLower(name);
+    if (std::find(std::begin(defaultNames), std::end(defaultNames), lower) !=
+        std::end(defaultNames)) {
+        for (std::wstring_view face : japaneseFaces) {
+            if (installed(face)) {
+                return std::wstring(face);
+            }
+        }
+    }
+    return utf8ToWide(name);
+}
 
 OwnedFont createLineFont(const LineFont& font, UINT dpi) {
     LOGFONTW description{};
@@ -18,7 +70,7 @@ OwnedFont createLineFont(const LineFont& font, UINT dpi) {
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     description.lfQuality = DEFAULT_QUALITY;
     description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    std::wstring name = utf8ToWide(font.name);
+    std::wstring name = faceFor(font.name);
     name.copy(description.lfFaceName, LF_FACESIZE - 1);
     return OwnedFont(CreateFontIndirectW(&description));
 }

@@ -4,10 +4,22 @@
 #include "forms/Backend.h"
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace dorvinex::win32 {
+
+// Whether a face of that name is installed.
+using FaceInstalled = std::function<bool(std::wstring_view face)>;
+bool faceInstalled(std::wstring_view face);
+
+// The face GDI is asked for, for a font name as the settings hold it. The upper line's default
+// name and its full-width form name no installed face, and GDI would put a face of its own
+// choosing (Latin on most systems) in their place: they stand for the first Japanese face
+// installed of MS PGothic, Yu Gothic UI and Meiryo. Any other name is used as it stands.
+std::wstring faceFor(std::string_view name, const FaceInstalled& installed = faceInstalled);
 
 // A text line's font at a resolution.
 OwnedFont createLineFont(const LineFont& font, UINT dpi);

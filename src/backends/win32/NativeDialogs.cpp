@@ -68,7 +68,7 @@ OwnedFont captionFont(const CaptionFont& font, UINT dpi) {
     description.lfWeight = FW_NORMAL;
     description.lfItalic = font.italic ? TRUE : FALSE;
     description.lfCharSet = font.japaneseCharset ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
-    std::wstring name = utf8ToWide(font.name);
+    std::wstring name = faceFor(font.name);
     name.copy(description.lfFaceName, LF_FACESIZE - 1);
     return OwnedFont(CreateFontIndirectW(&description));
 }
