@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip as a user unpacks it: named for the project's version, it holds dorvinex.exe
-# and a plain-text readme with Windows line breaks, and nothing else.
+# and a plain-text readme with Windows line breaks and lines that fit a console window of 80
+# columns, and nothing else.
 #
 # usage: windows_zip.sh PATH/TO/dorvinex-VERSION-windows.zip
 set -uo pipefail
@@ -24,4 +25,9 @@ check "it holds dorvinex.exe and readme.txt, nothing else" \
 check "the readme names the version" grep -q "^dorvinex $version" "$work/readme.txt"
 check "every line of the readme ends with CR LF" \
   test "$(grep -c $'\r$' "$work/readme.txt")" -eq "$(wc -l <"$work/readme.txt")"
+# A line's characters, not its bytes, and without its CR LF.
+longest_readme_line() {
+  tr -d '\r' <"$work/readme.txt" | LC_ALL=C.UTF-8 awk '{ if (length($0) > n) n = length($0) } END { print n + 0 }'
+}
+check "no line of the readme is longer than 78 characters" test "$(longest_readme_line)" -le 78
 [ "$failures" -eq 0 ]
