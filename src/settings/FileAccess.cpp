@@ -88,22 +88,18 @@ bool rewriteInPlace(const fs::path& file, std::string_view bytes) {
     return !error;
 }
 
-// Windows refuses to replace a file that another process holds open without sharing its
-// deletion, as a reader of the settings (another instance starting up) does for a moment; the
-// rename is tried again for a while rather than losing the write.
-bool renameOver(const fs::path& from, const fs::path& to) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-    for (;;) {
-        std::error_code error;
-        fs::rename(from, to, error);
-        if (!error) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// A file held open against replacing, by a reader of this program for a moment (another clock
+// starting up) or a virus scanner for longer, is waited for a few milliseconds here; what takes
+// longer is the caller's to try again, without holding up the interface.
+Replaced renameRetrying(const fs::path& from, const fs::path& to) {
+    constexpr int tries = 7; // after pauses of 1, 2, 4 ... 32 ms: 63 ms in all
+    Replaced result = renameOver(from, to);
+    for (int pause = 1, tried = 1; result == Replaced::heldOpen && tried < tries;
+         pause *= 2, ++tried) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        result = renameOver(from, to);
     }
+    return result;
 }
 
 } // namespace
@@ -182,8 +178,8 @@ fs::path followLinks(fs::path file) {
     return {};
 }
 
-bool replaceFile(const fs::path& file, std::string_view bytes,
-                 const std::function<void()>& beforeRename) {
+Replaced replaceFile(const fs::path& file, std::string_view bytes,
+                     const std::function<void()>& beforeRename) {
     std::error_code error;
     bool replacing = fs::is_regular_file(file, error);
     fs::path temporary = temporaryBeside(file);
@@ -191,18 +187,21 @@ bool replaceFile(const fs::path& file, std::string_view bytes,
     if (!made.file) {
         // A folder that cannot be written (a program folder where only the file was granted
         // write access): the file itself is all that can take the change.
-        return made.denied && replacing && rewriteInPlace(file, bytes);
+        return made.denied && replacing && rewriteInPlace(file, bytes) ? Replaced::done
+                                                                       : Replaced::failed;
     }
     bool written = made.file->write(bytes) && made.file->finish();
     made.file.reset();
-    if (written) {
-        beforeRename();
-    }
-    if (!written || !renameOver(temporary, file)) {
+    if (!written) {
         fs::remove(temporary, error);
-        return false;
+        return Replaced::failed;
     }
-    return true;
+    beforeRename();
+    Replaced result = renameRetrying(temporary, file);
+    if (result != Replaced::done) {
+        fs::remove(temporary, error);
+    }
+    return result;
 }
 
 void removeStaleTemporaries(const fs::path& file) {

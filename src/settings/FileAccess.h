@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/PlatformFiles.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -39,10 +41,11 @@ std::filesystem::path followLinks(std::filesystem::path file);
 // it who could not read the old one. file must not be a symbolic link
 // (followLinks). Where no temporary file can be made beside an existing file (a folder that
 // cannot be written), file is rewritten in place instead, which a kill can leave half written.
-// Returns false when nothing was written; no temporary file is left behind then.
+// Anything but done means nothing was written, and no temporary file is left behind. heldOpen:
+// the old file was held open against replacing for longer than a few milliseconds of waiting.
 // beforeRename runs once the new file is whole, right before it takes the old one's place.
-bool replaceFile(const std::filesystem::path& file, std::string_view bytes,
-                 const std::function<void()>& beforeRename);
+Replaced replaceFile(const std::filesystem::path& file, std::string_view bytes,
+                     const std::function<void()>& beforeRename);
 
 // Removes the temporary files that replaceFile names for file, and nothing else: left by a
 // writer killed between its temporary write and its rename. Only a holder of the write lock

@@ -73,12 +73,24 @@ struct NewFileResult {
     bool denied = false;           // then: the system refused (no right to write the folder)
 };
 
+// How putting a file in another's place went.
+enum class Replaced {
+    done,
+    heldOpen, // the old file is held open in a way that keeps it from being replaced (on
+              // Windows, by a handle that does not share its deletion): it may work later
+    failed,
+};
+
+// Renames from over to, in one step: at every moment to names the old file or the new one.
+Replaced renameOver(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Makes file, where nothing may be yet (not even a link, which is not followed), to be filled.
 // With model, the file it is to replace: the new file starts readable and writable by its
 // owner only (or less, as model allows), with model's owner and group as far as this process
 // may give them (a privileged process any, others at most a group of their own), all before
-// its first byte; finish gives it model's permissions. Without model it gets what a new file
-// gets by default.
+// its first byte; finish gives it model's permissions. On Windows it takes model's attributes
+// (read-only, hidden, system, archive, not indexed) as it is made, as ReplaceFile keeps them.
+// Without model it gets what a new file gets by default.
 NewFileResult createNewFile(const std::filesystem::path& file, const std::filesystem::path* model);
 
 } // namespace dorvinex

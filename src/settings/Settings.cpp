@@ -2,6 +2,7 @@
 
 #include "settings/FileAccess.h"
 #include "settings/IniDocument.h"
+#include "settings/LateWrites.h"
 #include "settings/PlatformFiles.h"
 #include "settings/ValueText.h"
 #include "settings/WriteLock.h"
@@ -35,6 +36,34 @@ int64_t nowNanoseconds() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// Writes the changes, in their order, in one replace of the file, as a write of each would: true
+// when they landed or never can, false while the file is held open against replacing or cannot
+// be read. Runs on the late writes' thread and touches nothing of the store itself.
+bool landChanges(const std::filesystem::path& file, const TextCodec& codec,
+                 const std::vector<SettingChange>& changes) {
+    std::filesystem::path target = followLinks(file);
+    if (target.empty() || plainlyUnwritable(target)) {
+        return true;
+    }
+    WriteLock lock(target, lockPatience);
+    if (lock.held()) {
+        removeStaleTemporaries(target);
+    }
+    FileContents contents = readFile(target, IniDocument::mostBytes);
+    if (contents.state == FileContents::State::unreadable ||
+        (contents.state == FileContents::State::read && !isWritable(target))) {
+        return false;
+    }
+    IniDocument document(std::move(contents.bytes), codec);
+    bool changed = false;
+    for (const SettingChange& change : changes) {
+        changed =
+            document.setValue(change.section, change.key, encodeValue(change.value)) || changed;
+    }
+    return !changed || replaceFile(target, document.bytes(), [&] { lock.makeWayForReplacing(); }) !=
+                           Replaced::heldOpen;
 }
 
 } // namespace
@@ -123,10 +152,17 @@ const IniDocument* Settings::document() const {
 std::optional<std::string> Settings::storedText(std::string_view section,
                                                 std::string_view key) const {
     const IniDocument* parsed = document();
-    if (parsed == nullptr) {
-        return std::nullopt;
+    std::optional<std::string> stored;
+    if (late && !late->empty()) {
+        // The file as it will be once the writes waiting have landed.
+        IniDocument landed = parsed != nullptr ? *parsed : IniDocument({}, codec);
+        for (const SettingChange& change : late->waiting()) {
+            landed.setValue(change.section, change.key, encodeValue(change.value));
+        }
+        stored = landed.value(section, key);
+    } else if (parsed != nullptr) {
+        stored = parsed->value(section, key);
     }
-    std::optional<std::string> stored = parsed->value(section, key);
     if (!stored) {
         return std::nullopt;
     }
@@ -150,8 +186,24 @@ std::string Settings::rinis(std::string_view sSection, std::string_view sKey,
     return cutToCharacters(*text, longestReadText);
 }
 
+void Settings::writeLater(std::string_view section, std::string_view key,
+                          std::string_view value) const {
+    if (!late) {
+        late = std::make_unique<LateWrites>(
+            [target = file, fileCodec = codec](const std::vector<SettingChange>& changes) {
+                return landChanges(target, fileCodec, changes);
+            });
+    }
+    late->add({std::string(section), std::string(key), std::string(value)});
+}
+
 void Settings::wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const {
     if (file.empty() || !IniDocument::canHold(sSection, sKey)) {
+        return;
+    }
+    // A write never overtakes one that is waiting.
+    if (late && !late->empty()) {
+        writeLater(sSection, sKey, sSet);
         return;
     }
     // A symbolic link stays a link: the write goes to the file it leads to, made if missing.
@@ -215,7 +267,13 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
         return;
     }
     int64_t writing = nowNanoseconds();
-    if (!replaceFile(target, parse->document.bytes(), [&] { lock.makeWayForReplacing(); })) {
+    Replaced replaced =
+        replaceFile(target, parse->document.bytes(), [&] { lock.makeWayForReplacing(); });
+    if (replaced == Replaced::heldOpen) {
+        writeLater(sSection, sKey, sSet);
+        return;
+    }
+    if (replaced != Replaced::done) {
         return;
     }
     // The file is what this write made of it; the next read needs no parse of its own.

@@ -13,6 +13,7 @@
 namespace dorvinex {
 
 class IniDocument;
+class LateWrites;
 
 // The INI settings store. Every read sees the file as it is now, and every write reaches the
 // file before it returns.
@@ -35,7 +36,8 @@ class IniDocument;
 class Settings {
 public:
     explicit Settings(std::filesystem::path settingsFile, TextCodec fileCodec = {});
-    // A copy is a store of the same file that starts with no parse of its own.
+    // A copy is a store of the same file that starts with no parse and no waiting writes of its
+    // own.
     Settings(const Settings& other);
     Settings& operator=(const Settings& other);
     Settings(Settings&&) noexcept;
@@ -63,6 +65,11 @@ public:
     // one beside the file.
     // A value holding a line break is stored escaped and reads back whole (see ValueText.h). A
     // value the codec cannot carry turns the file into UTF-8 with a byte order mark.
+    // A file that another program holds open against replacing (on Windows, a virus scanner or
+    // a sync client that does not share its deletion) is waited for a few milliseconds; then
+    // the write is kept and tried again in the background for some seconds after the last write
+    // (LateWrites.h), later writes joining it in order, and reads see it meanwhile. A write that
+    // has still not landed then is tried again with the next one, and when the store goes away.
     // Failures are silent and lose nothing: an unreadable or read-only file, a read-only folder
     // that does not hold the file yet, a full disk leave the old file as it was and no temporary
     // file behind. Names that a file
@@ -81,12 +88,15 @@ private:
 
     const IniDocument* document() const;
     std::optional<std::string> storedText(std::string_view section, std::string_view key) const;
+    void writeLater(std::string_view section, std::string_view key, std::string_view value) const;
 
     std::filesystem::path file;
     TextCodec codec;
     mutable std::unique_ptr<Parse> lastParse; // null when the next read must parse
     // Until when writes try the lock once only, after a wait in vain.
     mutable std::chrono::steady_clock::time_point impatientUntil{};
+    // Writes the file would not take yet; null until the first of them.
+    mutable std::unique_ptr<LateWrites> late;
 };
 
 } // namespace dorvinex

@@ -1,6 +1,7 @@
 #include "settings/PlatformFiles.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -157,6 +158,11 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file) {
         static_cast<uint64_t>(status.st_size), nanoseconds(status.st_mtim),
         nanoseconds(status.st_ctim),
     };
+}
+
+// A file held open never keeps a POSIX system from replacing it.
+Replaced renameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? Replaced::done : Replaced::failed;
 }
 
 NewFileResult createNewFile(const std::filesystem::path& file, const std::filesystem::path* model) {

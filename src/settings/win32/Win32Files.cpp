@@ -174,11 +174,34 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file) {
     return identity;
 }
 
+// A virus scanner or a sync client that holds the file open without sharing its deletion keeps
+// it from being replaced until it lets go; so does a reader of this program, for a moment.
+Replaced renameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0) {
+        return Replaced::done;
+    }
+    DWORD error = GetLastError();
+    bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                error == ERROR_LOCK_VIOLATION;
+    return held ? Replaced::heldOpen : Replaced::failed;
+}
+
 // A new file takes its owner and access rights from its folder, as the old one did unless
-// someone changed them by hand; there is nothing to carry over.
-NewFileResult createNewFile(const std::filesystem::path& file, const std::filesystem::path*) {
+// someone changed them by hand. The attributes the user or the system gave the old file are
+// not the folder's to give: they are carried over, as ReplaceFile carries them.
+NewFileResult createNewFile(const std::filesystem::path& file, const std::filesystem::path* model) {
+    constexpr DWORD carried = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN |
+                              FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                              FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    if (model != nullptr) {
+        DWORD old = GetFileAttributesW(model->c_str());
+        if (old != INVALID_FILE_ATTRIBUTES && (old & carried) != 0) {
+            attributes = old & carried;
+        }
+    }
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
+                                attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return {nullptr, GetLastError() == ERROR_ACCESS_DENIED};
     }

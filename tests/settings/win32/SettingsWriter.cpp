@@ -9,6 +9,9 @@
 //                                     each its own number, and exits
 //   settings_writer EVENT hold        takes the write lock and keeps it until it is killed (or
 //                                     30 seconds have passed)
+//   settings_writer EVENT open        opens the file, sharing its reading and writing but not
+//                                     its deletion, as a virus scanner may, and keeps it open
+//                                     until it is killed (or 30 seconds have passed)
 
 #include "settings/Settings.h"
 #include "settings/WriteLock.h"
@@ -29,6 +32,15 @@ int main(int argc, char** argv) {
         reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::strtoull(argv[1], nullptr, 10)));
     if (WaitForSingleObject(go, 30000) != WAIT_OBJECT_0) {
         return 3;
+    }
+    if (argc == 3 && std::string(argv[2]) == "open") {
+        HANDLE file = CreateFileW(L"dorvinex.ini", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return 4;
+        }
+        Sleep(30000);
+        return 0;
     }
     if (argc == 3) {
         dorvinex::WriteLock lock("dorvinex.ini", std::chrono::milliseconds(0));

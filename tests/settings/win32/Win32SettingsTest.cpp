@@ -362,5 +362,91 @@ TEST(Win32Settings, AChangeThatPutsTheOldTimeBackShowsAtTheNextRead) {
     }
 }
 
+// Whether another process holds the file open without sharing its deletion.
+bool heldAgainstReplacing(const fs::path& file) {
+    HANDLE handle =
+        CreateFileW(file.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD error = GetLastError();
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+    }
+    return handle == INVALID_HANDLE_VALUE && error == ERROR_SHARING_VIOLATION;
+}
+
+// Polls for up to 20 s until the file holds bytes.
+bool comesToHold(const fs::path& file, const std::string& bytes) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (readBytes(file) != bytes && std::chrono::steady_clock::now() < end) {
+        Sleep(20);
+    }
+    return readBytes(file) == bytes;
+}
+
+// A virus scanner or a sync client holds the file open without sharing its deletion, so that it
+// cannot be replaced: the writes wait, in order, reads see them meanwhile, and they land once
+// the file is let go, a moment later or after the background tries gave up, with the next write.
+TEST(Win32Settings, WritesToAFileHeldOpenAgainstReplacingLandOnceItIsLetGo) {
+    struct Case {
+        const char* name;
+        int heldMs; // how long the file stays held after the writes
+        bool writeAfter;
+    };
+    const Case cases[] = {{"let go a moment later", 1500, false},
+                          {"let go after the tries gave up", 9000, true}};
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[a]\r\nk=1\r\n");
+        auto holder = std::make_unique<Writer>(writerExe(), temp.path().wstring(), L"open");
+        ASSERT_TRUE(holder->started) << "error " << holder->lastError;
+        holder->start();
+        auto waited = std::chrono::steady_clock::now();
+        while (!heldAgainstReplacing(file)) {
+            ASSERT_LT(std::chrono::steady_clock::now() - waited, std::chrono::seconds(20))
+                << "the helper never opened the file";
+            Sleep(1);
+        }
+        Settings settings(file, ansiCodePageCodec());
+        settings.wini("a", "k", "2");
+        settings.wini("b", "k", "3");
+        settings.wini("a", "k", "4");
+        EXPECT_EQ(readBytes(file), "[a]\r\nk=1\r\n") << c.name;
+        EXPECT_EQ(settings.rini("a", "k", 0), 4) << c.name;
+        EXPECT_EQ(settings.rinis("b", "k", ""), "3") << c.name;
+        Sleep(c.heldMs);
+        EXPECT_EQ(settings.rini("a", "k", 0), 4) << c.name;
+        holder.reset();
+        std::string landed = "[a]\r\nk=4\r\n[b]\r\nk=3\r\n";
+        if (c.writeAfter) {
+            settings.wini("c", "k", "5");
+            landed += "[c]\r\nk=5\r\n";
+        }
+        EXPECT_TRUE(comesToHold(file, landed)) << c.name << ": " << readBytes(file);
+        EXPECT_EQ(namesIn(temp.path()),
+                  (std::vector<std::string>{"dorvinex.ini", "dorvinex.ini.lock"}))
+            << c.name;
+    }
+}
+
+// What the user or the system marked the file with stays, as ReplaceFile keeps it.
+TEST(Win32Settings, AWriteKeepsTheFilesAttributes) {
+    // Wine keeps these two (not "not content indexed", which Windows keeps too).
+    const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM};
+    constexpr DWORD shown = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_READONLY;
+    for (DWORD attributes : cases) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, "[a]\r\nk=1\r\n");
+        ASSERT_TRUE(SetFileAttributesW(file.c_str(), attributes));
+        ASSERT_EQ(GetFileAttributesW(file.c_str()) & shown, attributes)
+            << "this file system keeps no attributes";
+        Settings(file, ansiCodePageCodec()).wini("a", "k", "2");
+        EXPECT_EQ(readBytes(file), "[a]\r\nk=2\r\n") << attributes;
+        EXPECT_EQ(GetFileAttributesW(file.c_str()) & shown, attributes) << attributes;
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
 } // namespace
 } // namespace dorvinex
