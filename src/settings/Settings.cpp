@@ -62,8 +62,12 @@ bool landChanges(const std::filesystem::path& file, const TextCodec& codec,
         changed =
             document.setValue(change.section, change.key, encodeValue(change.value)) || changed;
     }
-    return !changed || replaceFile(target, document.bytes(), [&] { lock.makeWayForReplacing(); }) !=
-                           Replaced::heldOpen;
+    if (!changed) {
+        return true;
+    }
+    // A write that fails for another reason (a full disk) is given up, as wini gives it up.
+    Replaced replaced = replaceFile(target, document.bytes(), [&] { lock.makeWayForReplacing(); });
+    return replaced != Replaced::heldOpen;
 }
 
 } // namespace
