@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -63,13 +64,15 @@ struct Settings::Parse {
     }
 };
 
-Settings::Settings(const Settings& other) : file(other.file), codec(other.codec) {}
+Settings::Settings(const Settings& other)
+    : file(other.file), codec(other.codec), linkRefused(other.linkRefused) {}
 
 Settings& Settings::operator=(const Settings& other) {
     if (this != &other) {
         file = other.file;
         codec = other.codec;
         lastParse.reset();
+        linkRefused = other.linkRefused;
         impatientUntil = {};
     }
     return *this;
@@ -86,17 +89,34 @@ Settings::Settings(std::filesystem::path settingsFile, TextCodec fileCodec)
     if (file.empty()) {
         return;
     }
-    std::filesystem::path target = followLinks(file);
-    if (!target.empty() && hasStaleTemporaries(target)) {
-        WriteLock lock(target, std::chrono::milliseconds(0));
+    std::filesystem::path found = followedFile();
+    if (!found.empty() && hasStaleTemporaries(found)) {
+        WriteLock lock(found, std::chrono::milliseconds(0));
         if (lock.held()) {
-            removeStaleTemporaries(target);
+            removeStaleTemporaries(found);
         }
     }
 }
 
+std::filesystem::path Settings::followedFile() const {
+    if (file.empty() || linkRefused) {
+        return {};
+    }
+    LinkEnd end = followLinks(file);
+    if (end.untrusted) {
+        linkRefused = true;
+        std::fprintf(stderr,
+                     "dorvinex: %s: a symbolic link on the way belongs to another user; the "
+                     "settings are neither read nor written\n",
+                     file.string().c_str());
+    }
+    return end.file;
+}
+
 const IniDocument* Settings::document() const {
-    if (file.empty()) {
+    // The file is read through its links, which must be fit to follow.
+    if (followedFile().empty()) {
+        lastParse.reset();
         return nullptr;
     }
     // The identity comes before the bytes: should the file change between the two, the parse
@@ -151,11 +171,11 @@ std::string Settings::rinis(std::string_view sSection, std::string_view sKey,
 }
 
 void Settings::wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const {
-    if (file.empty() || !IniDocument::canHold(sSection, sKey)) {
+    if (!IniDocument::canHold(sSection, sKey)) {
         return;
     }
     // A symbolic link stays a link: the write goes to the file it leads to, made if missing.
-    std::filesystem::path target = followLinks(file);
+    std::filesystem::path target = followedFile();
     if (target.empty()) {
         return;
     }

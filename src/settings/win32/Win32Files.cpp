@@ -176,6 +176,13 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file) {
 
 // A new file takes its owner and access rights from its folder, as the old one did unless
 // someone changed them by hand; there is nothing to carry over.
+// Making a symbolic link takes a privilege on Windows (or developer mode, for one's own
+// account), and a settings folder beside the program or in the user's profile is not one that
+// another user writes into.
+bool trustedLink(const std::filesystem::path&) {
+    return true;
+}
+
 NewFileResult createNewFile(const std::filesystem::path& file, const std::filesystem::path*) {
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
