@@ -307,6 +307,25 @@ private:
 };
 
 // A child takes the write lock and keeps it until it is killed.
+// A temporary file beside the settings may be another writer's, in flight: only the holder of
+// the write lock knows that none is, and removes what a killed writer left.
+TEST(SettingsPosix, ATemporaryFileStaysWhileAnotherWriterHoldsTheLock) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    fs::path inFlight = temp / "dorvinex.ini.0123456789abcdef.tmp";
+    writeBytes(file, "[a]\nk=1\n");
+    writeBytes(inFlight, "[a]\nk=9\n");
+    LockHeldByAChild holder(file);
+    ASSERT_TRUE(holder.taken());
+    Settings settings(file);
+    settings.wini("a", "k", "2");
+    EXPECT_TRUE(fs::exists(inFlight)) << "a start and a write without the lock leave it";
+    holder.end();
+    settings.wini("a", "k", "3");
+    EXPECT_FALSE(fs::exists(inFlight)) << "a write under the lock removes it";
+    EXPECT_EQ(readBytes(file), "[a]\nk=3\n");
+}
+
 TEST(SettingsPosix, AWriteWaitsForTheLockAWhileAndALockGoesWithItsHolder) {
     TempFolder temp;
     fs::path file = temp / "dorvinex.ini";
@@ -438,6 +457,9 @@ TEST(SettingsPosix, ALockFileThatIsNoRegularFileIsNeitherFollowedNorWaitedOn) {
         {"a folder", Kind::folder, 0, nullptr, nullptr},
         {"a link to nowhere", Kind::link, 0, "victim", nullptr},
         {"a link to a file", Kind::link, 0, "victim", "kept"},
+        // An empty file of the user's is what a lock file looks like, which an open that followed
+        // the link would make private.
+        {"a link to an empty file", Kind::link, 0, "victim", ""},
         {"a link to a FIFO", Kind::link, 0, "fifo", nullptr},
     };
     for (const Case& c : cases) {
@@ -461,6 +483,7 @@ TEST(SettingsPosix, ALockFileThatIsNoRegularFileIsNeitherFollowedNorWaitedOn) {
             if (c.victimHas != nullptr) {
                 writeBytes(temp / "config" / c.victim, c.victimHas);
                 fs::permissions(temp / "config" / c.victim, fs::perms(0644));
+                giveToUnprivilegedUser(temp / "config" / c.victim);
             }
             fs::create_symlink(c.victim, lock);
             break;
