@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -158,14 +159,29 @@ private:
     QString tip;
 };
 
+// Receives the watcher's signals about hosts, which the bus delivers to a slot only.
+class HostSignals final : public QObject {
+    Q_OBJECT
+
+public:
+    std::function<void()> changed;
+
+public slots:
+    void hostsChanged() {
+        if (changed) {
+            changed();
+        }
+    }
+};
+
 } // namespace
 
 struct StatusNotifierItem::Parts {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QObject object;
     ItemAdaptor* adaptor = nullptr; // owned by object
-    QDBusServiceWatcher watcher{watcherService, bus, QDBusServiceWatcher::WatchForRegistration};
-    std::function<void()> started;
+    QDBusServiceWatcher watcher{watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange};
+    HostSignals hosts;
     // The name the item holds on the bus while shown, and registers with the watcher.
     QString name;
     bool shown = false;
@@ -191,23 +207,41 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, PressHandler onPress)
                          if (parts->shown) {
                              parts->registerWithWatcher();
                          }
-                         if (parts->started) {
-                             parts->started();
-                         }
+                         parts->hosts.hostsChanged();
                      });
+    QObject::connect(&parts->watcher, &QDBusServiceWatcher::serviceUnregistered, &parts->hosts,
+                     &HostSignals::hostsChanged);
+    for (const char* name : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+        parts->bus.connect(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService,
+                           QString::fromLatin1(name), &parts->hosts, SLOT(hostsChanged()));
+    }
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
     hide();
 }
 
-bool StatusNotifierItem::watcherRunning() {
+bool StatusNotifierItem::hostRunning() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()->isServiceRegistered(watcherService).value();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcherService).value()) {
+        return false;
+    }
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    // A watcher that does not answer is taken at its word of being there, as before it told
+    // about hosts.
+    constexpr int answerWithinMilliseconds = 1000;
+    QDBusMessage reply = bus.call(get, QDBus::Block, answerWithinMilliseconds);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return true;
+    }
+    return reply.arguments().front().value<QDBusVariant>().variant().toBool();
 }
 
-void StatusNotifierItem::onWatcherStarted(std::function<void()> started) {
-    parts->started = std::move(started);
+void StatusNotifierItem::onHostsChanged(std::function<void()> changed) {
+    parts->hosts.changed = std::move(changed);
 }
 
 void StatusNotifierItem::show(const QString& tip) {

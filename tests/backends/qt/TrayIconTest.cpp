@@ -15,11 +15,15 @@
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPixmap>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -41,15 +45,47 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
-// The watcher's one method that items call.
+// The watcher's one method that items call, whether a host has registered with it, and its
+// signals when one comes or goes. It answers from a thread of its own, since an item may ask
+// it while the test's thread waits.
 class Watcher : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
 
 public:
-    std::vector<QString> registered;
+    std::vector<QString> items() const {
+        QMutexLocker locked(&guard);
+        return registered;
+    }
+
+    bool hostRegistered() const { return host; }
+    // The bus relays the signals from the watcher's own thread only.
+    void setHost(bool registeredHost) {
+        host = registeredHost;
+        QMetaObject::invokeMethod(this, [this, registeredHost] {
+            if (registeredHost) {
+                emit StatusNotifierHostRegistered();
+            } else {
+                emit StatusNotifierHostUnregistered();
+            }
+        });
+    }
 
 public slots:
-    void RegisterStatusNotifierItem(const QString& service) { registered.push_back(service); }
+    void RegisterStatusNotifierItem(const QString& service) {
+        QMutexLocker locked(&guard);
+        registered.push_back(service);
+    }
+
+signals:
+    void StatusNotifierHostRegistered();
+    void StatusNotifierHostUnregistered();
+
+private:
+    mutable QMutex guard;
+    std::vector<QString> registered;
+    std::atomic<bool> host{true};
 };
 
 struct Press {
@@ -98,13 +134,21 @@ protected:
         events.tray = &tray;
         sink.connect(events);
         host.registerObject(QStringLiteral("/StatusNotifierWatcher"), watcherName, &watcher,
-                            QDBusConnection::ExportAllSlots);
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                QDBusConnection::ExportAllProperties);
+        watcherThread.start();
+        watcher.moveToThread(&watcherThread);
     }
 
     ~TrayOnBus() override {
         tray.remove();
         host.unregisterService(watcherName);
         host.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+        QThread* testThread = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            &watcher, [&] { watcher.moveToThread(testThread); }, Qt::BlockingQueuedConnection);
+        watcherThread.quit();
+        watcherThread.wait();
     }
 
     void startWatcher() { ASSERT_TRUE(host.registerService(watcherName)); }
@@ -116,8 +160,8 @@ protected:
 
     // The name of the item that registered last, once it is on the bus.
     QString item() {
-        EXPECT_TRUE(eventually([&] { return !watcher.registered.empty(); }));
-        return watcher.registered.empty() ? QString() : watcher.registered.back();
+        EXPECT_TRUE(eventually([&] { return !watcher.items().empty(); }));
+        return watcher.items().empty() ? QString() : watcher.items().back();
     }
 
     QDBusPendingCall call(const QString& method, const QVariantList& arguments) {
@@ -143,6 +187,7 @@ protected:
 
     QDBusConnection host = QDBusConnection::connectToBus(
         QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")), QStringLiteral("host"));
+    QThread watcherThread;
     Watcher watcher;
     EventSink sink;
     Recorder events;
@@ -236,13 +281,44 @@ TEST_F(TrayOnBus, AWatcherThatStartsLaterOrAgainGetsTheIconAndRemovalTakesItOff)
 
     stopWatcher();
     startWatcher();
-    EXPECT_TRUE(eventually([&] { return watcher.registered.size() == 2; }));
-    EXPECT_EQ(watcher.registered.back(), name);
+    EXPECT_TRUE(eventually([&] { return watcher.items().size() == 2; }));
+    EXPECT_EQ(watcher.items().back(), name);
 
     tray.remove();
     EXPECT_TRUE(eventually([&] { return !onBus(name); }));
     tray.add("Morlo");
-    EXPECT_TRUE(eventually([&] { return watcher.registered.size() == 3 && onBus(name); }));
+    EXPECT_TRUE(eventually([&] { return watcher.items().size() == 3 && onBus(name); }));
+}
+
+// A watcher whose host has gone (a panel that crashed, a desktop's service left behind) shows
+// no item: the icon is in the X11 tray then, and goes back to the bus when a host comes.
+TEST_F(TrayOnBus, TheIconIsAnItemWhileAWatcherHasAHostAndInTheX11TrayOtherwise) {
+    watcher.setHost(false);
+    startWatcher();
+    tray.add("Morlo");
+    EXPECT_TRUE(tray.inX11Tray()) << "a watcher without a host";
+    EXPECT_TRUE(watcher.items().empty());
+
+    watcher.setHost(true);
+    QString name = item();
+    EXPECT_TRUE(eventually([&] { return onBus(name) && !tray.inX11Tray(); })) << "a host registers";
+
+    watcher.setHost(false);
+    EXPECT_TRUE(eventually([&] { return !onBus(name) && tray.inX11Tray(); })) << "the host leaves";
+
+    watcher.setHost(true);
+    EXPECT_TRUE(eventually([&] { return onBus(name) && !tray.inX11Tray(); }))
+        << "a host comes back";
+
+    stopWatcher();
+    EXPECT_TRUE(eventually([&] { return !onBus(name) && tray.inX11Tray(); }))
+        << "the watcher leaves";
+
+    tray.remove();
+    EXPECT_FALSE(tray.inX11Tray());
+    startWatcher();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_FALSE(onBus(name)) << "a removed icon stays removed";
 }
 
 } // namespace
