@@ -1,5 +1,7 @@
 #include "backends/qt/StatusNotifierItem.h"
 
+#include "backends/qt/DBusMenu.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -7,6 +9,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QImage>
@@ -22,6 +25,7 @@ namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString itemPath = QStringLiteral("/StatusNotifierItem");
+const QString menuPath = QStringLiteral("/MenuBar");
 
 // One picture of the icon as the protocol carries it: ARGB32, not premultiplied, each pixel
 // in network byte order.
@@ -112,6 +116,7 @@ class ItemAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(dorvinex::qt::PixmapList IconPixmap READ iconPixmap)
     Q_PROPERTY(dorvinex::qt::ToolTipData ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
     ItemAdaptor(QObject* object, PixmapList icon, StatusNotifierItem::PressHandler handler)
@@ -134,8 +139,10 @@ public:
     QString iconName() const { return {}; }
     PixmapList iconPixmap() const { return pictures; }
     ToolTipData toolTip() const { return {{}, {}, tip, {}}; }
-    // The host calls ContextMenu for the menu, and the item opens it itself.
+    // A host that draws the menu itself reads it there; one that calls ContextMenu has the
+    // item open it.
     bool itemIsMenu() const { return false; }
+    QDBusObjectPath menu() const { return QDBusObjectPath(menuPath); }
 
 public slots:
     void Activate(int x, int y) { press(MouseButton::left, x, y); }
@@ -179,6 +186,12 @@ public slots:
 struct StatusNotifierItem::Parts {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QObject object;
+    std::function<void(int)> chosen;
+    DBusMenu menu{[this](int entry) {
+        if (chosen) {
+            chosen(entry);
+        }
+    }};
     ItemAdaptor* adaptor = nullptr; // owned by object
     QDBusServiceWatcher watcher{watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange};
     HostSignals hosts;
@@ -244,12 +257,21 @@ void StatusNotifierItem::onHostsChanged(std::function<void()> changed) {
     parts->hosts.changed = std::move(changed);
 }
 
+void StatusNotifierItem::setMenu(const std::vector<MenuEntry>& entries) {
+    parts->menu.setEntries(entries);
+}
+
+void StatusNotifierItem::onMenuChosen(std::function<void(int)> chosen) {
+    parts->chosen = std::move(chosen);
+}
+
 void StatusNotifierItem::show(const QString& tip) {
     parts->adaptor->setTip(tip);
     if (parts->shown || !parts->bus.isConnected()) {
         return;
     }
     parts->bus.registerObject(itemPath, &parts->object, QDBusConnection::ExportAdaptors);
+    parts->bus.registerObject(menuPath, &parts->menu, QDBusConnection::ExportAdaptors);
     // The name hosts expect; where it cannot be had, the connection's own name does.
     QString wanted =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
@@ -267,6 +289,7 @@ void StatusNotifierItem::hide() {
         parts->bus.unregisterService(parts->name);
     }
     parts->bus.unregisterObject(itemPath);
+    parts->bus.unregisterObject(menuPath);
     parts->shown = false;
 }
 

@@ -35,6 +35,11 @@ public:
     // new watcher by then.
     void onHostsChanged(std::function<void()> changed);
 
+    // The menu that hosts draw themselves, read over com.canonical.dbusmenu; chosen runs, from
+    // the event loop, for a choice there with the entry's id.
+    void setMenu(const std::vector<MenuEntry>& entries);
+    void onMenuChosen(std::function<void(int)> chosen);
+
     // Puts the item on the bus and registers it with the watcher; hosts then show it.
     void show(const QString& tip);
     // Takes it off the bus: hosts drop it.

@@ -13,6 +13,8 @@ TrayIcon::TrayIcon(EventSink& events, const QIcon& icon)
           Point logical = logicalPoint(place.x(), place.y());
           press(button, QPoint(logical.x, logical.y));
       }) {
+    item.onMenuChosen(
+        [this](int entry) { sink.send([entry](BackendEvents& e) { e.trayMenuChosen(entry); }); });
     item.onHostsChanged([this] { place(); });
 }
 
@@ -30,6 +32,10 @@ void TrayIcon::remove() {
     if (embedded) {
         embedded->hide();
     }
+}
+
+void TrayIcon::setMenu(const std::vector<MenuEntry>& entries) {
+    item.setMenu(entries);
 }
 
 bool TrayIcon::inX11Tray() const {

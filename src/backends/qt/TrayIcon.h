@@ -28,6 +28,8 @@ public:
 
     void add(std::string_view tip);
     void remove();
+    // The menu for hosts that draw it themselves; a choice there is reported as the user's.
+    void setMenu(const std::vector<MenuEntry>& entries);
 
     // While a press on the icon is handled: where the tray host placed it, in Qt's
     // coordinates, for the menu it opens. None where the host gives no place: the pointer

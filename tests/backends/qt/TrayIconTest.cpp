@@ -11,6 +11,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
@@ -26,6 +27,7 @@
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dorvinex::qt {
@@ -97,6 +99,7 @@ class Recorder final : public BackendEvents {
 public:
     const TrayIcon* tray = nullptr;
     std::vector<Press> presses;
+    std::vector<int> menuChoices;
     // Runs inside each press, as the clock's menu loop does.
     std::function<void()> duringPress;
 
@@ -106,6 +109,7 @@ public:
             duringPress();
         }
     }
+    void trayMenuChosen(int entry) override { menuChoices.push_back(entry); }
     void timerFired(TimerId) override {}
     void clockPressed(MouseButton) override {}
     void clockResizedByUser() override {}
@@ -319,6 +323,81 @@ TEST_F(TrayOnBus, TheIconIsAnItemWhileAWatcherHasAHostAndInTheX11TrayOtherwise) 
     startWatcher();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
     EXPECT_FALSE(onBus(name)) << "a removed icon stays removed";
+}
+
+// A host that draws the menu itself reads it over com.canonical.dbusmenu at the item's Menu
+// path: the entries with their check marks, separators and submenu, and a click there is the
+// user's choice of that entry.
+TEST_F(TrayOnBus, HostsReadTheMenuAndTheirClickChoosesItsEntry) {
+    MenuEntry quick{4, "Quick Timer", false, false, true, {{5, "10 sec", false, false, true, {}}}};
+    tray.setMenu({{0, "Resize_mode", false, true, true, {}},
+                  {1, "No Frame Mode", false, false, false, {}},
+                  {2, "-", true, false, false, {}},
+                  {3, "exit", false, false, true, {}},
+                  quick});
+    startWatcher();
+    tray.add("Morlo");
+    const QString menuPath = read("Menu").value<QDBusObjectPath>().path();
+    ASSERT_FALSE(menuPath.isEmpty());
+
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        item(), menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
+    get << 0 << -1 << QStringList();
+    QDBusPendingCall pending = host.asyncCall(get);
+    ASSERT_TRUE(eventually([&] { return pending.isFinished(); }));
+    QDBusMessage reply = pending.reply();
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.signature(), QStringLiteral("u(ia{sv}av)"));
+
+    // Each item as "id label|type [checked] [submenu] [disabled]", children after their parent.
+    std::vector<std::string> seen;
+    std::function<void(const QDBusArgument&)> walk = [&](const QDBusArgument& in) {
+        int id = 0;
+        QVariantMap properties;
+        in.beginStructure();
+        in >> id >> properties;
+        std::string text = std::to_string(id) + " ";
+        text += properties.value(QStringLiteral("type")).toString() == QLatin1String("separator")
+                    ? "separator"
+                    : properties.value(QStringLiteral("label")).toString().toStdString();
+        if (properties.value(QStringLiteral("toggle-state")).toInt() == 1) {
+            text += " checked";
+        }
+        if (properties.contains(QStringLiteral("children-display"))) {
+            text += " submenu";
+        }
+        if (properties.contains(QStringLiteral("enabled")) &&
+            !properties.value(QStringLiteral("enabled")).toBool()) {
+            text += " disabled";
+        }
+        seen.push_back(text);
+        in.beginArray();
+        while (!in.atEnd()) {
+            QDBusVariant child;
+            in >> child;
+            walk(child.variant().value<QDBusArgument>());
+        }
+        in.endArray();
+        in.endStructure();
+    };
+    walk(reply.arguments().at(1).value<QDBusArgument>());
+    EXPECT_EQ(seen, (std::vector<std::string>{"0  submenu", "1 Resize__mode checked",
+                                              "2 No Frame Mode disabled", "3 separator", "4 exit",
+                                              "5 Quick Timer submenu", "6 10 sec"}));
+
+    for (int id : {6, 2, 5, 3, 4}) {
+        QDBusMessage event = QDBusMessage::createMethodCall(
+            item(), menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+        event << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+        QDBusPendingCall sent = host.asyncCall(event);
+        ASSERT_TRUE(eventually([&] { return sent.isFinished(); }));
+        EXPECT_FALSE(sent.isError()) << sent.error().message().toStdString();
+    }
+    // Item n is entry n - 1; the disabled entry, the submenu's opener and the separator choose
+    // nothing.
+    EXPECT_TRUE(eventually([&] { return events.menuChoices.size() == 2; }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(events.menuChoices, (std::vector<int>{5, 3}));
 }
 
 } // namespace
