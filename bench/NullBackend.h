@@ -58,6 +58,7 @@ public:
     void setClipboardText(std::string_view) override {}
     void addTrayIcon(std::string_view) override {}
     void deleteTrayIcon() override {}
+    void setTrayMenu(const std::vector<MenuEntry>&) override {}
 
     // Dialogs are told apart by their ids, so each gets its own.
     DialogId createDialog(const DialogLayout&) override { return ++lastDialog; }

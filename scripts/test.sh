@@ -114,9 +114,10 @@ windows() {
 
 # The Linux program itself on virtual X displays, driven from outside.
 linux_e2e() {
-  cmake --build --preset native --target dorvinex clipboard_keeper menu_entries &&
+  cmake --build --preset native --target dorvinex clipboard_keeper menu_entries selection_holder &&
     bash tests/e2e/linux_clock.sh build/native/programs/linux/dorvinex \
-      build/native/tests/e2e/clipboard_keeper build/native/tests/e2e/menu_entries
+      build/native/tests/e2e/clipboard_keeper build/native/tests/e2e/menu_entries \
+      build/native/tests/e2e/selection_holder
 }
 
 # The Linux program through XWayland in a headless Wayland session (sway), driven by a

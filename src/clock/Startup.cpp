@@ -138,9 +138,10 @@ void Clock::fillFontSetting() {
     f2.Ch1(1).setValue(clampedTo16(readAtStartUp(settings, keys::fontItalic[1])));
 }
 
-// The tray icon, then the window topmost with its surface still hidden, the body rendered, and
-// window and surface shown together.
+// The tray icon with its menu for hosts that draw it, then the window topmost with its surface
+// still hidden, the body rendered, and window and surface shown together.
 void Clock::showFirstTime() {
+    forms.setTrayMenu(mnuEdit);
     forms.addTrayIcon("Morlo");
     f1.raiseTopmost();
     wx2 = hideEdge(wx, values.sx);

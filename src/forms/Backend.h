@@ -62,6 +62,7 @@ struct MenuEntry {
     bool checked = false;
     bool enabled = true;
     std::vector<MenuEntry> submenu; // an entry with a submenu is never chosen itself
+    friend bool operator==(const MenuEntry&, const MenuEntry&) = default;
 };
 
 // How a message box comes up. Plain boxes are owned by nothing and disable no window of the
@@ -118,6 +119,9 @@ public:
     // A press of the left or the right button on the notification-area icon; releases, double
     // clicks and moves are not reported.
     virtual void trayPressed(MouseButton button) = 0;
+    // The user chose an entry of the menu a tray host shows itself (setTrayMenu), by its id.
+    // A receiver that has no use for it may leave it be.
+    virtual void trayMenuChosen(int) {}
     // The program was started once more on this desktop; that start ends at once and asks the
     // running clock to come into view. A receiver that has no use for it may leave it be.
     virtual void anotherStartAsked() {}
@@ -237,6 +241,11 @@ public:
     virtual void setClipboardText(std::string_view text) = 0;
     virtual void addTrayIcon(std::string_view tip) = 0;
     virtual void deleteTrayIcon() = 0;
+    // The menu for a tray host that draws the icon's menu itself from a description (a
+    // StatusNotifierItem host, which reads it over D-Bus) rather than asking the program to open
+    // it; set again whenever it changes. A choice there comes back as trayMenuChosen. A host
+    // whose tray asks the program for its menu keeps nothing.
+    virtual void setTrayMenu(const std::vector<MenuEntry>& entries) = 0;
 
     // --- dialog windows, made hidden from a layout; places and sizes through twipsToPixels
     // The forms layer creates a dialog's window at its first show, not before: until then it

@@ -28,6 +28,21 @@ std::vector<MenuEntry> entriesOf(std::vector<MenuItem>& children, std::vector<Me
     return entries;
 }
 
+// Runs the Click of the item a menu's entry id names; a separator, a disabled item, one that
+// opens a submenu and an id the menu does not have are never chosen.
+void runChosen(const std::vector<MenuItem*>& items, std::optional<int> chosen) {
+    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(items.size())) {
+        return;
+    }
+    MenuItem& item = *items[static_cast<size_t>(*chosen)];
+    if (item.caption == "-" || !item.enabled || !item.children.empty()) {
+        return;
+    }
+    if (item.onClick) {
+        item.onClick();
+    }
+}
+
 } // namespace
 
 Forms::Forms(Backend& backend) : host(backend), clockWindow(host) {
@@ -38,6 +53,7 @@ Forms::Forms(Backend& backend) : host(backend), clockWindow(host) {
 void Forms::run(const std::function<void()>& work) {
     HostLink::EventScope scope(host);
     work();
+    publishTrayMenu();
 }
 
 void Forms::popupMenu(MenuItem& menu, bool rightButtonToo) {
@@ -45,17 +61,7 @@ void Forms::popupMenu(MenuItem& menu, bool rightButtonToo) {
     std::vector<MenuEntry> entries = entriesOf(menu.children, items);
     std::optional<int> chosen =
         host.modal([&](Backend& b) { return b.popupMenu(entries, rightButtonToo); });
-    if (!chosen || *chosen < 0 || *chosen >= static_cast<int>(items.size())) {
-        return;
-    }
-    MenuItem& item = *items[static_cast<size_t>(*chosen)];
-    // A separator, a disabled item or one that opens a submenu is never chosen.
-    if (item.caption == "-" || !item.enabled || !item.children.empty()) {
-        return;
-    }
-    if (item.onClick) {
-        item.onClick();
-    }
+    runChosen(items, chosen);
 }
 
 void Forms::messageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
@@ -78,6 +84,25 @@ void Forms::addTrayIcon(std::string_view tip) {
 
 void Forms::deleteTrayIcon() {
     host.write([](Backend& b) { b.deleteTrayIcon(); });
+}
+
+void Forms::setTrayMenu(MenuItem& menu) {
+    trayMenu = &menu;
+    publishTrayMenu();
+}
+
+void Forms::publishTrayMenu() {
+    if (trayMenu == nullptr) {
+        return;
+    }
+    std::vector<MenuItem*> items;
+    std::vector<MenuEntry> entries = entriesOf(trayMenu->children, items);
+    if (trayEntries == entries) {
+        return;
+    }
+    trayEntries = std::move(entries);
+    trayItems = std::move(items);
+    host.write([&](Backend& b) { b.setTrayMenu(*trayEntries); });
 }
 
 void Forms::endProgram() {
@@ -112,6 +137,7 @@ void Forms::userEvent(Handler&& handler) {
     }
     HostLink::EventScope scope(host);
     std::forward<Handler>(handler)();
+    publishTrayMenu();
 }
 
 DialogInput* Forms::dialogOf(DialogId id) {
@@ -178,6 +204,10 @@ void Forms::trayPressed(MouseButton button) {
             clockWindow.onTrayPress(button);
         }
     });
+}
+
+void Forms::trayMenuChosen(int entry) {
+    userEvent([&] { runChosen(trayItems, entry); });
 }
 
 void Forms::anotherStartAsked() {

@@ -42,6 +42,10 @@ public:
     void setClipboardText(std::string_view text);
     void addTrayIcon(std::string_view tip);
     void deleteTrayIcon();
+    // The children of menu make the menu of a tray host that shows it itself; a choice there
+    // runs the item's Click as a choice in popupMenu does. Kept up to date at the end of every
+    // user event and of run, which is where the items change.
+    void setTrayMenu(MenuItem& menu);
     // Ends the program: from here on every event is dropped and nothing more reaches the
     // backend, whose event loop returns once the running event has. The handler that asked
     // goes on to its end, and so do those it runs inside; ended() tells them.
@@ -59,6 +63,8 @@ private:
     template <class Handler>
     void userEvent(Handler&& handler);
     DialogInput* dialogOf(DialogId id);
+    // Hands the tray host the tray menu as it is now, when it differs from what it has.
+    void publishTrayMenu();
     ControlInput* controlOf(DialogId dialog, int control);
 
     void timerFired(TimerId timer) override;
@@ -67,6 +73,7 @@ private:
     void clockMovedBySystem() override;
     void clockCloseRequested() override;
     void trayPressed(MouseButton button) override;
+    void trayMenuChosen(int entry) override;
     void anotherStartAsked() override;
     void textEdited(DialogId dialog, int control, std::string text) override;
     void checkClicked(DialogId dialog, int control, int16_t value) override;
@@ -79,6 +86,9 @@ private:
     ClockWindow clockWindow;
     std::vector<TimerInput*> timers; // indexed by TimerId
     std::vector<DialogInput*> dialogs;
+    MenuItem* trayMenu = nullptr;
+    std::optional<std::vector<MenuEntry>> trayEntries; // as the host has them, once handed
+    std::vector<MenuItem*> trayItems;                  // by entry id
 };
 
 // A timer of a window: its handler runs once per interval while it is enabled and the interval

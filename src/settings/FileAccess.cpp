@@ -73,17 +73,35 @@ std::vector<fs::path> temporariesOf(const fs::path& target) {
     return found;
 }
 
-// Not atomic: a kill or a full disk on the way leaves the file half written. The new bytes go
-// over the old ones before the file is cut to their length, so it is never found empty.
+// Not atomic: a kill on the way leaves the file half written. The new bytes go over the old
+// ones before the file is cut to their length, so it is never found empty. A longer file first
+// gets its new end, written after the old bytes: on a full disk that write fails, the file is
+// cut back, and no old byte has been touched.
 bool rewriteInPlace(const fs::path& file, std::string_view bytes) {
+    std::error_code error;
+    uintmax_t oldSize = fs::file_size(file, error);
+    if (error) {
+        return false;
+    }
     std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    if (bytes.size() > oldSize) {
+        std::string_view end = bytes.substr(static_cast<std::size_t>(oldSize));
+        out.seekp(static_cast<std::streamoff>(oldSize));
+        out.write(end.data(), static_cast<std::streamsize>(end.size()));
+        out.flush();
+        if (!out.is_open() || out.fail()) {
+            out.close();
+            fs::resize_file(file, oldSize, error);
+            return false;
+        }
+        out.seekp(0);
+    }
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
     if (!out.is_open() || out.fail()) {
         return false;
     }
     out.close();
-    std::error_code error;
     fs::resize_file(file, bytes.size(), error);
     return !error;
 }
@@ -149,31 +167,62 @@ bool fileHolds(const fs::path& file, std::string_view bytes) {
     return false;
 }
 
-fs::path followLinks(fs::path file) {
-    // As many links in a row as Linux follows before it calls it a loop.
-    constexpr int mostLinks = 40;
+namespace {
+
+// The next step along a link: its target, where a relative one starts from the real folder
+// that holds the link, as the kernel takes it (".." there leaves that folder, not the folder a
+// linked path passed through). The rest stays as it is, since a link inside it can change what
+// a ".." after it means. Empty when the link cannot be read.
+fs::path linkTarget(const fs::path& link) {
+    std::error_code error;
+    fs::path target = fs::read_symlink(link, error);
+    if (error || target.is_absolute()) {
+        return target;
+    }
+    fs::path parent = link.parent_path().empty() ? fs::path(".") : link.parent_path();
+    fs::path folder = fs::canonical(parent, error);
+    return error ? fs::path() : folder / target;
+}
+
+// As many links in a row as Linux follows before it calls it a loop.
+constexpr int mostLinks = 40;
+
+// Whether every link that the folder itself is, one after the other, may be followed.
+bool trustedFolder(fs::path folder) {
+    for (int links = 0; links <= mostLinks; ++links) {
+        std::error_code error;
+        if (folder.empty() || !fs::is_symlink(folder, error)) {
+            return true;
+        }
+        if (!trustedLink(folder)) {
+            return false;
+        }
+        folder = linkTarget(folder);
+    }
+    return true; // a loop: nothing is found there to read or write
+}
+
+} // namespace
+
+LinkEnd followLinks(fs::path file) {
+    if (!trustedFolder(file.parent_path())) {
+        return {{}, true};
+    }
     for (int links = 0; links <= mostLinks; ++links) {
         std::error_code error;
         if (!fs::is_symlink(file, error)) {
-            return file;
+            return {file};
         }
-        fs::path target = fs::read_symlink(file, error);
-        if (error) {
-            return file;
+        if (!trustedLink(file)) {
+            return {{}, true};
         }
-        if (target.is_absolute()) {
-            file = target;
-            continue;
-        }
-        // A relative target starts from the real folder that holds the link, as the kernel
-        // takes it: ".." there leaves that folder, not the folder a linked path passed through.
-        // The rest stays as it is, since a link inside it can change what a ".." after it means.
-        fs::path parent = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-        fs::path folder = fs::canonical(parent, error);
-        if (error) {
+        file = linkTarget(file);
+        if (file.empty()) {
             return {};
         }
-        file = folder / target;
+        if (!trustedFolder(file.parent_path())) {
+            return {{}, true};
+        }
     }
     return {};
 }

@@ -31,9 +31,14 @@ FileContents readFile(const std::filesystem::path& file, std::size_t mostBytes);
 bool fileHolds(const std::filesystem::path& file, std::string_view bytes);
 
 // Where a path leads through its symbolic links, whether the last target exists or not (a link
-// made before the file, by a dotfile manager say), as the system resolves it. Empty for a loop
-// of links.
-std::filesystem::path followLinks(std::filesystem::path file);
+// made before the file, by a dotfile manager say), as the system resolves it.
+struct LinkEnd {
+    std::filesystem::path file; // empty for a loop of links and for a link not to be followed
+    // A link on the way, of the file or of its folder, that is not to be followed (trustedLink):
+    // what another user planted must not choose the file a privileged process reads and writes.
+    bool untrusted = false;
+};
+LinkEnd followLinks(std::filesystem::path file);
 
 // Writes bytes to a new temporary file beside file, then renames it over file, so file holds
 // either its old bytes or the new ones at every moment. The old file's owner (as far as this

@@ -58,6 +58,11 @@ struct FileIdentity {
 // there is none.
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file);
 
+// Whether a symbolic link may be followed: one of this process's user's or of the system's
+// (root's). A link that another user made in a folder of theirs leads where they chose, which
+// a clock run with privileges must not read or write.
+bool trustedLink(const std::filesystem::path& link);
+
 // A new file being filled.
 class NewFile {
 public:

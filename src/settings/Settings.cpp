@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -96,13 +97,15 @@ struct Settings::Parse {
     }
 };
 
-Settings::Settings(const Settings& other) : file(other.file), codec(other.codec) {}
+Settings::Settings(const Settings& other)
+    : file(other.file), codec(other.codec), linkRefused(other.linkRefused) {}
 
 Settings& Settings::operator=(const Settings& other) {
     if (this != &other) {
         file = other.file;
         codec = other.codec;
         lastParse.reset();
+        linkRefused = other.linkRefused;
         impatientUntil = {};
     }
     return *this;
@@ -119,17 +122,34 @@ Settings::Settings(std::filesystem::path settingsFile, TextCodec fileCodec)
     if (file.empty()) {
         return;
     }
-    std::filesystem::path target = followLinks(file);
-    if (!target.empty() && hasStaleTemporaries(target)) {
-        WriteLock lock(target, std::chrono::milliseconds(0));
+    std::filesystem::path found = followedFile();
+    if (!found.empty() && hasStaleTemporaries(found)) {
+        WriteLock lock(found, std::chrono::milliseconds(0));
         if (lock.held()) {
-            removeStaleTemporaries(target);
+            removeStaleTemporaries(found);
         }
     }
 }
 
+std::filesystem::path Settings::followedFile() const {
+    if (file.empty() || linkRefused) {
+        return {};
+    }
+    LinkEnd end = followLinks(file);
+    if (end.untrusted) {
+        linkRefused = true;
+        std::fprintf(stderr,
+                     "dorvinex: %s: a symbolic link on the way belongs to another user; the "
+                     "settings are neither read nor written\n",
+                     file.string().c_str());
+    }
+    return end.file;
+}
+
 const IniDocument* Settings::document() const {
-    if (file.empty()) {
+    // The file is read through its links, which must be fit to follow.
+    if (followedFile().empty()) {
+        lastParse.reset();
         return nullptr;
     }
     // The identity comes before the bytes: should the file change between the two, the parse
@@ -202,7 +222,7 @@ void Settings::writeLater(std::string_view section, std::string_view key,
 }
 
 void Settings::wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const {
-    if (file.empty() || !IniDocument::canHold(sSection, sKey)) {
+    if (!IniDocument::canHold(sSection, sKey)) {
         return;
     }
     // A write never overtakes one that is waiting.
@@ -211,7 +231,7 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
         return;
     }
     // A symbolic link stays a link: the write goes to the file it leads to, made if missing.
-    std::filesystem::path target = followLinks(file);
+    std::filesystem::path target = followedFile();
     if (target.empty()) {
         return;
     }

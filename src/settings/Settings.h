@@ -29,7 +29,10 @@ class LateWrites;
 // a UTF-8 byte order mark is read and written as UTF-8 whatever the codec says.
 //
 // A symbolic link is followed, dangling or not: the file it leads to is read, written, made. The
-// link stays a link; a hard link does not stay one, since a write replaces the file.
+// link stays a link; a hard link does not stay one, since a write replaces the file. A link of
+// the file or of its folder that is neither this process's user's nor root's is not followed:
+// the file is then unreadable and unwritable for the store's life, which says so once on
+// stderr.
 //
 // An empty path stands for "no settings file": every read gives its default, writes do nothing.
 // Constructing a store for a file removes any temporary file that a killed writer left beside it.
@@ -86,6 +89,8 @@ public:
 private:
     struct Parse; // the file's identity at a read, and what was read then
 
+    // Where the file's links lead; empty when they lead nowhere or are not to be followed.
+    std::filesystem::path followedFile() const;
     const IniDocument* document() const;
     std::optional<std::string> storedText(std::string_view section, std::string_view key) const;
     void writeLater(std::string_view section, std::string_view key, std::string_view value) const;
@@ -93,6 +98,7 @@ private:
     std::filesystem::path file;
     TextCodec codec;
     mutable std::unique_ptr<Parse> lastParse; // null when the next read must parse
+    mutable bool linkRefused = false;         // a link on the way was not to be followed
     // Until when writes try the lock once only, after a wait in vain.
     mutable std::chrono::steady_clock::time_point impatientUntil{};
     // Writes the file would not take yet; null until the first of them.

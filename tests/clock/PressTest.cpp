@@ -104,6 +104,28 @@ TEST(Tray, LeftPressTogglesRightPressOpensTheMenuWithoutSavingThePlace) {
     EXPECT_EQ(rig.rini("wx", "wx"), -99999);
 }
 
+// A tray host that draws the icon's menu itself has the clock's own menu, check marks kept up
+// to date, and a choice there runs the same command.
+TEST(Tray, AHostsOwnMenuIsTheClocksAndItsChoiceRunsTheCommand) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.dismissNextMenu();
+    rig.fake.pressClock(MouseButton::right);
+    EXPECT_EQ(rig.fake.trayMenu, rig.fake.menus.back().entries);
+    ASSERT_FALSE(rig.fake.trayMenu[1].checked);
+
+    rig.fake.chooseInTrayMenu({"No Frame Mode"});
+    EXPECT_EQ(rig.rini("no frame", "nf"), -1);
+    EXPECT_TRUE(rig.fake.trayMenu[1].checked) << "the check mark follows";
+
+    rig.fake.chooseInTrayMenu({"Quick Timer"}); // opens its submenu only
+    rig.fake.chooseInTrayMenu({"Velmo"});
+    EXPECT_FALSE(rig.fake.visible);
+    rig.fake.chooseInTrayMenu({"Velmo"});
+    EXPECT_TRUE(rig.fake.visible);
+    EXPECT_TRUE(rig.fake.violations.empty()) << rig.fake.violations.front();
+}
+
 TEST(Exit, RemovesTheIconStopsEverythingAndWritesNothing) {
     ClockRig rig;
     rig.start();

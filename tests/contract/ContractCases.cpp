@@ -473,6 +473,27 @@ void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
         EXPECT_TRUE(host.runUntil([&] { return host.anotherProgramFocused(); }, 2000))
             << "after the dialog closed by " << row.closedBy;
     }
+
+    // A second dialog opened from the first: once both have closed, the keyboard is the other
+    // program's again, not left with the first dialog's window or the clock.
+    DialogId second = host.createDialog(sample::dialog());
+    b.placeDialog(second, 700, 200);
+    host.focusAnotherProgram();
+    b.showDialog(id);
+    ASSERT_TRUE(host.runUntil([&] {
+        return host.dialogShown(id) && !host.anotherProgramFocused();
+    })) << "the first dialog takes the keyboard";
+    b.showDialog(second);
+    ASSERT_TRUE(host.runUntil([&] { return host.dialogShown(second); }));
+    for (DialogId closing : {second, id}) {
+        host.events.log.clear();
+        host.click(closing, okButton);
+        ASSERT_TRUE(host.runUntil([&] { return !host.events.log.empty(); }, 2000));
+        b.hideDialog(closing);
+    }
+    EXPECT_TRUE(host.runUntil([&] { return host.anotherProgramFocused(); }, 2000))
+        << "after a second dialog and the first closed";
+    b.destroyDialog(second);
     b.destroyDialog(id);
 
     const std::vector<MenuEntry> menu{{9, "exit", false, false, true, {}}};

@@ -8,7 +8,7 @@ namespace dorvinex {
 namespace {
 
 // Font Setting previews on the clock, so each dialog opens beside it, never over it; one on
-// the screen already stays where the user put it; one opened again later comes beside the
+// the screen already stays where the user put it; one closed and opened again comes beside the
 // clock where the clock is then.
 TEST(DialogPlace, EachDialogOpensBesideTheClockAndAShownOneKeepsItsPlace) {
     struct Case {
@@ -31,6 +31,12 @@ TEST(DialogPlace, EachDialogOpensBesideTheClockAndAShownOneKeepsItsPlace) {
         rig.choose({c.menuEntry});
         EXPECT_EQ(rig.dialog(c.caption).frame.left, 700) << c.caption;
         EXPECT_EQ(rig.dialog(c.caption).frame.top, 400) << c.caption;
+
+        // Closed by its close box, it is gone with its place: it opens beside the clock again.
+        rig.fake.pressClose(c.caption);
+        rig.choose({c.menuEntry});
+        EXPECT_EQ(rig.dialog(c.caption).frame.left, 50 + 135 + besideGap) << c.caption;
+        EXPECT_EQ(rig.dialog(c.caption).frame.top, 50) << c.caption;
 
         rig.fake.click(c.caption, c.okButton);
         rig.fake.dragNextTo({1700, 900});

@@ -3,24 +3,27 @@
 # it from outside as a person would (pointer, keys, tray, clipboard), checking what the screen
 # and the settings file show. Every wait polls for its condition with a time limit.
 #
-# usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper PATH/TO/menu_entries
+# usage: linux_clock.sh PATH/TO/dorvinex PATH/TO/clipboard_keeper PATH/TO/menu_entries \
+#   PATH/TO/selection_holder
 # shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
 set -uo pipefail
 
 program=$(realpath "$1")
 keeper=$(realpath "$2")
 menu_entries=$(realpath "$3")
+selection_holder=$(realpath "$4")
 work=$(mktemp -d)
 settings_file=$work/config/dorvinex/dorvinex.ini
 display_pid=""
 wm_pid=""
 tray_pid=""
 keeper_pid=""
+holder_pid=""
 clock_pid=""
 clock=""
 
 cleanup() {
-  for pid in $clock_pid $keeper_pid $tray_pid $wm_pid $display_pid; do
+  for pid in $clock_pid $holder_pid $keeper_pid $tray_pid $wm_pid $display_pid; do
     kill "$pid" 2>/dev/null
   done
   wait 2>/dev/null
@@ -295,15 +298,45 @@ check "a second start ends with status 0" test $? -eq 0
 check "and brings the running clock into view" wait_for mapped
 check "no second clock comes up" one_clock
 
-# Another display is another desktop: a clock starts there beside the running one.
+# A program that takes the clock's claim on the display, and answers nothing, does not keep it:
+# the clock takes it back, and a later start still finds the clock, also once that program is
+# gone.
+claim_name=_DORVINEX_CLOCK_U$(id -u)
+"$selection_holder" "$claim_name" >"$work/holder.log" &
+holder_pid=$!
+holder_lost() { grep -q '^lost$' "$work/holder.log"; }
+check "the clock takes its claim back from a program that took it" wait_for holder_lost
+sleep 0.6
+check "the tray hides the clock again" tray_hides
+XDG_CONFIG_HOME="$work/config" timeout 20 "$program" >"$work/third.log" 2>&1
+check "then a start still brings the clock into view" wait_for mapped
+check "and no second clock comes up" one_clock
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null
+holder_pid=""
+XDG_CONFIG_HOME="$work/config" "$program" >"$work/fourth.log" 2>&1 &
+fourth_pid=$!
+fourth_ended() { ! kill -0 "$fourth_pid" 2>/dev/null; }
+check "once that program is gone a start still ends at once" wait_for 5 fourth_ended
+check "running no second clock" one_clock
+kill "$fourth_pid" 2>/dev/null
+
+# Another display is another desktop: a clock starts there beside the running one. There a
+# program that answers nothing holds the claim already: the clock starts anyway, and says so.
 first_display=$DISPLAY
 start_virtual_display || fail "the second virtual display did not start"
 other_display_pid=$xvfb_pid
-XDG_CONFIG_HOME="$work/config" "$program" >/dev/null 2>&1 &
+"$selection_holder" "$claim_name" >"$work/other-holder.log" &
+holder_pid=$!
+wait_for grep -q '^taken$' "$work/other-holder.log"
+XDG_CONFIG_HOME="$work/config" "$program" >"$work/other.log" 2>&1 &
 other_clock_pid=$!
-check "a clock on another display starts beside it" wait_for one_clock
-kill "$other_clock_pid" "$other_display_pid"
-wait "$other_clock_pid" "$other_display_pid" 2>/dev/null
+check "a clock on another display starts beside it, past a silent holder of the claim" \
+  wait_for one_clock
+check "and says on stderr why it starts" grep -q 'does not answer as a clock' "$work/other.log"
+kill "$other_clock_pid" "$other_display_pid" "$holder_pid"
+wait "$other_clock_pid" "$other_display_pid" "$holder_pid" 2>/dev/null
+holder_pid=""
 export DISPLAY=$first_display
 
 # A Ctrl drag under a window manager: its own move loop carries the window.

@@ -97,25 +97,42 @@ TEST(SettingsPosix, PermissionsDecideWhetherAndHowAWriteGoes) {
     }
 }
 
+// The disk is full right at the file's end: the write needs more room and gets none, whether it
+// goes to a new file beside the old one or, in a folder that takes no new file, over the old
+// file itself.
 TEST(SettingsPosix, AFullDiskLeavesTheOldFileAndNoTemporaryFile) {
-    TempFolder temp;
-    fs::path file = temp / "dorvinex.ini";
+    struct Case {
+        const char* name;
+        fs::perms folder;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"beside the file", fs::perms(0777), test::fileAndLock},
+        {"in place, in a folder that cannot be written", fs::perms(0555), {"dorvinex.ini"}},
+    };
     const std::string bytes = "[a]\nk=3\n" + std::string(8192, ';') + "\n";
-    writeBytes(file, bytes);
-    pid_t child = fork();
-    if (child == 0) {
-        // Files may grow to 1000 bytes only: the new file's write fails as on a full disk.
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{1000, 1000};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        Settings(file).wini("a", "k", "4");
-        _exit(0);
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::path file = temp / "dorvinex.ini";
+        writeBytes(file, bytes);
+        fs::permissions(file, fs::perms(0666));
+        fs::permissions(temp.path(), c.folder);
+        int status = inUnprivilegedChild([&] {
+            // No file may grow past the old one's size, as on a disk it fills to the last block.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{bytes.size(), bytes.size()};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Settings(file).wini("a", "k", "4444");
+            return 0;
+        });
+        fs::permissions(temp.path(), fs::perms::owner_all, fs::perm_options::add);
+        if (status == cannotDropPrivileges) {
+            GTEST_SKIP() << "cannot run a child without privileges";
+        }
+        EXPECT_EQ(status, 0) << c.name;
+        EXPECT_EQ(readBytes(file), bytes) << c.name;
+        EXPECT_EQ(namesIn(temp.path()), c.names) << c.name;
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(readBytes(file), bytes);
-    EXPECT_EQ(namesIn(temp.path()), test::fileAndLock);
 }
 
 TEST(SettingsPosix, AWriteKeepsTheFilesPermissions) {
@@ -196,6 +213,58 @@ TEST(SettingsPosix, ALoopOfLinksIsNoFile) {
     EXPECT_EQ(namesIn(temp.path()), (std::vector<std::string>{"dorvinex.ini", "other.ini"}));
 }
 
+// A clock run as root must not read or write where another user's link leads (a user's HOME
+// under sudo, or root's settings folder made by a user's script). Its own and root's links lead
+// on as ever.
+TEST(SettingsPosix, ALinkOfAnotherUsersIsNotFollowed) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "only root can give a link to another user";
+    }
+    struct Case {
+        const char* name;
+        const char* linkOwnedByOther; // which link another user owns, or null for none
+        bool followed;
+    };
+    const Case cases[] = {
+        {"every link root's", nullptr, true},
+        {"the file's link another user's", "config/dorvinex/dorvinex.ini", false},
+        {"the folder's link another user's", "config/dorvinex", false},
+        {"a link further on another user's", "config/dorvinex/next.ini", false},
+    };
+    for (const Case& c : cases) {
+        TempFolder temp;
+        fs::create_directories(temp / "theirs");
+        fs::create_directories(temp / "real");
+        fs::create_directories(temp / "config");
+        writeBytes(temp / "theirs" / "target.ini", "[a]\nk=1\n");
+        fs::create_directory_symlink(temp / "real", temp / "config" / "dorvinex");
+        fs::create_symlink(temp / "theirs" / "target.ini", temp / "real" / "next.ini");
+        fs::create_symlink("next.ini", temp / "real" / "dorvinex.ini");
+        if (c.linkOwnedByOther != nullptr) {
+            fs::path link = temp / c.linkOwnedByOther;
+            ASSERT_EQ(lchown(link.c_str(), unprivilegedUser, unprivilegedUser), 0) << c.name;
+        }
+        testing::internal::CaptureStderr();
+        Settings settings(temp / "config" / "dorvinex" / "dorvinex.ini");
+        int read = settings.rini("a", "k", 7);
+        settings.wini("a", "k", "2");
+        int readAgain = settings.rini("a", "k", 7);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read, c.followed ? 1 : 7) << c.name;
+        EXPECT_EQ(readAgain, c.followed ? 2 : 7) << c.name;
+        EXPECT_EQ(readBytes(temp / "theirs" / "target.ini"),
+                  c.followed ? "[a]\nk=2\n" : "[a]\nk=1\n")
+            << c.name;
+        const std::vector<std::string> followedNames{"target.ini", "target.ini.lock"};
+        const std::vector<std::string> untouchedNames{"target.ini"};
+        EXPECT_EQ(namesIn(temp / "theirs"), c.followed ? followedNames : untouchedNames) << c.name;
+        std::size_t first = said.find("another user");
+        EXPECT_EQ(first != std::string::npos, !c.followed) << c.name << ": " << said;
+        EXPECT_EQ(said.find("another user", first + 1), std::string::npos)
+            << c.name << ": " << said;
+    }
+}
+
 // A child process that takes the write lock on a file and keeps it until it is ended (at the
 // latest when this goes, or after 30 s).
 class LockHeldByAChild {
@@ -238,6 +307,25 @@ private:
 };
 
 // A child takes the write lock and keeps it until it is killed.
+// A temporary file beside the settings may be another writer's, in flight: only the holder of
+// the write lock knows that none is, and removes what a killed writer left.
+TEST(SettingsPosix, ATemporaryFileStaysWhileAnotherWriterHoldsTheLock) {
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    fs::path inFlight = temp / "dorvinex.ini.0123456789abcdef.tmp";
+    writeBytes(file, "[a]\nk=1\n");
+    writeBytes(inFlight, "[a]\nk=9\n");
+    LockHeldByAChild holder(file);
+    ASSERT_TRUE(holder.taken());
+    Settings settings(file);
+    settings.wini("a", "k", "2");
+    EXPECT_TRUE(fs::exists(inFlight)) << "a start and a write without the lock leave it";
+    holder.end();
+    settings.wini("a", "k", "3");
+    EXPECT_FALSE(fs::exists(inFlight)) << "a write under the lock removes it";
+    EXPECT_EQ(readBytes(file), "[a]\nk=3\n");
+}
+
 TEST(SettingsPosix, AWriteWaitsForTheLockAWhileAndALockGoesWithItsHolder) {
     TempFolder temp;
     fs::path file = temp / "dorvinex.ini";
@@ -369,6 +457,9 @@ TEST(SettingsPosix, ALockFileThatIsNoRegularFileIsNeitherFollowedNorWaitedOn) {
         {"a folder", Kind::folder, 0, nullptr, nullptr},
         {"a link to nowhere", Kind::link, 0, "victim", nullptr},
         {"a link to a file", Kind::link, 0, "victim", "kept"},
+        // An empty file of the user's is what a lock file looks like, which an open that followed
+        // the link would make private.
+        {"a link to an empty file", Kind::link, 0, "victim", ""},
         {"a link to a FIFO", Kind::link, 0, "fifo", nullptr},
     };
     for (const Case& c : cases) {
@@ -392,6 +483,7 @@ TEST(SettingsPosix, ALockFileThatIsNoRegularFileIsNeitherFollowedNorWaitedOn) {
             if (c.victimHas != nullptr) {
                 writeBytes(temp / "config" / c.victim, c.victimHas);
                 fs::permissions(temp / "config" / c.victim, fs::perms(0644));
+                giveToUnprivilegedUser(temp / "config" / c.victim);
             }
             fs::create_symlink(c.victim, lock);
             break;

@@ -1,12 +1,15 @@
 #include "settings/Settings.h"
 
 #include "TestFiles.h"
+#include "settings/PlatformFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -385,6 +388,31 @@ TEST(Settings, AReadReusesTheLastParseUntilTheFileIsAnotherOne) {
         }
         EXPECT_EQ(settings.rini("a", "k", -1), c.read) << c.name;
     }
+}
+
+// A file rewritten in place with the same size right after a read may show the same times,
+// since the system keeps them to its clock tick: the kept parse is used only once the file
+// proves to hold its bytes.
+TEST(Settings, ASameSizeRewriteWithinOneTimeTickIsSeen) {
+    namespace fs = std::filesystem;
+    TempFolder temp;
+    fs::path file = temp / "dorvinex.ini";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        writeBytes(file, "[a]\nk=1\n");
+        Settings settings(file);
+        ASSERT_EQ(settings.rini("a", "k", -1), 1);
+        std::optional<FileIdentity> before = fileIdentity(file);
+        {
+            std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            out.write("[a]\nk=2\n", 8);
+        }
+        if (fileIdentity(file) != before) {
+            continue; // the tick went by: the times show the change on their own
+        }
+        EXPECT_EQ(settings.rini("a", "k", -1), 2);
+        return;
+    }
+    GTEST_SKIP() << "the file system's times never stood still across a rewrite";
 }
 
 TEST(Settings, NamesAFileCannotHoldStoreNothing) {

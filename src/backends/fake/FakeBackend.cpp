@@ -238,6 +238,19 @@ void FakeBackend::pressTray(MouseButton button) {
     drive([&] { sink->trayPressed(button); });
 }
 
+void FakeBackend::chooseInTrayMenu(const std::vector<std::string>& path) {
+    const MenuEntry* e = path.empty() ? nullptr : entryAt(trayMenu, path);
+    if (e == nullptr) {
+        violations.push_back("a choice in the tray's menu of an entry it does not hold");
+        return;
+    }
+    // As the host draws it: separators, disabled entries and submenu openers are no choice.
+    if (e->separator || !e->enabled || !e->submenu.empty()) {
+        return;
+    }
+    drive([&] { sink->trayMenuChosen(e->id); });
+}
+
 void FakeBackend::startAgain() {
     drive([&] { sink->anotherStartAsked(); });
 }
@@ -678,6 +691,11 @@ void FakeBackend::addTrayIcon(std::string_view tip) {
     trayTip = tip;
     ++trayAdds;
     log.push_back("tray add");
+}
+
+void FakeBackend::setTrayMenu(const std::vector<MenuEntry>& entries) {
+    called("setTrayMenu");
+    trayMenu = entries;
 }
 
 void FakeBackend::deleteTrayIcon() {

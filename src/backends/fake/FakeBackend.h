@@ -121,6 +121,9 @@ public:
     // --- acting as the user
     void pressClock(MouseButton button);
     void pressTray(MouseButton button);
+    // The user chooses the entry at this caption path in the menu the tray host shows itself,
+    // as the program last set it.
+    void chooseInTrayMenu(const std::vector<std::string>& path);
     // The program started once more on this desktop, which asks the running clock into view.
     void startAgain();
     void resizeClock(int32_t width, int32_t height);
@@ -179,6 +182,7 @@ public:
     std::string trayTip;
     int trayAdds = 0;
     int trayDeletes = 0;
+    std::vector<MenuEntry> trayMenu; // as the program last set it for the tray host
     std::vector<MessageRecord> messages;
     std::vector<MenuRecord> menus;
     std::vector<ColourRequest> colourRequests;
@@ -222,6 +226,7 @@ public:
     void setClipboardText(std::string_view text) override;
     void addTrayIcon(std::string_view tip) override;
     void deleteTrayIcon() override;
+    void setTrayMenu(const std::vector<MenuEntry>& entries) override;
     DialogId createDialog(const DialogLayout& layout) override;
     void destroyDialog(DialogId dialog) override;
     void showDialog(DialogId dialog) override;

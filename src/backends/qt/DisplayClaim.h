@@ -7,7 +7,10 @@
 namespace dorvinex::qt {
 
 // One clock per X display and user: the running clock owns a selection through a window of its
-// own that is never mapped, and every later start sends that window a client message.
+// own that is never mapped, and every later start sends that window a client message, which
+// the clock answers. The claim belongs to a program that answers as a clock: a start that finds
+// it held by one that does not (within a second) starts anyway and takes it, and the running
+// clock takes it back from such a program too.
 class DisplayClaim {
 public:
     explicit DisplayClaim(EventSink& sink);
@@ -20,9 +23,14 @@ public:
     bool claim();
 
 private:
-    class Owner;
+    class ClaimWindow;
+    // Another program took the selection from this clock: a clock keeps it, any other program
+    // loses it again.
+    void lost();
+
     EventSink& events;
-    std::unique_ptr<Owner> owner;
+    std::unique_ptr<ClaimWindow> window;
+    bool saidTakenBack = false; // said once: a program that keeps taking it is said no more
 };
 
 } // namespace dorvinex::qt

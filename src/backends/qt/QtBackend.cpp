@@ -194,6 +194,10 @@ void QtBackend::addTrayIcon(std::string_view tip) {
     parts->tray.add(tip);
 }
 
+void QtBackend::setTrayMenu(const std::vector<MenuEntry>& entries) {
+    parts->tray.setMenu(entries);
+}
+
 void QtBackend::deleteTrayIcon() {
     parts->tray.remove();
 }

@@ -59,6 +59,7 @@ public:
     void setClipboardText(std::string_view text) override;
     void addTrayIcon(std::string_view tip) override;
     void deleteTrayIcon() override;
+    void setTrayMenu(const std::vector<MenuEntry>& entries) override;
 
     DialogId createDialog(const DialogLayout& layout) override;
     void destroyDialog(DialogId dialog) override;

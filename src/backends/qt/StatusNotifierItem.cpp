@@ -1,5 +1,7 @@
 #include "backends/qt/StatusNotifierItem.h"
 
+#include "backends/qt/DBusMenu.h"
+
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
@@ -7,7 +9,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QImage>
 #include <QList>
 #include <QObject>
@@ -21,6 +25,7 @@ namespace {
 
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString itemPath = QStringLiteral("/StatusNotifierItem");
+const QString menuPath = QStringLiteral("/MenuBar");
 
 // One picture of the icon as the protocol carries it: ARGB32, not premultiplied, each pixel
 // in network byte order.
@@ -111,6 +116,7 @@ class ItemAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(dorvinex::qt::PixmapList IconPixmap READ iconPixmap)
     Q_PROPERTY(dorvinex::qt::ToolTipData ToolTip READ toolTip)
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
     ItemAdaptor(QObject* object, PixmapList icon, StatusNotifierItem::PressHandler handler)
@@ -133,8 +139,10 @@ public:
     QString iconName() const { return {}; }
     PixmapList iconPixmap() const { return pictures; }
     ToolTipData toolTip() const { return {{}, {}, tip, {}}; }
-    // The host calls ContextMenu for the menu, and the item opens it itself.
+    // A host that draws the menu itself reads it there; one that calls ContextMenu has the
+    // item open it.
     bool itemIsMenu() const { return false; }
+    QDBusObjectPath menu() const { return QDBusObjectPath(menuPath); }
 
 public slots:
     void Activate(int x, int y) { press(MouseButton::left, x, y); }
@@ -158,14 +166,35 @@ private:
     QString tip;
 };
 
+// Receives the watcher's signals about hosts, which the bus delivers to a slot only.
+class HostSignals final : public QObject {
+    Q_OBJECT
+
+public:
+    std::function<void()> changed;
+
+public slots:
+    void hostsChanged() {
+        if (changed) {
+            changed();
+        }
+    }
+};
+
 } // namespace
 
 struct StatusNotifierItem::Parts {
     QDBusConnection bus = QDBusConnection::sessionBus();
     QObject object;
+    std::function<void(int)> chosen;
+    DBusMenu menu{[this](int entry) {
+        if (chosen) {
+            chosen(entry);
+        }
+    }};
     ItemAdaptor* adaptor = nullptr; // owned by object
-    QDBusServiceWatcher watcher{watcherService, bus, QDBusServiceWatcher::WatchForRegistration};
-    std::function<void()> started;
+    QDBusServiceWatcher watcher{watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange};
+    HostSignals hosts;
     // The name the item holds on the bus while shown, and registers with the watcher.
     QString name;
     bool shown = false;
@@ -191,23 +220,49 @@ StatusNotifierItem::StatusNotifierItem(const QIcon& icon, PressHandler onPress)
                          if (parts->shown) {
                              parts->registerWithWatcher();
                          }
-                         if (parts->started) {
-                             parts->started();
-                         }
+                         parts->hosts.hostsChanged();
                      });
+    QObject::connect(&parts->watcher, &QDBusServiceWatcher::serviceUnregistered, &parts->hosts,
+                     &HostSignals::hostsChanged);
+    for (const char* name : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"}) {
+        parts->bus.connect(watcherService, QStringLiteral("/StatusNotifierWatcher"), watcherService,
+                           QString::fromLatin1(name), &parts->hosts, SLOT(hostsChanged()));
+    }
 }
 
 StatusNotifierItem::~StatusNotifierItem() {
     hide();
 }
 
-bool StatusNotifierItem::watcherRunning() {
+bool StatusNotifierItem::hostRunning() {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.isConnected() && bus.interface()->isServiceRegistered(watcherService).value();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(watcherService).value()) {
+        return false;
+    }
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    // A watcher that does not answer is taken at its word of being there, as before it told
+    // about hosts.
+    constexpr int answerWithinMilliseconds = 1000;
+    QDBusMessage reply = bus.call(get, QDBus::Block, answerWithinMilliseconds);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        return true;
+    }
+    return reply.arguments().front().value<QDBusVariant>().variant().toBool();
 }
 
-void StatusNotifierItem::onWatcherStarted(std::function<void()> started) {
-    parts->started = std::move(started);
+void StatusNotifierItem::onHostsChanged(std::function<void()> changed) {
+    parts->hosts.changed = std::move(changed);
+}
+
+void StatusNotifierItem::setMenu(const std::vector<MenuEntry>& entries) {
+    parts->menu.setEntries(entries);
+}
+
+void StatusNotifierItem::onMenuChosen(std::function<void(int)> chosen) {
+    parts->chosen = std::move(chosen);
 }
 
 void StatusNotifierItem::show(const QString& tip) {
@@ -216,6 +271,7 @@ void StatusNotifierItem::show(const QString& tip) {
         return;
     }
     parts->bus.registerObject(itemPath, &parts->object, QDBusConnection::ExportAdaptors);
+    parts->bus.registerObject(menuPath, &parts->menu, QDBusConnection::ExportAdaptors);
     // The name hosts expect; where it cannot be had, the connection's own name does.
     QString wanted =
         QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
@@ -233,6 +289,7 @@ void StatusNotifierItem::hide() {
         parts->bus.unregisterService(parts->name);
     }
     parts->bus.unregisterObject(itemPath);
+    parts->bus.unregisterObject(menuPath);
     parts->shown = false;
 }
 

@@ -25,12 +25,20 @@ public:
     StatusNotifierItem(const StatusNotifierItem&) = delete;
     StatusNotifierItem& operator=(const StatusNotifierItem&) = delete;
 
-    // Whether a StatusNotifierWatcher, through which hosts find their items, is on the bus.
-    static bool watcherRunning();
+    // Whether a StatusNotifierWatcher, through which hosts find their items, is on the bus and
+    // a host that shows them has registered with it. A watcher with no host (a desktop's
+    // service left running after its panel went) shows no item.
+    static bool hostRunning();
 
-    // Calls back once a watcher comes onto the bus, on every later start too; while the item
-    // is shown it has registered itself there again by then.
-    void onWatcherStarted(std::function<void()> started);
+    // Calls back whenever a watcher comes onto the bus or leaves it, and whenever a host
+    // registers with it or leaves it; while the item is shown it has registered itself with a
+    // new watcher by then.
+    void onHostsChanged(std::function<void()> changed);
+
+    // The menu that hosts draw themselves, read over com.canonical.dbusmenu; chosen runs, from
+    // the event loop, for a choice there with the entry's id.
+    void setMenu(const std::vector<MenuEntry>& entries);
+    void onMenuChosen(std::function<void(int)> chosen);
 
     // Puts the item on the bus and registers it with the watcher; hosts then show it.
     void show(const QString& tip);

@@ -13,7 +13,9 @@ TrayIcon::TrayIcon(EventSink& events, const QIcon& icon)
           Point logical = logicalPoint(place.x(), place.y());
           press(button, QPoint(logical.x, logical.y));
       }) {
-    item.onWatcherStarted([this] { moveToBus(); });
+    item.onMenuChosen(
+        [this](int entry) { sink.send([entry](BackendEvents& e) { e.trayMenuChosen(entry); }); });
+    item.onHostsChanged([this] { place(); });
 }
 
 TrayIcon::~TrayIcon() = default;
@@ -21,13 +23,41 @@ TrayIcon::~TrayIcon() = default;
 void TrayIcon::add(std::string_view text) {
     added = true;
     tip = qtText(text);
-    if (!onBus && StatusNotifierItem::watcherRunning()) {
-        onBus = true;
+    place();
+}
+
+void TrayIcon::remove() {
+    added = false;
+    item.hide();
+    if (embedded) {
+        embedded->hide();
     }
-    if (onBus) {
-        item.show(tip);
+}
+
+void TrayIcon::setMenu(const std::vector<MenuEntry>& entries) {
+    item.setMenu(entries);
+}
+
+bool TrayIcon::inX11Tray() const {
+    return embedded && embedded->isVisible();
+}
+
+void TrayIcon::place() {
+    if (!added) {
         return;
     }
+    if (StatusNotifierItem::hostRunning()) {
+        if (embedded) {
+            embedded->hide();
+        }
+        item.show(tip);
+    } else {
+        item.hide();
+        showInX11Tray();
+    }
+}
+
+void TrayIcon::showInX11Tray() {
     if (!embedded) {
         embedded = std::make_unique<QSystemTrayIcon>(picture);
         // A left press triggers, a right press asks for the context menu. The clock opens
@@ -45,32 +75,10 @@ void TrayIcon::add(std::string_view text) {
     embedded->show();
 }
 
-void TrayIcon::remove() {
-    added = false;
-    if (onBus) {
-        item.hide();
-    } else if (embedded) {
-        embedded->hide();
-    }
-}
-
 void TrayIcon::press(MouseButton button, std::optional<QPoint> place) {
     pressPlace = place;
     sink.send([button](BackendEvents& e) { e.trayPressed(button); });
     pressPlace.reset();
-}
-
-// A tray host that starts after the clock (a bar started with the session) shows items
-// only: the icon leaves the X11 tray for it, and stays an item from then on.
-void TrayIcon::moveToBus() {
-    if (onBus) {
-        return;
-    }
-    onBus = true;
-    embedded.reset();
-    if (added) {
-        item.show(tip);
-    }
 }
 
 } // namespace dorvinex::qt

@@ -15,10 +15,10 @@ class QSystemTrayIcon;
 
 namespace dorvinex::qt {
 
-// The notification-area icon, shown or hidden. Where a StatusNotifierWatcher runs on the
-// session bus (the trays of Wayland sessions and of some X11 desktops) it is an item there;
-// elsewhere Qt's icon docks in an X11 tray as soon as one appears. A watcher that starts
-// later takes the icon over.
+// The notification-area icon, shown or hidden. While a StatusNotifierWatcher with a host runs
+// on the session bus (the trays of Wayland sessions and of some X11 desktops) it is an item
+// there; otherwise Qt's icon docks in an X11 tray as soon as one appears. It moves between the
+// two as watchers and hosts come and go.
 class TrayIcon {
 public:
     TrayIcon(EventSink& sink, const QIcon& icon);
@@ -28,23 +28,29 @@ public:
 
     void add(std::string_view tip);
     void remove();
+    // The menu for hosts that draw it themselves; a choice there is reported as the user's.
+    void setMenu(const std::vector<MenuEntry>& entries);
 
     // While a press on the icon is handled: where the tray host placed it, in Qt's
     // coordinates, for the menu it opens. None where the host gives no place: the pointer
     // is on the icon then.
     std::optional<QPoint> menuPlace() const { return pressPlace; }
 
+    // Whether the icon is Qt's, for an X11 tray, just now (and not an item on the bus).
+    bool inX11Tray() const;
+
 private:
     void press(MouseButton button, std::optional<QPoint> place);
-    void moveToBus();
+    // Shows the icon where a tray shows it now: an item for a host, else in an X11 tray.
+    void place();
+    void showInX11Tray();
 
     EventSink& sink;
     QIcon picture;
     QString tip;
     bool added = false;
     StatusNotifierItem item;
-    bool onBus = false;
-    // Qt's icon, made only when no watcher runs as the icon is added.
+    // Qt's icon, made the first time no host shows items.
     std::unique_ptr<QSystemTrayIcon> embedded;
     std::optional<QPoint> pressPlace;
 };

@@ -1,10 +1,17 @@
 #include "backends/win32/SessionClaim.h"
 
+#include <cstdio>
+
 namespace dorvinex::win32 {
 namespace {
 
 constexpr const wchar_t* mutexName = L"Local\\dorvinex.clock";
 constexpr const wchar_t* className = L"dorvinex.instance";
+// What the clock that holds the claim answers the request with, which tells it from a program
+// that merely holds a mutex of the same name ("dorv").
+constexpr LRESULT hereAsClock = 0x646F7276;
+// How long the clocks found have, all together, to answer.
+constexpr ULONGLONG answerWithinMilliseconds = 1000;
 
 } // namespace
 
@@ -18,10 +25,14 @@ SessionClaim::SessionClaim(std::function<void()> onAsked, AdmitMessage admit)
     mutex = CreateMutexW(nullptr, FALSE, mutexName);
     DWORD error = GetLastError();
     if (mutex != nullptr && error == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        mutex = nullptr;
-        askTheOthers();
-        return;
+        if (askTheOthers()) {
+            CloseHandle(mutex);
+            mutex = nullptr;
+            return;
+        }
+        std::fputs("dorvinex: the session's clock claim is held by a program that does not "
+                   "answer as a clock; starting anyway\n",
+                   stderr);
     }
     // A mutex that cannot be opened (another user's of the same name) leaves this clock
     // running: that clock is not this user's.
@@ -34,23 +45,38 @@ SessionClaim::~SessionClaim() {
     }
 }
 
-// Every other clock's window gets the request: the one holding the claim acts on it, and a start
-// that lost a race ends before it reads its messages.
-void SessionClaim::askTheOthers() const {
+// Every other clock's window gets the request: the one holding the claim answers it and comes
+// into view, and a start that lost a race answers nothing.
+bool SessionClaim::askTheOthers() const {
+    ULONGLONG deadline = GetTickCount64() + answerWithinMilliseconds;
+    bool answered = false;
     HWND other = nullptr;
     while ((other = FindWindowExW(HWND_MESSAGE, other, className, nullptr)) != nullptr) {
-        if (other != handle()) {
-            PostMessageW(other, comeIntoView, 0, 0);
+        ULONGLONG now = GetTickCount64();
+        if (other == handle() || now >= deadline) {
+            continue;
+        }
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutW(other, comeIntoView, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                                static_cast<UINT>(deadline - now), &answer) != 0 &&
+            static_cast<LRESULT>(answer) == hereAsClock) {
+            answered = true;
         }
     }
+    return answered;
 }
 
 LRESULT SessionClaim::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == comeIntoView) {
-        if (claimed && asked) {
+        if (!claimed) {
+            return 0;
+        }
+        // The start goes on (and ends) while this clock comes into view.
+        ReplyMessage(hereAsClock);
+        if (asked) {
             asked();
         }
-        return 0;
+        return hereAsClock;
     }
     return byDefault(message, wParam, lParam);
 }

@@ -8,7 +8,9 @@
 namespace dorvinex::win32 {
 
 // One clock per session: a named mutex in the session's namespace marks the running clock, and
-// a message-only window of that clock takes the requests of later starts.
+// a message-only window of that clock takes the requests of later starts and answers them. A
+// start that finds the mutex held but no clock that answers within a second (another program
+// holds a mutex of that name) says so on stderr and runs.
 class SessionClaim final : public WindowBase {
 public:
     // Claims the session for this clock or, when another clock holds it, asks that one into
@@ -28,7 +30,8 @@ public:
 
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void askTheOthers() const;
+    // Whether a clock that holds the claim answered the request.
+    bool askTheOthers() const;
 
     HANDLE mutex = nullptr;
     bool claimed = false;

@@ -82,6 +82,9 @@ public:
     void setClipboardText(std::string_view text) override;
     void addTrayIcon(std::string_view tip) override;
     void deleteTrayIcon() override;
+    // Windows' notification area asks the program for the icon's menu (the right press), so
+    // there is no menu to keep for it.
+    void setTrayMenu(const std::vector<MenuEntry>&) override {}
 
     DialogId createDialog(const DialogLayout& layout) override;
     void destroyDialog(DialogId dialog) override;

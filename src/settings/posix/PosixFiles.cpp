@@ -165,6 +165,11 @@ Replaced renameOver(const std::filesystem::path& from, const std::filesystem::pa
     return std::rename(from.c_str(), to.c_str()) == 0 ? Replaced::done : Replaced::failed;
 }
 
+bool trustedLink(const std::filesystem::path& link) {
+    struct stat status {};
+    return lstat(link.c_str(), &status) == 0 && (status.st_uid == geteuid() || status.st_uid == 0);
+}
+
 NewFileResult createNewFile(const std::filesystem::path& file, const std::filesystem::path* model) {
     struct stat old {};
     bool replacing = model != nullptr && stat(model->c_str(), &old) == 0;

@@ -186,6 +186,13 @@ Replaced renameOver(const std::filesystem::path& from, const std::filesystem::pa
     return held ? Replaced::heldOpen : Replaced::failed;
 }
 
+// Making a symbolic link takes a privilege on Windows (or developer mode, for one's own
+// account), and a settings folder beside the program or in the user's profile is not one that
+// another user writes into.
+bool trustedLink(const std::filesystem::path&) {
+    return true;
+}
+
 // A new file takes its owner and access rights from its folder, as the old one did unless
 // someone changed them by hand. The attributes the user or the system gave the old file are
 // not the folder's to give: they are carried over, as ReplaceFile carries them.

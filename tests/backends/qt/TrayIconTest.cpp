@@ -11,17 +11,23 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPixmap>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace dorvinex::qt {
@@ -41,15 +47,47 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
-// The watcher's one method that items call.
+// The watcher's one method that items call, whether a host has registered with it, and its
+// signals when one comes or goes. It answers from a thread of its own, since an item may ask
+// it while the test's thread waits.
 class Watcher : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ hostRegistered)
 
 public:
-    std::vector<QString> registered;
+    std::vector<QString> items() const {
+        QMutexLocker locked(&guard);
+        return registered;
+    }
+
+    bool hostRegistered() const { return host; }
+    // The bus relays the signals from the watcher's own thread only.
+    void setHost(bool registeredHost) {
+        host = registeredHost;
+        QMetaObject::invokeMethod(this, [this, registeredHost] {
+            if (registeredHost) {
+                emit StatusNotifierHostRegistered();
+            } else {
+                emit StatusNotifierHostUnregistered();
+            }
+        });
+    }
 
 public slots:
-    void RegisterStatusNotifierItem(const QString& service) { registered.push_back(service); }
+    void RegisterStatusNotifierItem(const QString& service) {
+        QMutexLocker locked(&guard);
+        registered.push_back(service);
+    }
+
+signals:
+    void StatusNotifierHostRegistered();
+    void StatusNotifierHostUnregistered();
+
+private:
+    mutable QMutex guard;
+    std::vector<QString> registered;
+    std::atomic<bool> host{true};
 };
 
 struct Press {
@@ -61,6 +99,7 @@ class Recorder final : public BackendEvents {
 public:
     const TrayIcon* tray = nullptr;
     std::vector<Press> presses;
+    std::vector<int> menuChoices;
     // Runs inside each press, as the clock's menu loop does.
     std::function<void()> duringPress;
 
@@ -70,6 +109,7 @@ public:
             duringPress();
         }
     }
+    void trayMenuChosen(int entry) override { menuChoices.push_back(entry); }
     void timerFired(TimerId) override {}
     void clockPressed(MouseButton) override {}
     void clockResizedByUser() override {}
@@ -98,13 +138,21 @@ protected:
         events.tray = &tray;
         sink.connect(events);
         host.registerObject(QStringLiteral("/StatusNotifierWatcher"), watcherName, &watcher,
-                            QDBusConnection::ExportAllSlots);
+                            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                                QDBusConnection::ExportAllProperties);
+        watcherThread.start();
+        watcher.moveToThread(&watcherThread);
     }
 
     ~TrayOnBus() override {
         tray.remove();
         host.unregisterService(watcherName);
         host.unregisterObject(QStringLiteral("/StatusNotifierWatcher"));
+        QThread* testThread = QThread::currentThread();
+        QMetaObject::invokeMethod(
+            &watcher, [&] { watcher.moveToThread(testThread); }, Qt::BlockingQueuedConnection);
+        watcherThread.quit();
+        watcherThread.wait();
     }
 
     void startWatcher() { ASSERT_TRUE(host.registerService(watcherName)); }
@@ -116,8 +164,8 @@ protected:
 
     // The name of the item that registered last, once it is on the bus.
     QString item() {
-        EXPECT_TRUE(eventually([&] { return !watcher.registered.empty(); }));
-        return watcher.registered.empty() ? QString() : watcher.registered.back();
+        EXPECT_TRUE(eventually([&] { return !watcher.items().empty(); }));
+        return watcher.items().empty() ? QString() : watcher.items().back();
     }
 
     QDBusPendingCall call(const QString& method, const QVariantList& arguments) {
@@ -143,6 +191,7 @@ protected:
 
     QDBusConnection host = QDBusConnection::connectToBus(
         QString::fromLocal8Bit(qgetenv("DBUS_SESSION_BUS_ADDRESS")), QStringLiteral("host"));
+    QThread watcherThread;
     Watcher watcher;
     EventSink sink;
     Recorder events;
@@ -236,13 +285,119 @@ TEST_F(TrayOnBus, AWatcherThatStartsLaterOrAgainGetsTheIconAndRemovalTakesItOff)
 
     stopWatcher();
     startWatcher();
-    EXPECT_TRUE(eventually([&] { return watcher.registered.size() == 2; }));
-    EXPECT_EQ(watcher.registered.back(), name);
+    EXPECT_TRUE(eventually([&] { return watcher.items().size() == 2; }));
+    EXPECT_EQ(watcher.items().back(), name);
 
     tray.remove();
     EXPECT_TRUE(eventually([&] { return !onBus(name); }));
     tray.add("Morlo");
-    EXPECT_TRUE(eventually([&] { return watcher.registered.size() == 3 && onBus(name); }));
+    EXPECT_TRUE(eventually([&] { return watcher.items().size() == 3 && onBus(name); }));
+}
+
+// A watcher whose host has gone (a panel that crashed, a desktop's service left behind) shows
+// no item: the icon is in the X11 tray then, and goes back to the bus when a host comes.
+TEST_F(TrayOnBus, TheIconIsAnItemWhileAWatcherHasAHostAndInTheX11TrayOtherwise) {
+    watcher.setHost(false);
+    startWatcher();
+    tray.add("Morlo");
+    EXPECT_TRUE(tray.inX11Tray()) << "a watcher without a host";
+    EXPECT_TRUE(watcher.items().empty());
+
+    watcher.setHost(true);
+    QString name = item();
+    EXPECT_TRUE(eventually([&] { return onBus(name) && !tray.inX11Tray(); })) << "a host registers";
+
+    watcher.setHost(false);
+    EXPECT_TRUE(eventually([&] { return !onBus(name) && tray.inX11Tray(); })) << "the host leaves";
+
+    watcher.setHost(true);
+    EXPECT_TRUE(eventually([&] { return onBus(name) && !tray.inX11Tray(); }))
+        << "a host comes back";
+
+    stopWatcher();
+    EXPECT_TRUE(eventually([&] { return !onBus(name) && tray.inX11Tray(); }))
+        << "the watcher leaves";
+
+    tray.remove();
+    EXPECT_FALSE(tray.inX11Tray());
+    startWatcher();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+    EXPECT_FALSE(onBus(name)) << "a removed icon stays removed";
+}
+
+// A host that draws the menu itself reads it over com.canonical.dbusmenu at the item's Menu
+// path: the entries with their check marks, separators and submenu, and a click there is the
+// user's choice of that entry.
+TEST_F(TrayOnBus, HostsReadTheMenuAndTheirClickChoosesItsEntry) {
+    MenuEntry quick{4, "Quick Timer", false, false, true, {{5, "10 sec", false, false, true, {}}}};
+    tray.setMenu({{0, "Resize_mode", false, true, true, {}},
+                  {1, "No Frame Mode", false, false, false, {}},
+                  {2, "-", true, false, false, {}},
+                  {3, "exit", false, false, true, {}},
+                  quick});
+    startWatcher();
+    tray.add("Morlo");
+    const QString menuPath = read("Menu").value<QDBusObjectPath>().path();
+    ASSERT_FALSE(menuPath.isEmpty());
+
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        item(), menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("GetLayout"));
+    get << 0 << -1 << QStringList();
+    QDBusPendingCall pending = host.asyncCall(get);
+    ASSERT_TRUE(eventually([&] { return pending.isFinished(); }));
+    QDBusMessage reply = pending.reply();
+    ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    ASSERT_EQ(reply.signature(), QStringLiteral("u(ia{sv}av)"));
+
+    // Each item as "id label|type [checked] [submenu] [disabled]", children after their parent.
+    std::vector<std::string> seen;
+    std::function<void(const QDBusArgument&)> walk = [&](const QDBusArgument& in) {
+        int id = 0;
+        QVariantMap properties;
+        in.beginStructure();
+        in >> id >> properties;
+        std::string text = std::to_string(id) + " ";
+        text += properties.value(QStringLiteral("type")).toString() == QLatin1String("separator")
+                    ? "separator"
+                    : properties.value(QStringLiteral("label")).toString().toStdString();
+        if (properties.value(QStringLiteral("toggle-state")).toInt() == 1) {
+            text += " checked";
+        }
+        if (properties.contains(QStringLiteral("children-display"))) {
+            text += " submenu";
+        }
+        if (properties.contains(QStringLiteral("enabled")) &&
+            !properties.value(QStringLiteral("enabled")).toBool()) {
+            text += " disabled";
+        }
+        seen.push_back(text);
+        in.beginArray();
+        while (!in.atEnd()) {
+            QDBusVariant child;
+            in >> child;
+            walk(child.variant().value<QDBusArgument>());
+        }
+        in.endArray();
+        in.endStructure();
+    };
+    walk(reply.arguments().at(1).value<QDBusArgument>());
+    EXPECT_EQ(seen, (std::vector<std::string>{"0  submenu", "1 Resize__mode checked",
+                                              "2 No Frame Mode disabled", "3 separator", "4 exit",
+                                              "5 Quick Timer submenu", "6 10 sec"}));
+
+    for (int id : {6, 2, 5, 3, 4}) {
+        QDBusMessage event = QDBusMessage::createMethodCall(
+            item(), menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
+        event << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
+        QDBusPendingCall sent = host.asyncCall(event);
+        ASSERT_TRUE(eventually([&] { return sent.isFinished(); }));
+        EXPECT_FALSE(sent.isError()) << sent.error().message().toStdString();
+    }
+    // Item n is entry n - 1; the disabled entry, the submenu's opener and the separator choose
+    // nothing.
+    EXPECT_TRUE(eventually([&] { return events.menuChoices.size() == 2; }));
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(events.menuChoices, (std::vector<int>{5, 3}));
 }
 
 } // namespace
