@@ -44,7 +44,8 @@ int64_t nowNanoseconds() {
 // be read. Runs on the late writes' thread and touches nothing of the store itself.
 bool landChanges(const std::filesystem::path& file, const TextCodec& codec,
                  const std::vector<SettingChange>& changes) {
-    std::filesystem::path target = followLinks(file);
+    // A link not to be followed leads nowhere, as for every write.
+    std::filesystem::path target = followLinks(file).file;
     if (target.empty() || plainlyUnwritable(target)) {
         return true;
     }
