@@ -7,9 +7,12 @@
 namespace dorvinex {
 
 // The MouseDown of P1 and of both lines L1: drag, menu, or neither; then the place is read
-// back and saved, whatever the press did, unless the menu's "exit" ended the program.
+// back and saved, whatever the press did, unless the menu's "exit" ended the program. A drag
+// takes Ctrl held, as reaching the clock does: a plain press lands on the clock only where the
+// host showed it under a resting pointer (a compositor that looks again at what lies under a
+// still pointer when a window maps), and must not carry it off.
 void Clock::press(MouseButton button) {
-    if (button == MouseButton::left) {
+    if (button == MouseButton::left && backend.ctrlDown()) {
         f1.moveWithPointer();
     } else if (button == MouseButton::right) {
         forms.popupMenu(mnuEdit, true);

@@ -8,16 +8,20 @@ namespace {
 TEST(Press, EveryPressReadsThePlaceBackAndSavesIt) {
     struct Case {
         MouseButton button;
+        bool ctrl;
         Point dragTo;
         Point saved;
         int drags;
         size_t menus;
     };
     const Case cases[] = {
-        {MouseButton::left, {300, 200}, {300, 200}, 1, 0},
-        {MouseButton::left, {-20, -5}, {-20, -5}, 1, 0}, // partly off the screen
-        {MouseButton::right, {}, {50, 50}, 0, 1},        // menu closed without a choice
-        {MouseButton::middle, {}, {50, 50}, 0, 0},
+        {MouseButton::left, true, {300, 200}, {300, 200}, 1, 0},
+        {MouseButton::left, true, {-20, -5}, {-20, -5}, 1, 0}, // partly off the screen
+        // Without Ctrl the clock is never dragged, wherever the host let a press reach it.
+        {MouseButton::left, false, {300, 200}, {50, 50}, 0, 0},
+        {MouseButton::right, true, {}, {50, 50}, 0, 1}, // menu closed without a choice
+        {MouseButton::right, false, {}, {50, 50}, 0, 1},
+        {MouseButton::middle, true, {}, {50, 50}, 0, 0},
     };
     for (const Case& c : cases) {
         ClockRig rig;
@@ -25,7 +29,9 @@ TEST(Press, EveryPressReadsThePlaceBackAndSavesIt) {
         if (c.button == MouseButton::left) {
             rig.fake.dragNextTo(c.dragTo);
         }
+        rig.fake.ctrl = c.ctrl;
         rig.fake.pressClock(c.button);
+        rig.fake.ctrl = false;
         EXPECT_EQ(rig.fake.drags, c.drags);
         EXPECT_EQ(rig.fake.menus.size(), c.menus);
         EXPECT_EQ(rig.rini("wx", "wx"), c.saved.x);
@@ -88,6 +94,11 @@ TEST(Press, TicksDuringADragUseTheOldHideRectangle) {
     rig.start();
     rig.fake.pointer = {100, 80}; // over the old place, Ctrl released during the drag
     rig.fake.dragNextTo({400, 300}, 500);
+    rig.fake.ctrl = true;
+    rig.fake.holdNextModal([&] {
+        rig.fake.ctrl = false;
+        return true;
+    });
     rig.fake.pressClock(MouseButton::left);
     EXPECT_FALSE(rig.fake.visible);
     rig.tick();

@@ -40,7 +40,9 @@ TEST(DialogPlace, EachDialogOpensBesideTheClockAndAShownOneKeepsItsPlace) {
 
         rig.fake.click(c.caption, c.okButton);
         rig.fake.dragNextTo({1700, 900});
+        rig.fake.ctrl = true;
         rig.fake.pressClock(MouseButton::left);
+        rig.fake.ctrl = false;
         rig.choose({c.menuEntry});
         const Geometry& again = rig.dialog(c.caption).frame;
         EXPECT_EQ(again.left + again.width, 1700 - besideGap) << c.caption; // left of it
