@@ -3,14 +3,50 @@
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSystemTrayIcon>
+
+#include <algorithm>
 
 namespace dorvinex::qt {
 
+namespace {
+
+// The host counts in the X server's root coordinates, as the pointer does. A place off every
+// screen (a host that sends numbers near the ends of their range) becomes the nearest point of
+// the screen the pointer is on, which holds the icon the user pressed: the menu opens there,
+// with its grabs, where the user sees it.
+QPoint onAScreen(QPoint device) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        QRect area = screen->geometry();
+        Rect onDevice =
+            deviceRect({area.left(), area.top(), area.right() + 1, area.bottom() + 1}, screen);
+        if (contains(onDevice, {device.x(), device.y()})) {
+            return device;
+        }
+    }
+    QScreen* pointers = QGuiApplication::screenAt(QCursor::pos());
+    if (pointers == nullptr) {
+        pointers = QGuiApplication::primaryScreen();
+    }
+    if (pointers == nullptr) {
+        return device;
+    }
+    QRect area = pointers->geometry();
+    Rect onDevice =
+        deviceRect({area.left(), area.top(), area.right() + 1, area.bottom() + 1}, pointers);
+    return {std::clamp(device.x(), onDevice.left, onDevice.right - 1),
+            std::clamp(device.y(), onDevice.top, onDevice.bottom - 1)};
+}
+
+} // namespace
+
 TrayIcon::TrayIcon(EventSink& events, const QIcon& icon)
     : sink(events), picture(icon), item(icon, [this](MouseButton button, QPoint place) {
-          // The host counts in the X server's root coordinates, as the pointer does.
-          Point logical = logicalPoint(place.x(), place.y());
+          QPoint device = onAScreen(place);
+          Point logical = logicalPoint(device.x(), device.y());
           press(button, QPoint(logical.x, logical.y));
       }) {
     item.onMenuChosen(

@@ -15,17 +15,20 @@
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPixmap>
 #include <QProcess>
+#include <QScreen>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -246,12 +249,21 @@ TEST_F(TrayOnBus, PressesComeAfterTheReplyWithTheHostsPlaceForTheMenu) {
         const char* method;
         QVariantList arguments;
         std::optional<MouseButton> button;
+        std::optional<QPoint> kept; // where the menu opens, when not at the host's place
     };
+    // The offscreen platform's one screen, where the pointer is too.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
     const Row rows[] = {
-        {"Activate", {10, 20}, MouseButton::left},
-        {"ContextMenu", {1012, 10}, MouseButton::right},
-        {"SecondaryActivate", {30, 40}, std::nullopt},
-        {"Scroll", {120, QStringLiteral("vertical")}, std::nullopt},
+        {"Activate", {10, 20}, MouseButton::left, std::nullopt},
+        {"ContextMenu", {712, 10}, MouseButton::right, std::nullopt},
+        // A place off every screen is kept on the pointer's screen, at its nearest point.
+        {"ContextMenu", {most, least}, MouseButton::right, QPoint(screen.right(), screen.top())},
+        {"ContextMenu", {least, most}, MouseButton::right, QPoint(screen.left(), screen.bottom())},
+        {"Activate", {most, 300}, MouseButton::left, QPoint(screen.right(), 300)},
+        {"SecondaryActivate", {30, 40}, std::nullopt, std::nullopt},
+        {"Scroll", {120, QStringLiteral("vertical")}, std::nullopt, std::nullopt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.method);
@@ -272,7 +284,7 @@ TEST_F(TrayOnBus, PressesComeAfterTheReplyWithTheHostsPlaceForTheMenu) {
         EXPECT_TRUE(answered);
         EXPECT_EQ(events.presses[0].button, *row.button);
         QPoint given(row.arguments[0].toInt(), row.arguments[1].toInt());
-        EXPECT_EQ(events.presses[0].menuPlace, std::optional<QPoint>(given));
+        EXPECT_EQ(events.presses[0].menuPlace, std::optional<QPoint>(row.kept.value_or(given)));
         EXPECT_EQ(tray.menuPlace(), std::nullopt);
     }
 }
