@@ -306,6 +306,28 @@ say click left
 check "a click on a native window closes it" wait_for 3 not menu_window
 check "the press keeps the clock's place stored" stored_place_is 300 250
 
+# --- an X window partly under the clock, focused again after a native one: presses on the
+# shown clock are the clock's, not that window's, though focusing it put it on top of the X
+# order. The focus goes by the compositor's keys, as a person moves it; a moment lets the
+# compositor's X window manager restack.
+wait_for 2 no_cover
+swaymsg '[class="XTerm"] move position 280 260' >/dev/null
+swaymsg '[app_id="foot"] focus' >/dev/null
+swaymsg '[class="XTerm"] focus' >/dev/null
+sleep 0.5
+point 359 299
+ctrl_down
+wait_for mapped
+point 360 300
+say click right
+ctrl_up
+check "an X window focused again under it does not take the clock's presses" wait_for 3 menu_window
+say key escape
+say move 500 550
+say click left
+wait_for 3 not menu_window
+swaymsg '[class="XTerm"] move position 750 620' >/dev/null
+
 # Chooses the entry with that caption in the open menu: the pointer onto the menu's top entry,
 # which lights it, then Down to the entry and Enter.
 pick_in_open_menu() { # caption

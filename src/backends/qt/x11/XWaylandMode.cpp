@@ -1,5 +1,6 @@
 #include "backends/qt/x11/XWaylandMode.h"
 
+#include "backends/qt/x11/TopOfXStack.h"
 #include "backends/qt/x11/X11Display.h"
 
 #include <QPainter>
@@ -10,6 +11,8 @@
 namespace dorvinex::qt {
 
 XWaylandMode::XWaylandMode(QWidget& clock) : window(clock), active(underXWayland()) {}
+
+XWaylandMode::~XWaylandMode() = default;
 
 // WORKAROUND: XWayland (Xwayland 22.1, sway 1.7): a compositor places an X window it manages
 // where it likes, may stack its own windows above it and lists it in task bars. A window it does
@@ -30,6 +33,7 @@ void XWaylandMode::windowMade() {
         // Spreading over the screen and gathering back move and resize the window at once; the
         // face stays where it is on the screen until it is drawn at its place in the new window.
         keepContentsInPlace(*window.windowHandle());
+        topOfStack = std::make_unique<TopOfXStack>(*window.windowHandle());
     }
 }
 

@@ -3,10 +3,14 @@
 #include <QRect>
 #include <Qt>
 
+#include <memory>
+
 class QPainter;
 class QWidget;
 
 namespace dorvinex::qt {
+
+class TopOfXStack;
 
 // The clock window's ways under XWayland, asked by the clock window; elsewhere each call does
 // nothing and the window is the face. There the window is one that the compositor does not
@@ -14,6 +18,7 @@ namespace dorvinex::qt {
 class XWaylandMode {
 public:
     explicit XWaylandMode(QWidget& clock);
+    ~XWaylandMode();
     XWaylandMode(const XWaylandMode&) = delete;
     XWaylandMode& operator=(const XWaylandMode&) = delete;
 
@@ -44,6 +49,10 @@ private:
     const bool active;
     // The face's place on the screen while the window is spread; null while it is the face.
     QRect spreadFace;
+    // WORKAROUND: XWayland (Xwayland 22.1, sway 1.7): the compositor draws the window above
+    // the others, but XWayland hands a press to the X window on top of the X order, which a
+    // focused X window of another program is; the window keeps on top of that order too.
+    std::unique_ptr<TopOfXStack> topOfStack;
 };
 
 } // namespace dorvinex::qt
