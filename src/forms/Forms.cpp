@@ -150,8 +150,8 @@ void Forms::clockPressed(MouseButton button) {
 
 void Forms::clockResizedByUser() {
     userEvent([&] {
-        if (clockWindow.onResize) {
-            clockWindow.onResize();
+        if (clockWindow.onUserResize) {
+            clockWindow.onUserResize();
         }
     });
 }
