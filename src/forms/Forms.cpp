@@ -96,6 +96,18 @@ void Forms::detach(DialogInput& dialog) {
     std::erase(dialogs, &dialog);
 }
 
+std::vector<Rect> Forms::shownDialogFrames(DialogId except) {
+    std::vector<Rect> frames;
+    for (DialogInput* d : dialogs) {
+        DialogId id = d->liveWindow();
+        if (id != 0 && id != except && d->onTheScreen()) {
+            Geometry g = host.backend.dialogFrame(id);
+            frames.push_back({g.left, g.top, g.left + g.width, g.top + g.height});
+        }
+    }
+    return frames;
+}
+
 TimerId Forms::attach(TimerInput& timer) {
     timers.push_back(&timer);
     return static_cast<TimerId>(timers.size() - 1);
