@@ -39,6 +39,10 @@ void Clock::resize() {
 // hide rectangle stays where the clock was and the next start puts it back there.
 void Clock::userResize() {
     resize();
+    // A size warning lets the tray's menu run, whose exit writes nothing.
+    if (forms.ended()) {
+        return;
+    }
     const double t = f1.twipsPerPixel;
     if (roundedClamped(f1.left() / t) == wx && roundedClamped(f1.top() / t) == wy) {
         return;

@@ -175,5 +175,17 @@ TEST(Shape, SizingByTheLeftOrUpperEdgeMovesThePlace) {
     }
 }
 
+// Exit chosen from the tray's menu while the size warning of such a drag is open ends the
+// program, and the place the drag gave is not written.
+TEST(Shape, ExitInsideTheWarningOfALeftEdgeDragWritesNoPlace) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.onMessageBox = [&](const MessageRecord&) { rig.choose({"exit"}); };
+    rig.fake.dragFrame(std::vector<Geometry>{{170, 50, 15, 61}}, 150);
+    EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{"minimum size"});
+    EXPECT_EQ(rig.rini("wx", "wx"), -99999);
+    EXPECT_EQ(rig.rini("wy", "wy"), -99999);
+}
+
 } // namespace
 } // namespace dorvinex
