@@ -259,6 +259,7 @@ void FakeBackend::resizeClock(int32_t width, int32_t height) {
 
 void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs) {
     std::vector<Geometry> frames;
+    frames.reserve(sizes.size());
     for (auto [width, height] : sizes) {
         frames.push_back({geometry.left, geometry.top, width, height});
     }
