@@ -46,6 +46,7 @@ private:
     void showFirstTime();
     void tick();
     void resize();
+    void userResize();
     void press(MouseButton button);
     void trayPress(MouseButton button);
     void toggle();
@@ -58,6 +59,8 @@ private:
     void countdownTick();
     void applyRegion();
     void readPlaceBack();
+    // Writes wx and wy to the settings file.
+    void savePlace();
     void systemMove();
     // Moves the window onto a work area when no part of its visible shape lies on one.
     void keepReachable(Rect shape);

@@ -21,6 +21,10 @@ void Clock::press(MouseButton button) {
         return;
     }
     readPlaceBack();
+    savePlace();
+}
+
+void Clock::savePlace() {
     store(settings, keys::wx, std::to_string(wx));
     store(settings, keys::wy, std::to_string(wy));
 }

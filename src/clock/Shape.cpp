@@ -34,6 +34,23 @@ void Clock::resize() {
     resized = 1;
 }
 
+// The user's sizing by the frame. A drag of the left or the upper edge moves the window's
+// corner as well, and the place follows it and is saved, as after a drag by the face: else the
+// hide rectangle stays where the clock was and the next start puts it back there.
+void Clock::userResize() {
+    resize();
+    // A size warning lets the tray's menu run, whose exit writes nothing.
+    if (forms.ended()) {
+        return;
+    }
+    const double t = f1.twipsPerPixel;
+    if (roundedClamped(f1.left() / t) == wx && roundedClamped(f1.top() / t) == wy) {
+        return;
+    }
+    readPlaceBack();
+    savePlace();
+}
+
 void Clock::applyRegion() {
     f1.setRegion(regionFor(seh.checked, nf.checked, values.sx, values.sy));
 }

@@ -13,6 +13,7 @@ Clock::Clock(Backend& host, Settings store)
       timer1(forms, 100, true, [this] { tick(); }),
       timer2(forms, 0, true, [this] { countdownTick(); }) {
     f1.onResize = [this] { resize(); };
+    f1.onUserResize = [this] { userResize(); };
     f1.onPress = [this](MouseButton button) { press(button); };
     f1.onTrayPress = [this](MouseButton button) { trayPress(button); };
     f1.onAnotherStart = [this] { anotherStart(); };

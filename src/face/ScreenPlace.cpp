@@ -58,48 +58,64 @@ const Rect* homeArea(const Span& span, const std::vector<Rect>& workAreas) {
 } // namespace
 
 std::optional<Point> placeBeside(Rect beside, int32_t width, int32_t height,
-                                 const std::vector<Rect>& workAreas) {
+                                 const std::vector<Rect>& workAreas,
+                                 const std::vector<Rect>& alsoClear) {
     const Span other = spanOf(beside);
     const Rect* area = homeArea(other, workAreas);
     if (!area) {
         return std::nullopt;
     }
+    std::vector<Span> obstacles{other};
+    for (const Rect& r : alsoClear) {
+        obstacles.push_back(spanOf(r));
+    }
+    auto covered = [&](const Span& at) {
+        int64_t sum = 0;
+        for (const Span& o : obstacles) {
+            sum += overlapArea(at, o);
+        }
+        return sum;
+    };
     const int64_t w = width;
     const int64_t h = height;
-    // Right, left, below, above: the side's own axis fixed, the other one moved into the area.
-    const Span tries[] = {
-        {other.right + besideGap, other.top, 0, 0},
-        {other.left - besideGap - w, other.top, 0, 0},
-        {other.left, other.bottom + besideGap, 0, 0},
-        {other.left, other.top - besideGap - h, 0, 0},
-    };
     std::optional<Span> leastCovering;
     int64_t leastCovered = std::numeric_limits<int64_t>::max();
-    for (size_t i = 0; i < std::size(tries); ++i) {
-        Span at = tries[i];
-        const bool sideways = i < 2;
-        if (sideways) {
-            at.top = fitted(at.top, h, area->top, area->bottom);
-        } else {
-            at.left = fitted(at.left, w, area->left, area->right);
-        }
-        at.right = at.left + w;
-        at.bottom = at.top + h;
-        const bool whole = at.left >= area->left && at.top >= area->top &&
-                           at.right <= area->right && at.bottom <= area->bottom;
-        const int64_t covered = overlapArea(at, other);
-        if (whole && covered == 0) {
-            return Point{static_cast<int32_t>(at.left), static_cast<int32_t>(at.top)};
-        }
-        // No room on this side: the place moved wholly into the area, as a fallback.
-        Span inside = at;
-        inside.left = fitted(at.left, w, area->left, area->right);
-        inside.top = fitted(at.top, h, area->top, area->bottom);
-        inside.right = inside.left + w;
-        inside.bottom = inside.top + h;
-        if (int64_t c = overlapArea(inside, other); c < leastCovered) {
-            leastCovering = inside;
-            leastCovered = c;
+    // Beside `beside` first, then beside each window to keep clear, so that a second dialog
+    // lines up with the first rather than covering it.
+    for (const Span& anchor : obstacles) {
+        // Right, left, below, above: the side's own axis fixed, the other one moved into the
+        // area.
+        const Span tries[] = {
+            {anchor.right + besideGap, anchor.top, 0, 0},
+            {anchor.left - besideGap - w, anchor.top, 0, 0},
+            {anchor.left, anchor.bottom + besideGap, 0, 0},
+            {anchor.left, anchor.top - besideGap - h, 0, 0},
+        };
+        for (size_t i = 0; i < std::size(tries); ++i) {
+            Span at = tries[i];
+            const bool sideways = i < 2;
+            if (sideways) {
+                at.top = fitted(at.top, h, area->top, area->bottom);
+            } else {
+                at.left = fitted(at.left, w, area->left, area->right);
+            }
+            at.right = at.left + w;
+            at.bottom = at.top + h;
+            const bool whole = at.left >= area->left && at.top >= area->top &&
+                               at.right <= area->right && at.bottom <= area->bottom;
+            if (whole && covered(at) == 0) {
+                return Point{static_cast<int32_t>(at.left), static_cast<int32_t>(at.top)};
+            }
+            // No room on this side: the place moved wholly into the area, as a fallback.
+            Span inside = at;
+            inside.left = fitted(at.left, w, area->left, area->right);
+            inside.top = fitted(at.top, h, area->top, area->bottom);
+            inside.right = inside.left + w;
+            inside.bottom = inside.top + h;
+            if (int64_t c = covered(inside); c < leastCovered) {
+                leastCovering = inside;
+                leastCovered = c;
+            }
         }
     }
     return Point{static_cast<int32_t>(leastCovering->left),

@@ -16,10 +16,12 @@ std::optional<Point> reachablePlace(Point origin, Rect shape, const std::vector<
 // Where a window of width x height goes beside another one, `beside`, so that both show whole:
 // on the work area that holds most of `beside` (the nearest when none does), right of it, else
 // left, below or above, a gap of besideGap pixels between them, as near its top or left edge
-// as the area allows. Where no side has the room, the place that covers least of `beside`. None
-// when the host names no work area.
+// as the area allows. The place also keeps clear of the windows in alsoClear; where no side of
+// `beside` has the room, the sides of those windows are tried in the same order. Where none
+// has it, the place that covers least of them all. None when the host names no work area.
 std::optional<Point> placeBeside(Rect beside, int32_t width, int32_t height,
-                                 const std::vector<Rect>& workAreas);
+                                 const std::vector<Rect>& workAreas,
+                                 const std::vector<Rect>& alsoClear);
 inline constexpr int32_t besideGap = 8;
 
 } // namespace dorvinex

@@ -72,6 +72,9 @@ public:
 
     // Handlers; the forms layer raises them.
     std::function<void()> onResize;
+    // The user sized the window by its frame; by the left or the upper edge, its corner moved
+    // too.
+    std::function<void()> onUserResize;
     std::function<void()> onSystemMove;
     std::function<void(MouseButton)> onPress;
     std::function<void(MouseButton)> onTrayPress;

@@ -253,8 +253,9 @@ DialogId DialogForm::window() {
     return id;
 }
 
-// A dialog opens beside the clock, so that a live preview shows on a clock nothing covers; one
-// on the screen already stays where it is, wherever the user put it.
+// A dialog opens beside the clock, so that a live preview shows on a clock nothing covers, and
+// clear of the other dialog on the screen, so that neither hides the other; one on the screen
+// already stays where it is, wherever the user put it.
 void DialogForm::show() {
     window();
     host.write([&](Backend& b) {
@@ -262,8 +263,8 @@ void DialogForm::show() {
             Geometry clock = b.clockGeometry();
             Geometry frame = b.dialogFrame(id);
             Rect avoid{clock.left, clock.top, clock.left + clock.width, clock.top + clock.height};
-            if (std::optional<Point> place =
-                    placeBeside(avoid, frame.width, frame.height, b.workAreas())) {
+            if (std::optional<Point> place = placeBeside(
+                    avoid, frame.width, frame.height, b.workAreas(), forms.shownDialogFrames(id))) {
                 b.placeDialog(id, place->x, place->y);
             }
         }

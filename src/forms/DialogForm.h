@@ -147,6 +147,7 @@ private:
     T& find(std::string_view name, int index);
 
     DialogId liveWindow() const override { return id; }
+    bool onTheScreen() const override { return onScreen; }
     ControlInput* controlAt(int index) override;
     void userEscaped() override;
     void userClosed() override;

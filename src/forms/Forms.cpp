@@ -121,6 +121,18 @@ void Forms::detach(DialogInput& dialog) {
     std::erase(dialogs, &dialog);
 }
 
+std::vector<Rect> Forms::shownDialogFrames(DialogId except) {
+    std::vector<Rect> frames;
+    for (DialogInput* d : dialogs) {
+        DialogId id = d->liveWindow();
+        if (id != 0 && id != except && d->onTheScreen()) {
+            Geometry g = host.backend.dialogFrame(id);
+            frames.push_back({g.left, g.top, g.left + g.width, g.top + g.height});
+        }
+    }
+    return frames;
+}
+
 TimerId Forms::attach(TimerInput& timer) {
     timers.push_back(&timer);
     return static_cast<TimerId>(timers.size() - 1);
@@ -176,8 +188,8 @@ void Forms::clockPressed(MouseButton button) {
 
 void Forms::clockResizedByUser() {
     userEvent([&] {
-        if (clockWindow.onResize) {
-            clockWindow.onResize();
+        if (clockWindow.onUserResize) {
+            clockWindow.onUserResize();
         }
     });
 }

@@ -57,6 +57,8 @@ public:
     void detach(DialogInput& dialog);
     TimerId attach(TimerInput& timer);
     void detach(TimerId timer);
+    // Where the shown dialogs but `except` are on the screen, as the host has them.
+    std::vector<Rect> shownDialogFrames(DialogId except);
 
 private:
     // Runs a user event unless it is the echo of one of the layer's own writes.

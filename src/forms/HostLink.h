@@ -27,6 +27,8 @@ class DialogInput {
 public:
     // The dialog's window while it is in being, else 0.
     virtual DialogId liveWindow() const = 0;
+    // Whether it is shown: neither hidden nor closed since its last show.
+    virtual bool onTheScreen() const = 0;
     // The control at that layout index, or null for a frame or a label.
     virtual ControlInput* controlAt(int index) = 0;
     virtual void userEscaped() = 0;

@@ -131,5 +131,61 @@ TEST(Shape, ADragPastALimitGivesOneWarningAndEndsTheDrag) {
     }
 }
 
+// A drag of the left or the upper edge moves the window's corner with its size: the place, the
+// hide rectangle and the saved place follow it; a drag of the right or the lower edge leaves
+// them. The clock starts at 50, 50 with a 135 x 61 window.
+TEST(Shape, SizingByTheLeftOrUpperEdgeMovesThePlace) {
+    struct Case {
+        const char* what;
+        std::vector<Geometry> frames;
+        Point place;     // wx, wy afterwards, in the window and in the file
+        int32_t savedWx; // -99999: not written
+    } cases[] = {
+        {"left edge out", {{40, 50, 145, 61}, {-32, 50, 217, 61}}, {-32, 50}, -32},
+        {"left edge in", {{70, 50, 115, 61}, {132, 50, 53, 61}}, {132, 50}, 132},
+        {"upper edge", {{50, 40, 135, 71}}, {50, 40}, 50},
+        {"top-left corner", {{30, 20, 155, 91}}, {30, 20}, 30},
+        {"right edge", {{50, 50, 180, 61}}, {50, 50}, -99999},
+        {"lower edge", {{50, 50, 135, 90}}, {50, 50}, -99999},
+        // The width falls back to 40 pixels at the corner the drag gave.
+        {"left edge past the minimum", {{170, 50, 15, 61}}, {170, 50}, 170},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        rig.fake.dragFrame(c.frames, 150);
+        const Geometry& g = rig.fake.geometry;
+        EXPECT_EQ(g.left, c.place.x) << c.what;
+        EXPECT_EQ(g.top, c.place.y) << c.what;
+        EXPECT_EQ(rig.rini("wx", "wx"), c.savedWx) << c.what;
+        EXPECT_EQ(rig.rini("wy", "wy"), c.savedWx == -99999 ? -99999 : c.place.y) << c.what;
+        // The pointer just inside the new left and top edges hides the clock, just outside
+        // them it does not.
+        const Point inside{g.left + 1, g.top + 1};
+        const Point outside{g.left, g.top + 1};
+        rig.fake.pointer = outside;
+        rig.tick();
+        EXPECT_TRUE(rig.fake.visible) << c.what;
+        rig.fake.pointer = inside;
+        rig.tick();
+        EXPECT_FALSE(rig.fake.visible) << c.what;
+        rig.fake.pointer = {g.left + g.width - 4, g.top + 1}; // right of the hide rectangle
+        rig.tick(2);
+        EXPECT_TRUE(rig.fake.visible) << c.what;
+    }
+}
+
+// Exit chosen from the tray's menu while the size warning of such a drag is open ends the
+// program, and the place the drag gave is not written.
+TEST(Shape, ExitInsideTheWarningOfALeftEdgeDragWritesNoPlace) {
+    ClockRig rig;
+    rig.start();
+    rig.fake.onMessageBox = [&](const MessageRecord&) { rig.choose({"exit"}); };
+    rig.fake.dragFrame(std::vector<Geometry>{{170, 50, 15, 61}}, 150);
+    EXPECT_EQ(rig.messageTexts(), std::vector<std::string>{"minimum size"});
+    EXPECT_EQ(rig.rini("wx", "wx"), -99999);
+    EXPECT_EQ(rig.rini("wy", "wy"), -99999);
+}
+
 } // namespace
 } // namespace dorvinex

@@ -50,5 +50,41 @@ TEST(DialogPlace, EachDialogOpensBesideTheClockAndAShownOneKeepsItsPlace) {
     }
 }
 
+// The dialog opened second keeps clear of the one shown already, whichever comes first, as
+// well as of the clock; once the first is gone, the next opens beside the clock again.
+TEST(DialogPlace, TheSecondDialogKeepsClearOfTheFirst) {
+    auto rectOf = [](const Geometry& g) {
+        return Rect{g.left, g.top, g.left + g.width, g.top + g.height};
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+    };
+    const Rect clock{50, 50, 185, 111};
+    struct Case {
+        const char* first;
+        const char* second;
+        std::string_view firstOk;
+    } cases[] = {
+        {"Font Setting", "Timer Setting", fontOkButton},
+        {"Timer Setting", "Font Setting", timerOkButton},
+    };
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.start();
+        const Rect first = rectOf(rig.open(c.first).frame);
+        const Rect second = rectOf(rig.open(c.second).frame);
+        EXPECT_TRUE(rig.shows(c.first) && rig.shows(c.second)) << c.second;
+        EXPECT_FALSE(overlap(first, second)) << c.second;
+        EXPECT_FALSE(overlap(second, clock)) << c.second;
+        EXPECT_EQ(first.left, 50 + 135 + besideGap) << c.first;
+
+        rig.fake.click(c.first, c.firstOk);
+        rig.fake.click(c.second,
+                       c.second == std::string_view("Font Setting") ? fontOkButton : timerOkButton);
+        rig.open(c.second);
+        EXPECT_EQ(rig.dialog(c.second).frame.left, 50 + 135 + besideGap) << c.second;
+    }
+}
+
 } // namespace
 } // namespace dorvinex

@@ -510,6 +510,58 @@ EOF
 user_desktop bare
 user_desktop openbox
 
+# --- sizing by the left edge takes the clock's place along, and a second dialog opens clear of
+# the first; with no window manager and under openbox
+apart() { # window window: they share no pixel
+  local aw ah ax ay bw bh bx by
+  read -r aw ah ax ay < <(placed "$1" | tr 'x+' '  ')
+  read -r bw bh bx by < <(placed "$2" | tr 'x+' '  ')
+  [ $((ax + aw)) -le "$bx" ] || [ $((bx + bw)) -le "$ax" ] ||
+    [ $((ay + ah)) -le "$by" ] || [ $((by + bh)) -le "$ay" ]
+}
+stays_shown_at() { pointer_shows "$1" "$2" && for_a_second mapped; }
+left_edge_and_two_dialogs() { # bare or openbox
+  local desktop=$1
+  start_display
+  [ "$desktop" = openbox ] && start_openbox
+  write_settings <<'EOF'
+[wx]
+wx=300
+[wy]
+wy=200
+EOF
+  start_clock
+  wait_for is_placed 135x61+300+200
+  menu_over 350 230 "Resize mode"
+  wait_for shape_is 134x60+0+0
+  # The window's first column, on the hide rectangle's edge, is the left sizing frame; it is
+  # dragged 40 pixels to the left by hand.
+  xdotool mousemove 300 230
+  wait_for mapped
+  xdotool mousedown 1
+  for step in 1 2 3 4; do
+    xdotool mousemove $((300 - step * 10)) 230
+    sleep 0.15
+  done
+  wait_for is_placed 175x61+260+200
+  xdotool mouseup 1
+  check "$desktop: dragging the left edge widens the window to the left" \
+    wait_for is_placed 175x61+260+200
+  check "$desktop: the stored place follows the left edge" wait_for stored_place_is 260 200
+  check "$desktop: the clock hides under the pointer over its new left part" pointer_hides 280 230
+  check "$desktop: and stays shown right of it, where it no longer is" stays_shown_at 440 230
+
+  menu_over 350 230 "Font Setting ..."
+  wait_for font_setting
+  menu_over 350 230 "Timer Setting ..."
+  check "$desktop: Timer Setting opens beside Font Setting" wait_for timer_setting
+  check "$desktop: the two dialogs do not overlap" apart "$(font_setting)" "$(timer_setting)"
+  check "$desktop: nor does the second cover the clock" apart "$(timer_setting)" "$clock"
+  stop_display
+}
+left_edge_and_two_dialogs bare
+left_edge_and_two_dialogs openbox
+
 # --- two device pixels to the logical pixel: the same clock, rendered at device resolution
 start_display
 clear_settings

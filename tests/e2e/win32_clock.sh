@@ -499,6 +499,41 @@ else
     fail "the clock did not start for the dialogs"
 fi
 
+# === A drag of the left sizing edge takes the clock's place along; a second dialog opens clear
+# of the first
+echo "--- a sizing drag of the left edge, then both dialogs"
+printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n' | write_settings
+stays_shown_at() { pointer_shows "$1" "$2" && for_a_second mapped; }
+if start_clock; then
+    menu_pick 360 230 "Resize mode"
+    check "Resize mode for the left edge" wait_for 5 shape_is 134x60+0+0
+    # The window's first column, on the hide rectangle's edge, is the left sizing frame; it is
+    # dragged 40 pixels to the left by hand.
+    point 300 230
+    wait_for 5 mapped
+    xdotool mousedown 1
+    for step in 1 2 3 4; do
+        xdotool mousemove $((300 - step * 10)) 230
+        sleep 0.15
+    done
+    xdotool mouseup 1
+    check "dragging the left edge widens the window to the left" wait_for 5 is_placed 175x61+260+200
+    check "the stored place follows the left edge" wait_for 5 stored_place_is 260 200
+    check "the clock hides under the pointer over its new left part" pointer_hides 280 230
+    check "and stays shown right of it, where it no longer is" stays_shown_at 440 230
+    menu_pick 350 230 "Font Setting ..."
+    wait_for 5 dialog_shown "Font Setting"
+    menu_pick 350 230 "Timer Setting ..."
+    check "Timer Setting opens with Font Setting shown" wait_for 5 dialog_shown "Timer Setting"
+    check "the two dialogs do not overlap" \
+        apart "$(titled_window "Timer Setting")" "$(titled_window "Font Setting")"
+    check "nor does the second cover the clock" apart "$(titled_window "Timer Setting")" "$clock"
+    menu_exit 350 230
+    check "exit" wait_for ended
+else
+    fail "the clock did not start for the left edge and both dialogs"
+fi
+
 # === An alarm at its minute, the clock still hiding under the pointer while the box is open
 echo "--- fifth run, an alarm now"
 while [ "$(date +%S)" -ge 55 ]; do sleep 0.2; done

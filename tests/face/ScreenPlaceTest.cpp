@@ -72,12 +72,41 @@ TEST(PlaceBeside, TheDialogGoesWhollyOnTheClocksWorkAreaAndCoversNoneOfIt) {
         {"no work area", {50, 50, 185, 111}, 300, 200, {}, std::nullopt},
     };
     for (const Case& c : cases) {
-        std::optional<Point> placed = placeBeside(c.clock, c.width, c.height, c.areas);
+        std::optional<Point> placed = placeBeside(c.clock, c.width, c.height, c.areas, {});
         EXPECT_EQ(placed.has_value(), c.placed.has_value()) << c.what;
         if (placed && c.placed) {
             EXPECT_EQ(placed->x, c.placed->x) << c.what;
             EXPECT_EQ(placed->y, c.placed->y) << c.what;
         }
+    }
+}
+
+// A second dialog keeps clear of the clock and of the dialog shown already: beside the clock
+// where a side is free, else beside the other dialog.
+TEST(PlaceBeside, TheDialogAlsoKeepsClearOfTheOtherShownDialog) {
+    const std::vector<Rect> one{{0, 0, 1920, 1040}};
+    struct Case {
+        const char* what;
+        Rect clock;
+        std::vector<Rect> shown;
+        Point placed;
+    } cases[] = {
+        {"right of the first dialog", {50, 50, 185, 111}, {{193, 50, 493, 250}}, {501, 50}},
+        {"the first dialog out of the way", {50, 50, 185, 111}, {{900, 600, 1200, 800}}, {193, 50}},
+        {"right of the clock, just below the first one",
+         {50, 500, 185, 561},
+         {{193, 300, 493, 500}},
+         {193, 500}},
+        {"left of the first dialog at the right edge",
+         {1780, 50, 1915, 111},
+         {{1472, 50, 1772, 250}},
+         {1164, 50}},
+    };
+    for (const Case& c : cases) {
+        std::optional<Point> placed = placeBeside(c.clock, 300, 200, one, c.shown);
+        ASSERT_TRUE(placed.has_value()) << c.what;
+        EXPECT_EQ(placed->x, c.placed.x) << c.what;
+        EXPECT_EQ(placed->y, c.placed.y) << c.what;
     }
 }
 

@@ -271,11 +271,19 @@ void FakeBackend::resizeClock(int32_t width, int32_t height) {
 }
 
 void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs) {
+    std::vector<Geometry> frames;
+    frames.reserve(sizes.size());
+    for (auto [width, height] : sizes) {
+        frames.push_back({geometry.left, geometry.top, width, height});
+    }
+    dragFrame(frames, stepMs);
+}
+
+void FakeBackend::dragFrame(const std::vector<Geometry>& frames, int64_t stepMs) {
     drive([&] {
         sizing = true;
-        for (auto [width, height] : sizes) {
-            geometry.width = width;
-            geometry.height = height;
+        for (const Geometry& frame : frames) {
+            geometry = frame;
             sink->clockResizedByUser();
             if (!sizing) {
                 break;

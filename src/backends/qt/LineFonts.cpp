@@ -1,13 +1,16 @@
 #include "backends/qt/LineFonts.h"
 
 #include "backends/qt/QtText.h"
+#include "face/LineMetrics.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace dorvinex::qt {
 
@@ -58,16 +61,24 @@ std::vector<std::string> fontFamilyNames() {
     return familyNames(QFontDatabase::families());
 }
 
-LabelSize captionSize(const QFont& font, const QString& caption) {
+TextLines textLines(const LineFont& line, const QFont& font) {
     QFontMetricsF metrics(font);
-    const QStringList lines = caption.split(QLatin1Char('\n'));
-    double width = 0;
-    for (const QString& line : lines) {
-        width = std::max(width, metrics.horizontalAdvance(line));
+    // The em in the whole pixels the font was matched at, as the system's metrics have it.
+    if (std::optional<LineBox> box = defaultFontLine(line.name, QFontInfo(font).pixelSize())) {
+        return {static_cast<double>(box->height()), 0, box->ascent - metrics.ascent()};
     }
-    double height = metrics.height() * static_cast<double>(lines.size()) +
-                    metrics.leading() * static_cast<double>(lines.size() - 1);
-    return {width, height};
+    return {metrics.height(), metrics.leading(), 0};
+}
+
+LabelSize captionSize(const QFont& font, const TextLines& lines, const QString& caption) {
+    QFontMetricsF metrics(font);
+    const QStringList parts = caption.split(QLatin1Char('\n'));
+    double width = 0;
+    for (const QString& part : parts) {
+        width = std::max(width, metrics.horizontalAdvance(part));
+    }
+    double count = static_cast<double>(parts.size());
+    return {width, lines.lineHeight * count + lines.gap * (count - 1)};
 }
 
 } // namespace dorvinex::qt

@@ -22,8 +22,21 @@ std::vector<std::string> familyNames(const QStringList& families);
 // The names of the font families the system has, as familyNames gives them.
 std::vector<std::string> fontFamilyNames();
 
+// How the text lines of a caption stand in its label: each is lineHeight high and gap apart
+// from the next, its glyphs drawn `shift` lower than the font itself would draw them below the
+// line's top.
+struct TextLines {
+    double lineHeight = 0;
+    double gap = 0;
+    double shift = 0;
+};
+
+// The lines of that font as the system measures them; the default fonts' stand-ins take the
+// line of the font they stand in for.
+TextLines textLines(const LineFont& line, const QFont& font);
+
 // The size a caption takes as an auto-sizing label measures it: the widest of its lines by as
 // many lines as it holds, an empty caption one line high.
-LabelSize captionSize(const QFont& font, const QString& caption);
+LabelSize captionSize(const QFont& font, const TextLines& lines, const QString& caption);
 
 } // namespace dorvinex::qt

@@ -140,6 +140,7 @@ private:
     struct DrawnLine {
         LineView view;
         QFont font;
+        TextLines text; // how its text lines stand in the label
         QString caption;
     };
 
@@ -281,6 +282,7 @@ void ClockWidget::showLines(const std::array<LineView, 2>& views) {
         }
         if (!(line.view.font == views[i].font) || line.caption.isNull()) {
             line.font = lineFont(views[i].font);
+            line.text = textLines(views[i].font, line.font);
         }
         line.view = views[i];
         line.caption = qtText(views[i].caption);
@@ -314,9 +316,15 @@ void ClockWidget::paintEvent(QPaintEvent*) {
         }
         painter.setFont(line.font);
         painter.setPen(qtColour(line.view.colour));
-        QRectF box(surface.left() + line.view.left, surface.top() + line.view.top, width() * 4.0,
-                   height() * 4.0);
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, line.caption);
+        // Line by line, each where the label's measure puts it.
+        const QStringList parts = line.caption.split(QLatin1Char('\n'));
+        for (qsizetype n = 0; n < parts.size(); ++n) {
+            double top = line.view.top + line.text.shift +
+                         static_cast<double>(n) * (line.text.lineHeight + line.text.gap);
+            QRectF box(surface.left() + line.view.left, surface.top() + top, width() * 4.0,
+                       height() * 4.0);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, parts[n]);
+        }
     }
 }
 

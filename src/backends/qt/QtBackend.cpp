@@ -103,7 +103,8 @@ void QtBackend::showBody(const BodyImage& image) {
 }
 
 LabelSize QtBackend::measureLine(const LineFont& font, std::string_view caption) {
-    return captionSize(lineFont(font), qtText(caption));
+    QFont qtFont = lineFont(font);
+    return captionSize(qtFont, textLines(font, qtFont), qtText(caption));
 }
 
 void QtBackend::showLines(const std::array<LineView, 2>& lines) {

@@ -1,6 +1,7 @@
 #include "backends/win32/NativeClockWindow.h"
 
 #include "backends/win32/TextDrawing.h"
+#include "settings/win32/WideText.h"
 
 #include <windowsx.h>
 
@@ -112,7 +113,8 @@ void NativeClockWindow::showLines(const std::array<LineView, 2>& newLines) {
 LabelSize NativeClockWindow::measure(const LineFont& font, std::string_view caption) {
     WindowDc dc(handle());
     SelectGuard select(dc.get(), fonts.get(font, currentDpi));
-    SIZE extent = captionExtent(dc.get(), caption);
+    TextLines text = textLines(dc.get(), font, currentDpi);
+    SIZE extent = captionExtent(dc.get(), caption, text.lineHeight);
     double scale = static_cast<double>(currentDpi) / logicalDpi;
     return {extent.cx / scale, extent.cy / scale};
 }
@@ -242,12 +244,23 @@ void NativeClockWindow::drawLine(HDC dc, const LineView& line) {
     SelectGuard select(dc, fonts.get(line.font, currentDpi));
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(line.colour.red(), line.colour.green(), line.colour.blue()));
-    std::wstring text = captionForDrawing(line.caption);
-    RECT place{toDevice(line.left, currentDpi), toDevice(line.top, currentDpi), 0, 0};
-    place.right = place.left + 1;
-    place.bottom = place.top + 1;
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place,
-              DT_LEFT | DT_TOP | DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS);
+    TextLines text = textLines(dc, line.font, currentDpi);
+    // Line by line, each where the label's measure puts it.
+    const int left = toDevice(line.left, currentDpi);
+    int top = toDevice(line.top, currentDpi) + text.shift;
+    std::string_view rest = line.caption;
+    while (true) {
+        size_t end = rest.find('\n');
+        std::wstring part = utf8ToWide(rest.substr(0, end));
+        RECT place{left, top, left + 1, top + 1};
+        DrawTextW(dc, part.c_str(), static_cast<int>(part.size()), &place,
+                  DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_EXPANDTABS);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+        top += text.lineHeight;
+    }
 }
 
 LRESULT NativeClockWindow::report(void (BackendEvents::*event)()) {

@@ -1,8 +1,11 @@
 #include "backends/win32/TextDrawing.h"
 
+#include "backends/win32/Dpi.h"
+#include "face/LineMetrics.h"
 #include "settings/win32/WideText.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace dorvinex::win32 {
 
@@ -22,6 +25,10 @@ std::wstring captionForDrawing(std::string_view caption) {
 SIZE captionExtent(HDC dc, std::string_view caption) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
+    return captionExtent(dc, caption, metrics.tmHeight);
+}
+
+SIZE captionExtent(HDC dc, std::string_view caption, LONG lineHeight) {
     std::wstring wide = utf8ToWide(caption);
     LONG widest = 0;
     LONG lines = 0;
@@ -42,7 +49,16 @@ SIZE captionExtent(HDC dc, std::string_view caption) {
         }
         start = end + 1;
     }
-    return {widest, lines * metrics.tmHeight};
+    return {widest, lines * lineHeight};
+}
+
+TextLines textLines(HDC dc, const LineFont& font, UINT dpi) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (std::optional<LineBox> box = defaultFontLine(font.name, -fontHeight(font.size, dpi))) {
+        return {box->height(), box->ascent - metrics.tmAscent};
+    }
+    return {metrics.tmHeight, 0};
 }
 
 } // namespace dorvinex::win32

@@ -135,6 +135,16 @@ TEST(Win32ClockWindow, LabelsMeasureAsAnAutoSizingLabel) {
     EXPECT_GT(bigger.height, one.height);
 }
 
+// The fonts that stand in for the default fonts where these are missing (under Wine a sans
+// serif font for both) measure as the fonts they stand in for: 12 and 24 pixels a line at the
+// default sizes.
+TEST(Win32ClockWindow, TheDefaultFontsMeasureAsTheFontsTheyStandInFor) {
+    NativeClockWindow clock;
+    EXPECT_EQ(clock.measure({"ms pゴシック", 9, false, false}, "01/03/30(金)").height, 12);
+    EXPECT_EQ(clock.measure({"times new roman", 16, false, true}, " pm 3:07").height, 24);
+    EXPECT_EQ(clock.measure({"times new roman", 16, false, true}, "pm\n3:07").height, 48);
+}
+
 TEST(Win32PopupMenu, EntriesBecomeItemsWithTheirMarksInOrder) {
     std::vector<MenuEntry> entries{
         {7, "Resize mode", false, true, true, {}},
