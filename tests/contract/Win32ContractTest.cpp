@@ -61,15 +61,21 @@ struct ModalClose {
     std::function<bool()> done;
     ULONGLONG since = 0;
     UINT_PTR timer = 0;
+    bool seen = false; // the modal window came up
 };
 ModalClose pendingClose;
 
 void CALLBACK pollModal(HWND, UINT, UINT_PTR, DWORD) {
     HWND modal = openModal();
     ULONGLONG held = GetTickCount64() - pendingClose.since;
+    // A modal call that closes by itself ends the watch too, so that it never reaches the
+    // next one.
     if (modal != nullptr && (held > 5000 || pendingClose.done())) {
         cancel(modal);
-    } else if (held < 10000) {
+    } else if (modal != nullptr) {
+        pendingClose.seen = true;
+        return;
+    } else if (!pendingClose.seen && held < 10000) {
         return;
     }
     KillTimer(nullptr, pendingClose.timer);
@@ -158,6 +164,35 @@ INPUT buttonInput(DWORD flag) {
 
 void mouseInput(std::vector<INPUT> inputs) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+WORD virtualKey(Keystroke key) {
+    switch (key) {
+    case Keystroke::tab:
+    case Keystroke::shiftTab:
+    case Keystroke::ctrlTab:
+        return VK_TAB;
+    case Keystroke::space:
+        return VK_SPACE;
+    case Keystroke::up:
+        return VK_UP;
+    case Keystroke::down:
+        return VK_DOWN;
+    case Keystroke::enter:
+        return VK_RETURN;
+    case Keystroke::escape:
+        return VK_ESCAPE;
+    }
+    return 0;
+}
+
+INPUT keyInput(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
 }
 
 bool cursorAt(POINT place) {
@@ -440,6 +475,33 @@ public:
             PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             drain();
         }
+    }
+
+    // The keys are the system's input, as a keyboard's: they go to the window with the focus.
+    void strike(Keystroke key) override {
+        WORD modifier = key == Keystroke::shiftTab  ? VK_SHIFT
+                        : key == Keystroke::ctrlTab ? VK_CONTROL
+                                                    : 0;
+        std::vector<INPUT> inputs;
+        if (modifier != 0) {
+            inputs.push_back(keyInput(modifier, 0));
+        }
+        inputs.push_back(keyInput(virtualKey(key), 0));
+        inputs.push_back(keyInput(virtualKey(key), KEYEVENTF_KEYUP));
+        if (modifier != 0) {
+            inputs.push_back(keyInput(modifier, KEYEVENTF_KEYUP));
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        drain();
+    }
+    int keyboardControl(DialogId dialog) override {
+        HWND window = windowOf(dialog);
+        HWND focus = GetFocus();
+        if (window == nullptr || focus == nullptr || GetForegroundWindow() != window ||
+            GetParent(focus) != window) {
+            return -1;
+        }
+        return GetDlgCtrlID(focus) - firstControlId;
     }
 
     bool dialogShown(DialogId dialog) override {
