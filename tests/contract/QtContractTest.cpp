@@ -112,18 +112,22 @@ public:
         auto* poll = new QTimer(qApp);
         auto* since = new QElapsedTimer;
         since->start();
-        // A modal call that closes by itself ends the watch too, so that it never reaches
-        // the next one.
+        // The watch is on the first modal window that comes: once that has closed, by the
+        // user's keys too, it ends and never reaches the next one.
         QObject::connect(poll, &QTimer::timeout, poll,
-                         [poll, since, done = std::move(done), seen = false]() mutable {
+                         [poll, since, done = std::move(done), watched = QPointer<QWidget>(),
+                          seen = false]() mutable {
                              QWidget* modal = openModal();
                              bool timeUp = since->elapsed() > 5000;
-                             if (modal != nullptr && (timeUp || done())) {
+                             bool closedByItself = seen && (watched == nullptr || modal != watched);
+                             if (!closedByItself && modal != nullptr) {
+                                 if (!timeUp && !done()) {
+                                     watched = modal;
+                                     seen = true;
+                                     return;
+                                 }
                                  cancel(modal);
-                             } else if (modal != nullptr) {
-                                 seen = true;
-                                 return;
-                             } else if (!seen && since->elapsed() < 10000) {
+                             } else if (!closedByItself && since->elapsed() < 10000) {
                                  return;
                              }
                              delete since;

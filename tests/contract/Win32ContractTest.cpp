@@ -61,21 +61,15 @@ struct ModalClose {
     std::function<bool()> done;
     ULONGLONG since = 0;
     UINT_PTR timer = 0;
-    bool seen = false; // the modal window came up
 };
 ModalClose pendingClose;
 
 void CALLBACK pollModal(HWND, UINT, UINT_PTR, DWORD) {
     HWND modal = openModal();
     ULONGLONG held = GetTickCount64() - pendingClose.since;
-    // A modal call that closes by itself ends the watch too, so that it never reaches the
-    // next one.
     if (modal != nullptr && (held > 5000 || pendingClose.done())) {
         cancel(modal);
-    } else if (modal != nullptr) {
-        pendingClose.seen = true;
-        return;
-    } else if (!pendingClose.seen && held < 10000) {
+    } else if (held < 10000) {
         return;
     }
     KillTimer(nullptr, pendingClose.timer);
@@ -492,7 +486,10 @@ public:
             inputs.push_back(keyInput(modifier, KEYEVENTF_KEYUP));
         }
         SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-        drain();
+        // An open menu's own loop reads its keys from the queue: they are left to it.
+        if (openMenu() == nullptr) {
+            drain();
+        }
     }
     int keyboardControl(DialogId dialog) override {
         HWND window = windowOf(dialog);
