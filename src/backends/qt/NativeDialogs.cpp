@@ -82,7 +82,8 @@ NativeDialog::NativeDialog(EventSink& events, DialogId dialog, const DialogLayou
     QWidget* previous = nullptr;
     for (int i : readingOrder(layout)) {
         const ControlLayout& control = layout.controls[static_cast<size_t>(i)];
-        QWidget* container = control.container >= 0 ? controls[control.container] : this;
+        QWidget* container =
+            control.container >= 0 ? controls[static_cast<size_t>(control.container)] : this;
         QWidget* widget = makeControl(i, control, container);
         controls[static_cast<size_t>(i)] = widget;
         if (control.takesKeyboard()) {
@@ -97,7 +98,7 @@ NativeDialog::NativeDialog(EventSink& events, DialogId dialog, const DialogLayou
 
 bool NativeDialog::eventFilter(QObject* watched, QEvent* event) {
     // Ctrl+Tab and Ctrl+Shift+Tab move the focus as Tab and Shift+Tab do, out of a multi-line
-    // box too: Qt's own focus keys leave Ctrl alone.
+    // box too: Qt moves it only for a Tab without Ctrl.
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;

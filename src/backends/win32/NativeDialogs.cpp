@@ -246,7 +246,7 @@ bool NativeDialog::translate(MSG& message) {
     }
     // Tab, with Ctrl or not, moves the focus from every control. IsDialogMessageW hands it to
     // a multi-line box, which asks its parent for the next control with WM_NEXTDLGCTL, a
-    // message only the system's dialog class answers; with Ctrl it moves nothing at all.
+    // message only the system's dialog class answers, or types it into its text.
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
         moveFocus(GetKeyState(VK_SHIFT) < 0);
         return true;
@@ -276,9 +276,8 @@ void NativeDialog::activated(bool active) {
         focusWithin = IsChild(handle(), focus) != FALSE ? focus : nullptr;
         return;
     }
-    HWND target = focusWithin != nullptr && IsWindow(focusWithin) != FALSE
-                      ? focusWithin
-                      : GetNextDlgTabItem(handle(), nullptr, FALSE);
+    HWND target =
+        focusWithin != nullptr ? focusWithin : GetNextDlgTabItem(handle(), nullptr, FALSE);
     if (target != nullptr) {
         SetFocus(target);
     }
@@ -346,11 +345,8 @@ LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
     case WM_ACTIVATE:
-        if (IsIconic(handle()) == FALSE) {
-            activated(LOWORD(wParam) != WA_INACTIVE);
-            return 0;
-        }
-        return byDefault(message, wParam, lParam);
+        activated(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
     case WM_CLOSE:
         if (events != nullptr) {
             events->closePressed(dialogId);
