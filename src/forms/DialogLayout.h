@@ -48,6 +48,8 @@ struct ControlLayout {
     bool has(ControlOption option) const {
         return (static_cast<unsigned>(options) & static_cast<unsigned>(option)) != 0;
     }
+    // Whether the keyboard focus can rest on it: frames and labels only show.
+    bool takesKeyboard() const { return kind != ControlKind::frame && kind != ControlKind::label; }
 };
 
 // A dialog's twips in logical pixels, to the nearest pixel, a half to the even neighbour. Every
@@ -98,5 +100,11 @@ struct DialogLayout {
         return -1;
     }
 };
+
+// Every control's layout index in reading order: top to bottom, then left to right, among the
+// controls of one container, a frame followed at once by its own controls, read the same way;
+// controls at one place keep the layout's order. Tab walks the controls that take the keyboard
+// in this order, and a backend makes its native controls in it.
+std::vector<int> readingOrder(const DialogLayout& layout);
 
 } // namespace dorvinex

@@ -691,6 +691,159 @@ void dialogGoesWhereItIsPlaced(ContractHost& host) {
     b.destroyDialog(id);
 }
 
+// --- the keyboard alone
+
+const char* nameOf(Keystroke key) {
+    switch (key) {
+    case Keystroke::tab:
+        return "Tab";
+    case Keystroke::shiftTab:
+        return "Shift+Tab";
+    case Keystroke::ctrlTab:
+        return "Ctrl+Tab";
+    case Keystroke::space:
+        return "Space";
+    case Keystroke::up:
+        return "Up";
+    case Keystroke::down:
+        return "Down";
+    case Keystroke::enter:
+        return "Enter";
+    case Keystroke::escape:
+        return "Esc";
+    }
+    return "?";
+}
+
+// The sample dialog shown, with three entries in its list; whether it came up with the
+// keyboard on its first control in reading order.
+bool showWithTheKeyboard(ContractHost& host, DialogId id) {
+    Backend& b = host.backend();
+    for (const char* item : {"a", "b", "c"}) {
+        b.insertListItem(id, fonts, 0, item);
+    }
+    b.placeDialog(id, 300, 200);
+    b.showDialog(id);
+    return host.runUntil(
+        [&] { return host.dialogShown(id) && host.keyboardControl(id) == pattern; });
+}
+
+// A dialog opens with the keyboard on its first control; Tab, Ctrl+Tab and Shift+Tab walk
+// every control in reading order, top to bottom and left to right, out of a multi-line box
+// too, wrapping at the ends, and change nothing on the way.
+void tabWalksTheControlsInReadingOrder(ContractHost& host) {
+    DialogId id = host.createDialog(sample::dialog());
+    ASSERT_TRUE(showWithTheKeyboard(host, id))
+        << "the keyboard is on control " << host.keyboardControl(id);
+    std::string before = host.controlText(id, pattern);
+    host.events.log.clear();
+    struct Row {
+        Keystroke key;
+        std::vector<int> reached;
+    };
+    const Row rows[] = {
+        {Keystroke::tab, {fonts, size, italic, okButton, pattern}},
+        {Keystroke::ctrlTab, {fonts, size, italic, okButton, pattern}},
+        {Keystroke::shiftTab, {okButton, italic, size, fonts, pattern}},
+    };
+    for (const Row& row : rows) {
+        int from = pattern;
+        for (int expected : row.reached) {
+            host.strike(row.key);
+            host.runUntil([&] { return host.keyboardControl(id) == expected; }, 2000);
+            EXPECT_EQ(host.keyboardControl(id), expected) << nameOf(row.key) << " from " << from;
+            from = host.keyboardControl(id);
+        }
+    }
+    host.runUntil([] { return false; }, 100);
+    EXPECT_EQ(host.events.log, std::vector<std::string>{});
+    EXPECT_EQ(host.controlText(id, pattern), before);
+    host.backend().destroyDialog(id);
+}
+
+// With the keyboard alone: the arrows move a list's selection, each move a pick; Space ticks
+// and clears a check box and presses a button; Esc on any of them is the dialog's.
+void spaceAndTheArrowsWorkTheFocusedControl(ContractHost& host) {
+    DialogId id = host.createDialog(sample::dialog());
+    ASSERT_TRUE(showWithTheKeyboard(host, id))
+        << "the keyboard is on control " << host.keyboardControl(id);
+    auto strikeTill = [&](Keystroke key, size_t events) {
+        host.strike(key);
+        host.runUntil([&] { return host.events.log.size() >= events; }, 2000);
+    };
+    host.strike(Keystroke::tab);
+    ASSERT_TRUE(host.runUntil([&] { return host.keyboardControl(id) == fonts; }, 2000));
+    host.events.log.clear();
+    strikeTill(Keystroke::down, 1);
+    int first = host.listSelection(id, fonts);
+    ASSERT_GE(first, 0) << "Down selects an entry";
+    ASSERT_LT(first, 2) << "and leaves one below it";
+    strikeTill(Keystroke::down, 2);
+    strikeTill(Keystroke::up, 3);
+    strikeTill(Keystroke::escape, 4);
+    EXPECT_EQ(host.events.log,
+              (std::vector<std::string>{"pick 4 " + std::to_string(first),
+                                        "pick 4 " + std::to_string(first + 1),
+                                        "pick 4 " + std::to_string(first), "escape"}));
+    EXPECT_EQ(host.listSelection(id, fonts), first);
+
+    for (int to : {size, italic}) {
+        host.strike(Keystroke::tab);
+        ASSERT_TRUE(host.runUntil([&] { return host.keyboardControl(id) == to; }, 2000));
+    }
+    host.events.log.clear();
+    strikeTill(Keystroke::space, 1);
+    EXPECT_EQ(host.checkShown(id, italic), 1);
+    strikeTill(Keystroke::space, 2);
+    EXPECT_EQ(host.checkShown(id, italic), 0);
+    strikeTill(Keystroke::escape, 3);
+    host.strike(Keystroke::tab);
+    ASSERT_TRUE(host.runUntil([&] { return host.keyboardControl(id) == okButton; }, 2000));
+    strikeTill(Keystroke::space, 4);
+    strikeTill(Keystroke::escape, 5);
+    EXPECT_EQ(host.events.log,
+              (std::vector<std::string>{"check 3 1", "check 3 0", "escape", "button 5", "escape"}));
+    host.backend().destroyDialog(id);
+}
+
+// A popup menu takes the keyboard while it is open: the arrows move over its entries, passing
+// the separator and wrapping, Enter chooses and Esc closes it with no choice.
+void aMenuTakesTheArrowsEnterAndEsc(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    const std::vector<MenuEntry> menu{{7, "Resize mode", false, true, true, {}},
+                                      {0, "-", true, false, true, {}},
+                                      {9, "exit", false, false, true, {}}};
+    using enum Keystroke;
+    struct Row {
+        std::vector<Keystroke> keys;
+        std::optional<int> chosen;
+    } rows[] = {
+        {{down, enter}, 7},
+        {{down, down, enter}, 9},
+        {{down, down, up, enter}, 7},
+        {{down, down, down, enter}, 7},
+        {{down, escape}, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        std::string keys;
+        bool struck = false;
+        host.closeNextModalWhen([&] {
+            if (!struck) {
+                struck = true;
+                for (Keystroke key : row.keys) {
+                    host.strike(key);
+                    keys += std::string(keys.empty() ? "" : ", ") + nameOf(key);
+                }
+            }
+            return false;
+        });
+        EXPECT_EQ(b.popupMenu(menu, false), row.chosen) << keys;
+    }
+}
+
 // --- the end of the program
 
 // The event loop returns once the end is asked, and nothing is reported afterwards; a modal
@@ -760,6 +913,9 @@ const Case cases[] = {
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},
     {"ColourDialogBlocksItsOwnerOnly", colourDialogBlocksItsOwnerOnly},
     {"DialogGoesWhereItIsPlaced", dialogGoesWhereItIsPlaced},
+    {"TabWalksTheControlsInReadingOrder", tabWalksTheControlsInReadingOrder},
+    {"SpaceAndTheArrowsWorkTheFocusedControl", spaceAndTheArrowsWorkTheFocusedControl},
+    {"AMenuTakesTheArrowsEnterAndEsc", aMenuTakesTheArrowsEnterAndEsc},
     {"TheLoopReturnsAtTheEnd", theLoopReturnsAtTheEnd},
     {"TheLoopReturnsAtTheEndAskedInsideAMessageBox", theLoopReturnsAtTheEndAskedInsideAMessageBox},
 };

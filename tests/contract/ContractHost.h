@@ -24,6 +24,9 @@ enum class Seam {
 
 enum class Key { enter, escape };
 
+// A key as the user strikes it on the keyboard, with the modifier its name says held down.
+enum class Keystroke { tab, shiftTab, ctrlTab, space, up, down, enter, escape };
+
 // One backend under the contract suite, with what a case needs beyond the Backend: running the
 // host's events, acting as the user, and reading back what the user sees. Each driver makes one
 // host per case; the backend reports to `events`.
@@ -96,6 +99,14 @@ public:
     // The keyboard focus arrives at the control, as the Tab key brings it.
     virtual void focusControl(DialogId dialog, int control) = 0;
     virtual void pressCloseBox(DialogId dialog) = 0;
+
+    // --- the user's keyboard
+    // The key goes wherever the keyboard focus is, as a person's typing does: to an open menu,
+    // else to the focused control of the window that has the keyboard.
+    virtual void strike(Keystroke key) = 0;
+    // The control of the dialog that has the keyboard focus, as its caret or focus mark shows
+    // it; -1 when none of its controls has it.
+    virtual int keyboardControl(DialogId dialog) = 0;
 
     // --- what the user sees
     virtual bool dialogShown(DialogId dialog) = 0;

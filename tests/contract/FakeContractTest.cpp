@@ -124,6 +124,31 @@ public:
         }
     }
 
+    void strike(Keystroke key) override {
+        switch (key) {
+        case Keystroke::tab:
+            return fake.strike(FakeKey::tab);
+        case Keystroke::shiftTab:
+            return fake.strike(FakeKey::shiftTab);
+        case Keystroke::ctrlTab:
+            return fake.strike(FakeKey::ctrlTab);
+        case Keystroke::space:
+            return fake.strike(FakeKey::space);
+        case Keystroke::up:
+            return fake.strike(FakeKey::up);
+        case Keystroke::down:
+            return fake.strike(FakeKey::down);
+        case Keystroke::enter:
+            return fake.strike(FakeKey::enter);
+        case Keystroke::escape:
+            return fake.strike(FakeKey::escape);
+        }
+    }
+    int keyboardControl(DialogId dialog) override {
+        const FakeDialog* d = fake.dialog(caption(dialog));
+        return d != nullptr && fake.focusedWindow() == d->id ? d->focusedControl : -1;
+    }
+
     bool dialogShown(DialogId dialog) override {
         const FakeDialog* d = fake.dialog(caption(dialog));
         return d != nullptr && d->visible;

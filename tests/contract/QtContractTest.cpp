@@ -112,17 +112,27 @@ public:
         auto* poll = new QTimer(qApp);
         auto* since = new QElapsedTimer;
         since->start();
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, since, done = std::move(done)] {
-            QWidget* modal = openModal();
-            bool timeUp = since->elapsed() > 5000;
-            if (modal != nullptr && (timeUp || done())) {
-                cancel(modal);
-            } else if (since->elapsed() < 10000) {
-                return;
-            }
-            delete since;
-            poll->deleteLater();
-        });
+        // The watch is on the first modal window that comes: once that has closed, by the
+        // user's keys too, it ends and never reaches the next one.
+        QObject::connect(poll, &QTimer::timeout, poll,
+                         [poll, since, done = std::move(done), watched = QPointer<QWidget>(),
+                          seen = false]() mutable {
+                             QWidget* modal = openModal();
+                             bool timeUp = since->elapsed() > 5000;
+                             bool closedByItself = seen && (watched == nullptr || modal != watched);
+                             if (!closedByItself && modal != nullptr) {
+                                 if (!timeUp && !done()) {
+                                     watched = modal;
+                                     seen = true;
+                                     return;
+                                 }
+                                 cancel(modal);
+                             } else if (!closedByItself && since->elapsed() < 10000) {
+                                 return;
+                             }
+                             delete since;
+                             poll->deleteLater();
+                         });
         poll->start(10);
     }
 
@@ -323,6 +333,52 @@ public:
         if (QWidget* window = windowOf(dialog); window != nullptr && !blocked(window)) {
             window->close();
         }
+    }
+
+    // The keys go through the X server: a dialog takes them where it has the X focus, a menu
+    // once it is on the screen and holds its grab of the keyboard.
+    void strike(Keystroke key) override {
+        ASSERT_TRUE(desktop.ready()) << "the XTest extension on the display";
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            runUntil([popup] { return popup->windowHandle()->isExposed(); }, 2000);
+        }
+        using Held = XDesktop::Held;
+        switch (key) {
+        case Keystroke::tab:
+            return desktop.strike("Tab", Held::none);
+        case Keystroke::shiftTab:
+            return desktop.strike("Tab", Held::shift);
+        case Keystroke::ctrlTab:
+            return desktop.strike("Tab", Held::ctrl);
+        case Keystroke::space:
+            return desktop.strike("space", Held::none);
+        case Keystroke::up:
+            return desktop.strike("Up", Held::none);
+        case Keystroke::down:
+            return desktop.strike("Down", Held::none);
+        case Keystroke::enter:
+            return desktop.strike("Return", Held::none);
+        case Keystroke::escape:
+            return desktop.strike("Escape", Held::none);
+        }
+    }
+    int keyboardControl(DialogId dialog) override {
+        QWidget* window = windowOf(dialog);
+        QWidget* focus = QApplication::focusWidget();
+        if (window == nullptr || focus == nullptr || !window->isActiveWindow()) {
+            return -1;
+        }
+        // A list's focus may rest on its viewport, inside the control.
+        for (QWidget* w = focus; w != nullptr && w != window; w = w->parentWidget()) {
+            const std::vector<ControlLayout>& controls = layoutOf(dialog).controls;
+            for (size_t i = 0; i < controls.size(); ++i) {
+                if (w->objectName() == qtText(controls[i].name) + QLatin1Char('(') +
+                                           QString::number(controls[i].index) + QLatin1Char(')')) {
+                    return static_cast<int>(i);
+                }
+            }
+        }
+        return -1;
     }
 
     bool dialogShown(DialogId dialog) override {

@@ -160,6 +160,35 @@ void mouseInput(std::vector<INPUT> inputs) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+WORD virtualKey(Keystroke key) {
+    switch (key) {
+    case Keystroke::tab:
+    case Keystroke::shiftTab:
+    case Keystroke::ctrlTab:
+        return VK_TAB;
+    case Keystroke::space:
+        return VK_SPACE;
+    case Keystroke::up:
+        return VK_UP;
+    case Keystroke::down:
+        return VK_DOWN;
+    case Keystroke::enter:
+        return VK_RETURN;
+    case Keystroke::escape:
+        return VK_ESCAPE;
+    }
+    return 0;
+}
+
+INPUT keyInput(WORD key, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+    input.ki.dwFlags = flags;
+    return input;
+}
+
 bool cursorAt(POINT place) {
     POINT now{};
     return GetCursorPos(&now) != FALSE && now.x == place.x && now.y == place.y;
@@ -440,6 +469,36 @@ public:
             PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             drain();
         }
+    }
+
+    // The keys are the system's input, as a keyboard's: they go to the window with the focus.
+    void strike(Keystroke key) override {
+        WORD modifier = key == Keystroke::shiftTab  ? VK_SHIFT
+                        : key == Keystroke::ctrlTab ? VK_CONTROL
+                                                    : 0;
+        std::vector<INPUT> inputs;
+        if (modifier != 0) {
+            inputs.push_back(keyInput(modifier, 0));
+        }
+        inputs.push_back(keyInput(virtualKey(key), 0));
+        inputs.push_back(keyInput(virtualKey(key), KEYEVENTF_KEYUP));
+        if (modifier != 0) {
+            inputs.push_back(keyInput(modifier, KEYEVENTF_KEYUP));
+        }
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        // An open menu's own loop reads its keys from the queue: they are left to it.
+        if (openMenu() == nullptr) {
+            drain();
+        }
+    }
+    int keyboardControl(DialogId dialog) override {
+        HWND window = windowOf(dialog);
+        HWND focus = GetFocus();
+        if (window == nullptr || focus == nullptr || GetForegroundWindow() != window ||
+            GetParent(focus) != window) {
+            return -1;
+        }
+        return GetDlgCtrlID(focus) - firstControlId;
     }
 
     bool dialogShown(DialogId dialog) override {

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace dorvinex {
 
@@ -56,6 +57,22 @@ void XDesktop::moveAndRelease(int px, int py) {
     XTestFakeMotionEvent(x->display, -1, px, py, CurrentTime);
     XTestFakeButtonEvent(x->display, 1, False, CurrentTime);
     XSync(x->display, False);
+}
+
+void XDesktop::strike(const char* keyName, Held held) {
+    Display* d = x->display;
+    KeyCode modifier = 0;
+    if (held != Held::none) {
+        modifier = XKeysymToKeycode(d, held == Held::shift ? XK_Shift_L : XK_Control_L);
+        XTestFakeKeyEvent(d, modifier, True, CurrentTime);
+    }
+    KeyCode key = XKeysymToKeycode(d, XStringToKeysym(keyName));
+    XTestFakeKeyEvent(d, key, True, CurrentTime);
+    XTestFakeKeyEvent(d, key, False, CurrentTime);
+    if (modifier != 0) {
+        XTestFakeKeyEvent(d, modifier, False, CurrentTime);
+    }
+    XSync(d, False);
 }
 
 void XDesktop::showOtherProgram() {

@@ -24,6 +24,11 @@ public:
     // The last move and the release in one flush, as a hand lets go while still moving.
     void moveAndRelease(int x, int y);
 
+    // A key struck on the keyboard, by its X name ("Tab", "space", "Up"), with Shift or Ctrl
+    // held down around it where asked: it goes where the X server sends keys.
+    enum class Held { none, shift, ctrl };
+    void strike(const char* keyName, Held held);
+
     // The other program's window comes up; returns at once, the window shows a moment later.
     void showOtherProgram();
     bool otherProgramOnScreen();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace dorvinex {
 
@@ -102,7 +103,9 @@ void FakeBackend::modal(const std::function<void()>& inside) {
         modalHolds.pop_front();
         constexpr int64_t step = 10;
         constexpr int64_t limit = 5000;
-        for (int64_t held = 0; held < limit && !ended && !done(); held += step) {
+        // A menu the user closed from the keyboard ends its loop.
+        auto closedByKey = [&] { return openMenu && openMenu->closedByKey; };
+        for (int64_t held = 0; held < limit && !ended && !closedByKey() && !done(); held += step) {
             advance(step);
         }
     }
@@ -612,7 +615,12 @@ std::optional<int> FakeBackend::popupMenu(const std::vector<MenuEntry>& entries,
         answer = menuAnswers.front();
         menuAnswers.pop_front();
     }
+    openMenu = OpenMenu{&entries, -1, false, std::nullopt};
     modal([&] { advance(answer.holdMs); });
+    OpenMenu closed = *std::exchange(openMenu, std::nullopt);
+    if (closed.closedByKey) {
+        return closed.chosen;
+    }
     if (answer.path.empty()) {
         return std::nullopt;
     }
@@ -784,31 +792,119 @@ void FakeBackend::giveFocusBack(DialogId dialog) {
     focusedDialog = found != dialogs.end() && found->second.visible ? before : 0;
 }
 
-int FakeBackend::nextFocus(const FakeDialog& d, int from) const {
-    int n = static_cast<int>(d.layout.controls.size());
-    for (int step = 1; step <= n; ++step) {
-        int at = ((from < 0 ? -1 : from) + step) % n;
-        ControlKind kind = d.layout.controls[static_cast<size_t>(at)].kind;
-        if (kind != ControlKind::frame && kind != ControlKind::label) {
-            return at;
+int FakeBackend::nextFocus(const FakeDialog& d, int from, bool backwards) const {
+    std::vector<int> order;
+    for (int control : readingOrder(d.layout)) {
+        if (d.layout.controls[static_cast<size_t>(control)].takesKeyboard()) {
+            order.push_back(control);
         }
     }
-    return -1;
+    if (order.empty()) {
+        return -1;
+    }
+    auto n = static_cast<int>(order.size());
+    auto at = static_cast<int>(std::find(order.begin(), order.end(), from) - order.begin());
+    if (at == n) {
+        return order.front();
+    }
+    return order[static_cast<size_t>((at + (backwards ? n - 1 : 1)) % n)];
 }
 
 void FakeBackend::focusOtherProgram() {
     focusedDialog = 0;
 }
 
-void FakeBackend::pressTab(std::string_view dialog) {
+void FakeBackend::strike(FakeKey key) {
     drive([&] {
-        FakeDialog* d = reach(dialog, "Tab");
-        if (d == nullptr) {
+        if (openMenu) {
+            strikeInMenu(key);
             return;
         }
-        focusedDialog = d->id;
-        d->focusedControl = nextFocus(*d, d->focusedControl);
+        auto found = dialogs.find(focusedDialog);
+        if (found == dialogs.end() || !found->second.visible || focusedDialog == colourOwner) {
+            return;
+        }
+        strikeInDialog(found->second, key);
     });
+}
+
+void FakeBackend::strikeInMenu(FakeKey key) {
+    OpenMenu& menu = *openMenu;
+    if (menu.closedByKey) {
+        return;
+    }
+    const std::vector<MenuEntry>& entries = *menu.entries;
+    auto n = static_cast<int>(entries.size());
+    switch (key) {
+    case FakeKey::up:
+    case FakeKey::down:
+        for (int step = 1; step <= n; ++step) {
+            int from = menu.highlighted < 0 ? (key == FakeKey::down ? -1 : n) : menu.highlighted;
+            int at = ((key == FakeKey::down ? from + step : from - step) % n + n) % n;
+            const MenuEntry& entry = entries[static_cast<size_t>(at)];
+            if (!entry.separator && entry.enabled) {
+                menu.highlighted = at;
+                break;
+            }
+        }
+        break;
+    case FakeKey::enter:
+        if (menu.highlighted >= 0 &&
+            entries[static_cast<size_t>(menu.highlighted)].submenu.empty()) {
+            menu.chosen = entries[static_cast<size_t>(menu.highlighted)].id;
+            menu.closedByKey = true;
+        }
+        break;
+    case FakeKey::escape:
+        menu.closedByKey = true;
+        break;
+    case FakeKey::tab:
+    case FakeKey::shiftTab:
+    case FakeKey::ctrlTab:
+    case FakeKey::space:
+        break;
+    }
+}
+
+void FakeBackend::strikeInDialog(FakeDialog& d, FakeKey key) {
+    int at = d.focusedControl;
+    if (at < 0) {
+        return;
+    }
+    const ControlLayout& control = d.layout.controls[static_cast<size_t>(at)];
+    auto& selection = d.selections[static_cast<size_t>(at)];
+    switch (key) {
+    case FakeKey::tab:
+    case FakeKey::ctrlTab:
+    case FakeKey::shiftTab:
+        d.focusedControl = nextFocus(d, at, key == FakeKey::shiftTab);
+        break;
+    case FakeKey::space:
+        if (control.kind == ControlKind::textBox) {
+            type(d.layout.caption, control.name, control.index,
+                 d.texts[static_cast<size_t>(at)] + " ");
+        } else if (control.kind == ControlKind::checkBox || control.kind == ControlKind::button) {
+            click(d.layout.caption, control.name, control.index);
+        }
+        break;
+    case FakeKey::up:
+    case FakeKey::down:
+        if (control.kind == ControlKind::listBox) {
+            auto count = static_cast<int>(d.lists[static_cast<size_t>(at)].size());
+            int to = selection < 0 ? 0 : selection + (key == FakeKey::down ? 1 : -1);
+            if (to >= 0 && to < count && to != selection) {
+                selection = to;
+                sink->listPicked(d.id, at, to);
+            }
+        }
+        break;
+    case FakeKey::enter:
+        pressEnter(d.layout.caption, control.name, control.index);
+        break;
+    case FakeKey::escape:
+        sink->escapePressed(d.id);
+        break;
+    }
 }
 
 Geometry FakeBackend::dialogFrame(DialogId dialog) {

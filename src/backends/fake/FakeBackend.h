@@ -40,6 +40,9 @@ struct ColourRequest {
     CustomColours custom{}; // the user colour slots as they came in
 };
 
+// A key as the user strikes it, with the modifier its name says held down.
+enum class FakeKey { tab, shiftTab, ctrlTab, space, up, down, enter, escape };
+
 // A dialog window of the fake, mirroring what the user would see in its controls.
 struct FakeDialog {
     DialogId id = 0;
@@ -157,12 +160,20 @@ public:
     void pick(std::string_view dialog, std::string_view control, int index, std::string_view item);
     // The keyboard focus: another program's window has it until a dialog of the clock is shown,
     // and gets it back when that dialog goes; showing or raising the clock never takes it.
-    // A dialog shown takes it for its first control that takes input; Tab moves it on in the
-    // layout's order, and a control that it reaches reports nothing.
+    // A dialog shown takes it for its first control that takes input; Tab moves it on in
+    // reading order, and a control that it reaches reports nothing.
     void focusOtherProgram();
     bool otherProgramFocused() const { return focusedDialog == 0; }
     DialogId focusedWindow() const { return focusedDialog; }
-    void pressTab(std::string_view dialog);
+    // A key struck on the keyboard goes where the keyboard is: to an open popup menu, else to
+    // the focused control of the dialog that has the keyboard, else to another program, which
+    // the clock never hears of. In a dialog: Tab and Ctrl+Tab move the focus on, Shift+Tab
+    // back, both wrapping; Space ticks or clears a check box and presses a button; the arrows
+    // move a list's selection, reported as a pick, the first stroke selecting the first entry
+    // of a list with none; Enter breaks the line in a multi-line box; Esc is the dialog's. In
+    // a menu: the arrows move the highlight over the entries that can be chosen, wrapping;
+    // Enter chooses the highlighted one and Esc closes the menu with no choice.
+    void strike(FakeKey key);
     // Drags a dialog by its title bar, its outer top-left corner to there.
     void moveDialog(std::string_view dialog, Point topLeft);
     void pressEscape(std::string_view dialog);
@@ -278,8 +289,11 @@ private:
     FakeDialog* live(DialogId dialog, int control, std::string_view call);
     // The keyboard back to where it was before the dialog took it, if the dialog has it.
     void giveFocusBack(DialogId dialog);
-    // The control after from, in the layout's order, that takes the keyboard; -1 for none.
-    int nextFocus(const FakeDialog& d, int from) const;
+    // The control after from (before it, backwards), in reading order, that takes the
+    // keyboard, wrapping; from -1 the first. -1 for none.
+    int nextFocus(const FakeDialog& d, int from, bool backwards = false) const;
+    void strikeInMenu(FakeKey key);
+    void strikeInDialog(FakeDialog& d, FakeKey key);
 
     BackendEvents* sink = nullptr;
     int64_t clockMs = 0;
@@ -293,7 +307,15 @@ private:
     DialogId nextDialog = 1;
     DialogId colourOwner = 0;   // the owner of the open colour dialog, or 0
     DialogId focusedDialog = 0; // the dialog with the keyboard focus; 0 for another program
-    bool sizing = false;        // the user's sizing drag is on
+    // The popup menu open now, which has the keyboard while it is.
+    struct OpenMenu {
+        const std::vector<MenuEntry>* entries = nullptr;
+        int highlighted = -1;
+        bool closedByKey = false;
+        std::optional<int> chosen;
+    };
+    std::optional<OpenMenu> openMenu;
+    bool sizing = false; // the user's sizing drag is on
     int driveDepth = 0;
     int repaintsInHandler = 0;
 };

@@ -48,6 +48,7 @@ public:
     void clearSelection(int control);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -76,22 +77,38 @@ NativeDialog::NativeDialog(EventSink& events, DialogId dialog, const DialogLayou
     setFixedSize(twipsToPixels(layout.clientWidth), twipsToPixels(layout.clientHeight));
 
     controls.resize(layout.controls.size(), nullptr);
-    // Frames first, so that the controls inside them find their container made.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < layout.controls.size(); ++i) {
-            const ControlLayout& control = layout.controls[i];
-            if ((control.kind == ControlKind::frame) != (pass == 0)) {
-                continue;
+    // In reading order, which makes each frame before the controls inside it, and chains the
+    // keyboard's controls in that order for Tab.
+    QWidget* previous = nullptr;
+    for (int i : readingOrder(layout)) {
+        const ControlLayout& control = layout.controls[static_cast<size_t>(i)];
+        QWidget* container =
+            control.container >= 0 ? controls[static_cast<size_t>(control.container)] : this;
+        QWidget* widget = makeControl(i, control, container);
+        controls[static_cast<size_t>(i)] = widget;
+        if (control.takesKeyboard()) {
+            widget->installEventFilter(this);
+            if (previous != nullptr) {
+                setTabOrder(previous, widget);
             }
-            QWidget* container = this;
-            if (control.container >= 0 &&
-                static_cast<size_t>(control.container) < controls.size() &&
-                controls[control.container] != nullptr) {
-                container = controls[control.container];
-            }
-            controls[i] = makeControl(static_cast<int>(i), control, container);
+            previous = widget;
         }
     }
+}
+
+bool NativeDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Ctrl+Tab and Ctrl+Shift+Tab move the focus as Tab and Shift+Tab do, out of a multi-line
+    // box too: Qt moves it only for a Tab without Ctrl.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && (key->modifiers() & Qt::ControlModifier) != 0) {
+            focusNextPrevChild(key->key() == Qt::Key_Tab &&
+                               (key->modifiers() & Qt::ShiftModifier) == 0);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* NativeDialog::makeControl(int index, const ControlLayout& control, QWidget* container) {

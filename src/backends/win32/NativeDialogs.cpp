@@ -96,14 +96,20 @@ void NativeDialog::build() {
                 CW_USEDEFAULT, ownerWindow)) {
         return;
     }
-    for (size_t i = 0; i < layout.controls.size(); ++i) {
-        const ControlLayout& control = layout.controls[i];
+    // Made in reading order, which is the order Tab walks them. Each control that takes the
+    // keyboard is a group of its own, so that the arrow keys act inside a list or a box and
+    // never move the focus between buttons and check boxes.
+    controls.resize(layout.controls.size(), nullptr);
+    for (int i : readingOrder(layout)) {
+        const ControlLayout& control = layout.controls[static_cast<size_t>(i)];
         NativeKind kind = nativeKind(control);
+        DWORD group = control.takesKeyboard() ? WS_GROUP : 0;
         std::wstring caption = captionForDrawing(control.caption);
-        controls.push_back(CreateWindowExW(
-            kind.exStyle, kind.className, caption.c_str(), WS_CHILD | WS_VISIBLE | kind.style, 0, 0,
-            0, 0, handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + i)),
-            programInstance(), nullptr));
+        controls[static_cast<size_t>(i)] =
+            CreateWindowExW(kind.exStyle, kind.className, caption.c_str(),
+                            WS_CHILD | WS_VISIBLE | group | kind.style, 0, 0, 0, 0, handle(),
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(firstControlId + i)),
+                            programInstance(), nullptr);
     }
     // Laid out once the window exists, at the resolution of the monitor it was born on.
     layOut(dpiOf(handle()));
@@ -238,7 +244,43 @@ bool NativeDialog::translate(MSG& message) {
         }
         return true;
     }
+    // Tab, with Ctrl or not, moves the focus from every control. IsDialogMessageW hands it to
+    // a multi-line box, which asks its parent for the next control with WM_NEXTDLGCTL, a
+    // message only the system's dialog class answers, or types it into its text.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_TAB) {
+        moveFocus(GetKeyState(VK_SHIFT) < 0);
+        return true;
+    }
     return IsDialogMessageW(handle(), &message) != FALSE;
+}
+
+void NativeDialog::moveFocus(bool backwards) {
+    HWND focus = GetFocus();
+    HWND next = GetNextDlgTabItem(handle(), IsChild(handle(), focus) != FALSE ? focus : nullptr,
+                                  backwards ? TRUE : FALSE);
+    if (next == nullptr) {
+        return;
+    }
+    // A text box reached by Tab has its whole text selected, as in any dialog.
+    if ((SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+        SendMessageW(next, EM_SETSEL, 0, -1);
+    }
+    SetFocus(next);
+}
+
+void NativeDialog::activated(bool active) {
+    // The focus stays with the control that had it when the dialog lost the activation, and a
+    // dialog that comes up puts it on its first control, as the system's dialogs do.
+    if (!active) {
+        HWND focus = GetFocus();
+        focusWithin = IsChild(handle(), focus) != FALSE ? focus : nullptr;
+        return;
+    }
+    HWND target =
+        focusWithin != nullptr ? focusWithin : GetNextDlgTabItem(handle(), nullptr, FALSE);
+    if (target != nullptr) {
+        SetFocus(target);
+    }
 }
 
 void NativeDialog::command(int control, int notification) {
@@ -302,6 +344,9 @@ LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
+    case WM_ACTIVATE:
+        activated(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
     case WM_CLOSE:
         if (events != nullptr) {
             events->closePressed(dialogId);

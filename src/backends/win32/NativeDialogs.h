@@ -44,6 +44,9 @@ private:
     void layOut(UINT dpi);
     LRESULT dpiChanged(UINT newDpi, const RECT& suggested);
     void command(int control, int notification);
+    // The keyboard focus to the next control in Tab's order, or the one before; wrapping.
+    void moveFocus(bool backwards);
+    void activated(bool active);
     HWND controlWindow(int control) const;
 
     DialogId dialogId;
@@ -54,6 +57,7 @@ private:
     OwnedFont dialogFont;
     std::vector<OwnedFont> captionFonts; // by control, empty for the dialog's own font
     HWND keyboardBefore = nullptr;       // the foreground window when the dialog came up
+    HWND focusWithin = nullptr;          // the control that had the focus at the deactivation
 };
 
 } // namespace dorvinex::win32

@@ -219,7 +219,7 @@ TEST(FakeBackend, ModelsTheKeyboardFocus) {
     fake.insertListItem(first, 2, 0, "Arial");
     log.log.clear();
     for (int expected : {2, 3, 1}) {
-        fake.pressTab("Font Setting");
+        fake.strike(FakeKey::tab);
         EXPECT_EQ(fake.dialog("Font Setting")->focusedControl, expected);
     }
     EXPECT_TRUE(log.log.empty());
