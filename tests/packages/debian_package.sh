@@ -46,6 +46,23 @@ check "it holds the program, its manual page, desktop entry, icons, copyright an
   test "$(grep -cE '^/usr/(bin/dorvinex|share/man/man1/dorvinex.1.gz|share/applications/dorvinex.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/dorvinex.png|share/doc/dorvinex/(copyright|changelog.gz))$' <<<"$files")" -eq 12
 check "its dependencies come from the binary" \
   sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6 (>= '"
+check "it recommends a font with Japanese glyphs, for the weekday of the default upper line" \
+  sh -c "dpkg-deb -f '$deb' Recommends | grep -Eq '(^|, )fonts-noto-cjk(,|$)'"
+# The program carries the hardening Debian's build flags give a package: relocations read-only
+# once resolved, all of them at start-up, the stack protector and the checked forms of the C
+# library's string and printing functions.
+program=$(mktemp)
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/dorvinex >"$program"
+relro_now() {
+  readelf -lW "$program" | grep -q GNU_RELRO &&
+    readelf -dW "$program" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW'
+}
+imports() { readelf --dyn-syms -W "$program" | grep -Eq " $1(@|\$)"; }
+check "the program's relocations are all resolved at start-up, then read-only" relro_now
+check "the program is built with the stack protector" imports __stack_chk_fail
+check "the program is built with _FORTIFY_SOURCE" imports '__[a-z_]+_chk'
+rm -f "$program"
+
 lintian --fail-on error "$deb" >"$report" 2>/dev/null
 check "lintian reports no error" test $? -eq 0
 sed 's/^/     /' "$report"
