@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that make a Wine prefix for the Windows program.
 #
 # WORKAROUND: Wine 8.0: the program's Japanese fonts are Windows fonts that Wine does not bring.
