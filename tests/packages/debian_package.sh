@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: lintian finds no error in it, apt installs it, the
+# The Debian package as a user meets it: it recommends a font for the default upper line, its
+# program carries Debian's hardening, lintian finds no error in it, apt installs it, the
 # installed program answers --version with the project's version, and apt remove takes every
 # file of it away again. Installs into this system, so it wants root (or sudo) and a system
 # where dorvinex is not installed already.
