@@ -51,18 +51,20 @@ check "it recommends a font with Japanese glyphs, for the weekday of the default
   sh -c "dpkg-deb -f '$deb' Recommends | grep -Eq '(^|, )fonts-noto-cjk(,|$)'"
 # The program carries the hardening Debian's build flags give a package: relocations read-only
 # once resolved, all of them at start-up, the stack protector and the checked forms of the C
-# library's string and printing functions.
+# library's string and printing functions. The listings are read whole before they are
+# searched: grep -q stops reading at its first match, and under pipefail the writer it leaves
+# behind would fail the check.
 program=$(mktemp)
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/dorvinex >"$program"
-relro_now() {
-  readelf -lW "$program" | grep -q GNU_RELRO &&
-    readelf -dW "$program" | grep -Eq 'BIND_NOW|FLAGS_1.* NOW'
-}
-imports() { readelf --dyn-syms -W "$program" | grep -Eq " $1(@|\$)"; }
+headers=$(readelf -lW "$program")
+dynamic=$(readelf -dW "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+rm -f "$program"
+relro_now() { grep -q GNU_RELRO <<<"$headers" && grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic"; }
+imports() { grep -Eq " $1(@|\$)" <<<"$symbols"; }
 check "the program's relocations are all resolved at start-up, then read-only" relro_now
 check "the program is built with the stack protector" imports __stack_chk_fail
 check "the program is built with _FORTIFY_SOURCE" imports '__[a-z_]+_chk'
-rm -f "$program"
 
 lintian --fail-on error "$deb" >"$report" 2>/dev/null
 check "lintian reports no error" test $? -eq 0
