@@ -22,6 +22,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The upper line's default font is a Japanese one, and its weekday a Japanese character: a
+  # font with Japanese glyphs, or the weekday is drawn as a box.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-noto-cjk)
   # One text; Debian's tools want its lines under 80 characters.
   string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "A small clock that stays on top of every window and shows two lines of\n"

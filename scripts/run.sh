@@ -20,21 +20,15 @@ esac
 
 bash scripts/install-deps.sh
 
-# The prefix for the Windows program, made once. WORKAROUND: Wine 8.0: the upper line's default
-# font is a Japanese Windows font that Wine does not bring: the prefix names an installed font
-# with its glyphs in its place, so that the weekday and the dialogs' captions show as on
-# Windows, not as boxes. Runs on the display the clock will use, as Wine's desktop process
-# stays on the display of its first program.
+# shellcheck source=wine-fonts.sh
+source "$root/scripts/wine-fonts.sh"
+
+# The prefix for the Windows program, made once, with the program's Japanese fonts mapped to an
+# installed one. Runs on the display the clock will use, as Wine's desktop process stays on the
+# display of its first program.
 prepare_wine_prefix() {
   [ -f "$WINEPREFIX/system.reg" ] || wineboot -i >/dev/null 2>&1
-  local fonts=$folder/fonts.reg
-  {
-    printf '\xff\xfe'
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n%s\r\n%s\r\n' \
-      '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-      '"ms pゴシック"="Noto Sans CJK JP"' | iconv -f UTF-8 -t UTF-16LE
-  } >"$fonts"
-  wine reg import "Z:${fonts//\//\\}" >/dev/null 2>&1
+  map_japanese_fonts
 }
 
 if [ "${1:-}" = "--windows" ]; then

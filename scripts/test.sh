@@ -83,7 +83,11 @@ core_alone() {
 
 native() { cmake --build --preset native -j "$jobs" && run_ctest native; }
 
-# Wine for the Windows build: a private prefix under the build folder, made once.
+# shellcheck source=wine-fonts.sh
+source "$root/scripts/wine-fonts.sh"
+
+# Wine for the Windows build: a private prefix under the build folder, made once, with the
+# program's Japanese fonts mapped to an installed one.
 # WORKAROUND: Wine 8.0: without winebus.sys, whose device thread burns CPU time all along, and
 # without mscoree and mshtml, which would ask to install Mono and Gecko into a new prefix.
 wine_prefix() {
@@ -93,6 +97,7 @@ wine_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || return 1
   fi
+  map_japanese_fonts
 }
 
 windows() {

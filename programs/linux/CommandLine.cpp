@@ -9,7 +9,7 @@ namespace {
 
 void printUsage(std::FILE* to, const std::filesystem::path& settings) {
     std::fprintf(to,
-                 "usage: dorvinex [--help | --version]\n"
+                 "usage: dorvinex [-h | --help | -v | --version]\n"
                  "\n"
                  "An always-on-top desktop clock for X11 that hides while the mouse pointer is\n"
                  "over it; hold Ctrl to reach it. Its tray icon shows or hides it, and its menu\n"
@@ -33,13 +33,21 @@ std::optional<int> answerArguments(int argc, char** argv, const std::filesystem:
         return std::nullopt;
     }
     std::string_view first = argv[1];
-    if (argc == 2 && first == "--help") {
+    bool help = first == "-h" || first == "--help";
+    bool version = first == "-v" || first == "--version";
+    if (argc == 2 && help) {
         printUsage(stdout, settings);
         return 0;
     }
-    if (argc == 2 && first == "--version") {
+    if (argc == 2 && version) {
         std::printf("dorvinex %s\n", DORVINEX_VERSION);
         return 0;
+    }
+    // Named before the usage: the first argument it cannot take, unknown or one too many.
+    if (help || version) {
+        std::fprintf(stderr, "dorvinex: %s takes no further argument: %s\n", argv[1], argv[2]);
+    } else {
+        std::fprintf(stderr, "dorvinex: unknown option: %s\n", argv[1]);
     }
     printUsage(stderr, settings);
     return 2;

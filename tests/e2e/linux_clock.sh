@@ -124,17 +124,23 @@ answers() { # arguments...
   env -u DISPLAY XDG_CONFIG_HOME="$work/config" "$program" "$@" >"$work/out" 2>"$work/err"
   echo "$? $(head -1 "$work/out")|$(head -1 "$work/err")"
 }
-usage="usage: dorvinex [--help | --version]"
+usage="usage: dorvinex [-h | --help | -v | --version]"
 while IFS=';' read -r args expected; do
   # shellcheck disable=SC2086 # the arguments split as a shell splits them
   check "dorvinex $args: $expected" test "$(answers $args)" = "$expected"
 done <<EOF
 --help;0 $usage|
+-h;0 $usage|
 --version;0 dorvinex $version|
---bogus;2 |$usage
---help --version;2 |$usage
--display :0;2 |$usage
+-v;0 dorvinex $version|
+--bogus;2 |dorvinex: unknown option: --bogus
+-x;2 |dorvinex: unknown option: -x
+--help --version;2 |dorvinex: --help takes no further argument: --version
+-v -h;2 |dorvinex: -v takes no further argument: -h
+-display :0;2 |dorvinex: unknown option: -display
 EOF
+answers --bogus >/dev/null
+check "a refused argument is followed by the usage" test "$(sed -n 2p "$work/err")" = "$usage"
 answers --help >/dev/null
 check "the usage says where the settings live" contains -F "$work/config/dorvinex/dorvinex.ini" "$work/out"
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package as a user meets it: lintian finds no error in it, apt installs it, the
+# The Debian package as a user meets it: it recommends a font for the default upper line, its
+# program carries Debian's hardening, lintian finds no error in it, apt installs it, the
 # installed program answers --version with the project's version, and apt remove takes every
 # file of it away again. Installs into this system, so it wants root (or sudo) and a system
 # where dorvinex is not installed already.
@@ -46,6 +47,25 @@ check "it holds the program, its manual page, desktop entry, icons, copyright an
   test "$(grep -cE '^/usr/(bin/dorvinex|share/man/man1/dorvinex.1.gz|share/applications/dorvinex.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/dorvinex.png|share/doc/dorvinex/(copyright|changelog.gz))$' <<<"$files")" -eq 12
 check "its dependencies come from the binary" \
   sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libqt6widgets6 (>= '"
+check "it recommends a font with Japanese glyphs, for the weekday of the default upper line" \
+  sh -c "dpkg-deb -f '$deb' Recommends | grep -Eq '(^|, )fonts-noto-cjk(,|$)'"
+# The program carries the hardening Debian's build flags give a package: relocations read-only
+# once resolved, all of them at start-up, the stack protector and the checked forms of the C
+# library's string and printing functions. The listings are read whole before they are
+# searched: grep -q stops reading at its first match, and under pipefail the writer it leaves
+# behind would fail the check.
+program=$(mktemp)
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/bin/dorvinex >"$program"
+headers=$(readelf -lW "$program")
+dynamic=$(readelf -dW "$program")
+symbols=$(readelf --dyn-syms -W "$program")
+rm -f "$program"
+relro_now() { grep -q GNU_RELRO <<<"$headers" && grep -Eq 'BIND_NOW|FLAGS_1.* NOW' <<<"$dynamic"; }
+imports() { grep -Eq " $1(@|\$)" <<<"$symbols"; }
+check "the program's relocations are all resolved at start-up, then read-only" relro_now
+check "the program is built with the stack protector" imports __stack_chk_fail
+check "the program is built with _FORTIFY_SOURCE" imports '__[a-z_]+_chk'
+
 lintian --fail-on error "$deb" >"$report" 2>/dev/null
 check "lintian reports no error" test $? -eq 0
 sed 's/^/     /' "$report"

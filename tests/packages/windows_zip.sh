@@ -23,6 +23,8 @@ check "the zip's name carries the project's version" \
 check "it holds dorvinex.exe and readme.txt, nothing else" \
   test "$(cd "$work" && find . -mindepth 1 | sort | tr '\n' ' ')" = "./dorvinex.exe ./readme.txt "
 check "the readme names the version" grep -q "^dorvinex $version" "$work/readme.txt"
+check "the readme lists the date and time patterns" \
+  grep -q '^  dddd, ddd    the weekday' "$work/readme.txt"
 check "every line of the readme ends with CR LF" \
   test "$(grep -c $'\r$' "$work/readme.txt")" -eq "$(wc -l <"$work/readme.txt")"
 # A line's characters, not its bytes, and without its CR LF.

@@ -4,10 +4,34 @@
 
 #include <QColorDialog>
 #include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 
 namespace dorvinex::qt {
+
+namespace {
+
+// The window manager draws the title across the box's top, between its own icon and buttons,
+// and cuts short a title wider than the box. The box gets a row as wide as the title in the
+// system's title font, bold as most window managers draw it, and room for four buttons of a
+// title bar's height, about one and a half lines each.
+void makeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    QFontMetrics metrics(font);
+    int width = metrics.horizontalAdvance(box.windowTitle()) + 6 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0), grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
 
 void runMessageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
     // On the heap and watched: the program may end, or the box be closed by the system, while
@@ -15,6 +39,7 @@ void runMessageBox(std::string_view text, std::string_view title, MessageBoxOpti
     QPointer<QMessageBox> box =
         new QMessageBox(QMessageBox::NoIcon, qtText(title), qtText(text), QMessageBox::Ok);
     box->setWindowModality(Qt::NonModal);
+    makeRoomForTitle(*box);
     if (options.onTop) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
     }

@@ -73,12 +73,16 @@ OwnedFont captionFont(const CaptionFont& font, UINT dpi) {
     return OwnedFont(CreateFontIndirectW(&description));
 }
 
-// An auto-sizing label takes the size of its caption in its font.
+// An auto-sizing label takes the size of its caption in its font, and a blank's width more:
+// the text as drawn may reach a pixel past its measured extent (Wine places glyphs by their
+// unrounded advances), and the label would clip it.
 void fitToCaption(HWND label, HFONT font, std::string_view caption) {
     WindowDc dc(label);
     SelectGuard select(dc.get(), font);
     SIZE extent = captionExtent(dc.get(), caption);
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
+    SIZE blank{};
+    GetTextExtentPoint32W(dc.get(), L" ", 1, &blank);
+    SetWindowPos(label, nullptr, 0, 0, extent.cx + blank.cx, extent.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -118,6 +120,25 @@ TEST_F(QtBackendTest, MessageBoxIsModalToNothingAndKeepsItsTexts) {
     EXPECT_EQ(title, QString("velmo torrik Timer"));
     EXPECT_EQ(text, QString("Get on 7:05 by Timer 1"));
     EXPECT_FALSE(modalWidget);
+}
+
+// The window manager draws a box's title beside its own icon and buttons and cuts short what
+// does not fit: a box with a short text is still wide enough for its title and four buttons.
+TEST_F(QtBackendTest, MessageBoxIsWideEnoughForItsTitle) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    QFontMetrics metrics(font);
+    for (const char* title : {"warning", "velmo torrik Timer"}) {
+        int width = 0;
+        soon([&] {
+            QMessageBox* box = shownWidget<QMessageBox>();
+            ASSERT_NE(box, nullptr);
+            width = box->frameGeometry().width();
+            box->button(QMessageBox::Ok)->click();
+        });
+        backend.messageBox("OK", title, {});
+        EXPECT_GE(width, metrics.horizontalAdvance(title) + 4 * metrics.height()) << title;
+    }
 }
 
 // The clock shown at 100,100 in its design size.

@@ -5,11 +5,15 @@
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialogs.h"
 #include "backends/win32/PopupMenu.h"
+#include "dialogs/Layouts.h"
+#include "settings/win32/WideText.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -260,6 +264,79 @@ TEST(Win32Dialog, EscAnywhereIsEscapeAndEnterInAPatternBoxIsALineBreak) {
     events.log.clear();
     SendMessageW(dialog.handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(events.log, (std::vector<std::string>{"close"}));
+}
+
+// How far across a control's picture of itself, at its present size, has ink: one past its
+// last column with a pixel of another colour than the top left one.
+int inkWidth(HWND control) {
+    RECT client = clientOf(control);
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    format.bmiHeader.biWidth = client.right;
+    format.bmiHeader.biHeight = -client.bottom; // top row first
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    OwnedBitmap picture(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
+    OwnedMemoryDc dc(CreateCompatibleDC(nullptr));
+    SelectGuard select(dc.get(), picture.get());
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    int inked = 0;
+    for (int x = 0; x < client.right; ++x) {
+        for (int y = 0; y < client.bottom; ++y) {
+            if (pixels[y * client.right + x] != pixels[0]) {
+                inked = x + 1;
+                break;
+            }
+        }
+    }
+    return inked;
+}
+
+// Every caption of the program's two dialogs is drawn whole: a font with its glyphs (no box in
+// their place), and an auto-sizing label wide enough for its text, which ends no further right
+// when the label is given more room.
+TEST(Win32Dialog, EveryCaptionOfTheDialogsShowsWhole) {
+    for (const DialogLayout& layout : {fontSettingLayout(), timerSettingLayout()}) {
+        Recorder events;
+        NativeDialog dialog(5, layout, nullptr, &events);
+        dialog.show();
+        pumpMessages();
+        for (size_t i = 0; i < layout.controls.size(); ++i) {
+            const ControlLayout& control = layout.controls[i];
+            HWND window = GetDlgItem(dialog.handle(), 100 + static_cast<int>(i));
+            ASSERT_NE(window, nullptr);
+            if (control.kind == ControlKind::textBox || control.kind == ControlKind::listBox ||
+                control.caption.empty()) {
+                continue;
+            }
+            std::wstring caption = utf8ToWide(control.caption);
+            WindowDc dc(window);
+            SelectGuard select(dc.get(),
+                               reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+            std::vector<WORD> glyphs(caption.size());
+            GetGlyphIndicesW(dc.get(), caption.c_str(), static_cast<int>(caption.size()),
+                             glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+            EXPECT_EQ(std::count(glyphs.begin(), glyphs.end(), WORD{0xFFFF}), 0)
+                << layout.caption << ": " << control.caption;
+            if (control.kind == ControlKind::label && control.has(ControlOption::autoSize)) {
+                RECT place{};
+                GetWindowRect(window, &place);
+                int width = place.right - place.left;
+                int height = place.bottom - place.top;
+                int inked = inkWidth(window);
+                SetWindowPos(window, nullptr, 0, 0, width + 200, height,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                EXPECT_EQ(inkWidth(window), inked)
+                    << layout.caption << ": " << control.caption << " in " << width << " pixels";
+                MapWindowPoints(nullptr, dialog.handle(), reinterpret_cast<POINT*>(&place), 2);
+                EXPECT_LE(place.right, clientOf(dialog.handle()).right) << control.caption;
+            }
+        }
+    }
 }
 
 } // namespace
