@@ -1,5 +1,6 @@
 #include "backends/win32/NativeClockWindow.h"
 
+#include "backends/win32/NeverMinimised.h"
 #include "backends/win32/TextDrawing.h"
 
 #include <windowsx.h>
@@ -353,6 +354,12 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return framePressed(wParam, lParam);
     case WM_WINDOWPOSCHANGED:
         return placeChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
+    case WM_SIZE:
+        undoMinimise(handle(), wParam);
+        return 0;
+    case restoreMessage:
+        restoreFromMinimise(handle());
+        return 0;
     case WM_DPICHANGED:
         return dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
     case WM_DISPLAYCHANGE:
