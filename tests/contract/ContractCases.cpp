@@ -670,6 +670,42 @@ void dialogGoesWhereItIsPlaced(ContractHost& host) {
     b.destroyDialog(id);
 }
 
+// --- minimising
+
+// A minimise of the clock, or of a dialog, which a window manager may minimise together with
+// its owner, the clock, does not last: the clock has no task-bar button to come back from, and
+// both windows come back on the screen by themselves.
+void aMinimiseDoesNotLast(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::minimising);
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    b.setSurfaceVisible(true);
+    DialogId id = host.createDialog(sample::dialog());
+    b.placeDialog(id, 300, 200);
+    b.showDialog(id);
+    auto bothOnScreen = [&] { return host.clockOnScreen() && host.dialogOnScreen(id); };
+    ASSERT_TRUE(host.runUntil(bothOnScreen));
+    struct Row {
+        const char* minimised;
+        std::function<void()> act;
+    } rows[] = {
+        {"the clock", [&] { host.minimiseClock(); }},
+        {"the dialog", [&] { host.minimiseDialog(id); }},
+    };
+    for (const Row& row : rows) {
+        row.act();
+        // Long enough for the window manager to have taken the request.
+        host.runUntil([] { return false; }, 500);
+        EXPECT_TRUE(host.runUntil(bothOnScreen, 3000))
+            << row.minimised << " minimised: the clock " << (host.clockOnScreen() ? "" : "not ")
+            << "on the screen, the dialog " << (host.dialogOnScreen(id) ? "" : "not ")
+            << "on the screen";
+    }
+    b.destroyDialog(id);
+}
+
 // --- the end of the program
 
 // The event loop returns once the end is asked, and nothing is reported afterwards; a modal
@@ -739,6 +775,7 @@ const Case cases[] = {
     {"CloseBoxAsksAndTheDialogStays", closeBoxAsksAndTheDialogStays},
     {"ColourDialogBlocksItsOwnerOnly", colourDialogBlocksItsOwnerOnly},
     {"DialogGoesWhereItIsPlaced", dialogGoesWhereItIsPlaced},
+    {"AMinimiseDoesNotLast", aMinimiseDoesNotLast},
     {"TheLoopReturnsAtTheEnd", theLoopReturnsAtTheEnd},
     {"TheLoopReturnsAtTheEndAskedInsideAMessageBox", theLoopReturnsAtTheEndAskedInsideAMessageBox},
 };
