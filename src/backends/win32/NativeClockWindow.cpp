@@ -307,6 +307,11 @@ LRESULT NativeClockWindow::pressed(UINT message) {
 }
 
 LRESULT NativeClockWindow::placeChanged(const WINDOWPOS& change) {
+    // A minimised window lies off the screen until it is restored: that is no place of the clock.
+    if (IsIconic(handle()) != FALSE) {
+        undoMinimise(handle());
+        return 0;
+    }
     bool movedOrSized = (change.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
     if (!movedOrSized || ownMove || inMoveLoop) {
         return 0;
@@ -354,9 +359,6 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return framePressed(wParam, lParam);
     case WM_WINDOWPOSCHANGED:
         return placeChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
-    case WM_SIZE:
-        undoMinimise(handle(), wParam);
-        return 0;
     case restoreMessage:
         restoreFromMinimise(handle());
         return 0;

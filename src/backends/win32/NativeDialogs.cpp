@@ -308,9 +308,9 @@ LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             events->closePressed(dialogId);
         }
         return 0;
-    case WM_SIZE:
-        undoMinimise(handle(), wParam);
-        return 0;
+    case WM_WINDOWPOSCHANGED:
+        undoMinimise(handle());
+        return byDefault(message, wParam, lParam);
     case restoreMessage:
         restoreFromMinimise(handle());
         return 0;

@@ -2,8 +2,8 @@
 
 namespace dorvinex::win32 {
 
-void undoMinimise(HWND window, WPARAM sizeType) {
-    if (sizeType == SIZE_MINIMIZED) {
+void undoMinimise(HWND window) {
+    if (IsIconic(window) != FALSE) {
         PostMessageW(window, restoreMessage, 0, 0);
     }
 }
@@ -11,6 +11,8 @@ void undoMinimise(HWND window, WPARAM sizeType) {
 void restoreFromMinimise(HWND window) {
     if (IsIconic(window) != FALSE) {
         ShowWindow(window, SW_SHOWNOACTIVATE);
+        // The windows it owns, which its minimise hid, come back with it, as at SC_RESTORE.
+        ShowOwnedPopups(window, TRUE);
     }
 }
 

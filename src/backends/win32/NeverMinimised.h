@@ -13,8 +13,8 @@ namespace dorvinex::win32 {
 // restoreFromMinimise.
 inline constexpr UINT restoreMessage = WM_APP + 4;
 
-// At WM_SIZE: posts the restore when the window has been minimised.
-void undoMinimise(HWND window, WPARAM sizeType);
+// At WM_WINDOWPOSCHANGED: posts the restore when the window has been minimised.
+void undoMinimise(HWND window);
 
 // At restoreMessage: shows the window again if it is still minimised.
 void restoreFromMinimise(HWND window);
