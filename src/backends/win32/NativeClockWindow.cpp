@@ -11,9 +11,12 @@
 namespace dorvinex::win32 {
 
 NativeClockWindow::NativeClockWindow() {
-    // Hidden until the clock shows itself; created small, the clock sizes it at once.
+    // Hidden until the clock shows itself; created small, the clock sizes it at once. With no
+    // caption the minimise box draws no button; it lets Wine pass a window manager's minimise
+    // on as SC_MINIMIZE, which the clock undoes, where it would leave the window iconic unseen.
     create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"dorvinex",
-           WS_POPUP | WS_THICKFRAME, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1, nullptr);
+           WS_POPUP | WS_THICKFRAME | WS_MINIMIZEBOX, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1,
+           nullptr);
     currentDpi = dpiOf(handle());
 }
 
