@@ -842,6 +842,45 @@ void aMenuTakesTheArrowsEnterAndEsc(ContractHost& host) {
         });
         EXPECT_EQ(b.popupMenu(menu, false), row.chosen) << keys;
     }
+// --- minimising
+
+// A minimise of the clock, or of a dialog, which a window manager may minimise together with
+// its owner, the clock, does not last: the clock has no task-bar button to come back from, and
+// both windows come back on the screen by themselves; a dialog does so also while the clock is
+// hidden and cannot bring it back with it.
+void aMinimiseDoesNotLast(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::minimising);
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setSurfaceVisible(true);
+    DialogId id = host.createDialog(sample::dialog());
+    b.placeDialog(id, 300, 200);
+    struct Row {
+        const char* minimised;
+        bool clockShown;
+        std::function<void()> act;
+    } rows[] = {
+        {"the clock", true, [&] { host.minimiseClock(); }},
+        {"the dialog", true, [&] { host.minimiseDialog(id); }},
+        {"the dialog, the clock hidden", false, [&] { host.minimiseDialog(id); }},
+    };
+    for (const Row& row : rows) {
+        b.setClockVisible(row.clockShown);
+        b.showDialog(id);
+        auto asShown = [&] {
+            return host.clockOnScreen() == row.clockShown && host.dialogOnScreen(id);
+        };
+        ASSERT_TRUE(host.runUntil(asShown)) << row.minimised;
+        row.act();
+        // Long enough for the window manager to have taken the request.
+        host.runUntil([] { return false; }, 500);
+        EXPECT_TRUE(host.runUntil(asShown, 3000))
+            << row.minimised << " minimised: the clock " << (host.clockOnScreen() ? "" : "not ")
+            << "on the screen, the dialog " << (host.dialogOnScreen(id) ? "" : "not ")
+            << "on the screen";
+    }
+    b.destroyDialog(id);
 }
 
 // --- the end of the program
@@ -916,6 +955,7 @@ const Case cases[] = {
     {"TabWalksTheControlsInReadingOrder", tabWalksTheControlsInReadingOrder},
     {"SpaceAndTheArrowsWorkTheFocusedControl", spaceAndTheArrowsWorkTheFocusedControl},
     {"AMenuTakesTheArrowsEnterAndEsc", aMenuTakesTheArrowsEnterAndEsc},
+    {"AMinimiseDoesNotLast", aMinimiseDoesNotLast},
     {"TheLoopReturnsAtTheEnd", theLoopReturnsAtTheEnd},
     {"TheLoopReturnsAtTheEndAskedInsideAMessageBox", theLoopReturnsAtTheEndAskedInsideAMessageBox},
 };

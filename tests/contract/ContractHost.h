@@ -20,6 +20,7 @@ enum class Seam {
     windowManager,   // a window manager placing, framing and activating windows
     programMoveLoop, // the program's own loop moving the clock after the pointer
     movedByHand,     // a move loop of any kind driven by the host's hand
+    minimising,      // a system that minimises windows
 };
 
 enum class Key { enter, escape };
@@ -88,6 +89,11 @@ public:
     // Whether that window still has the keyboard focus.
     virtual bool anotherProgramFocused() = 0;
 
+    // --- the system minimising a window, as its title-bar button or a task bar asks it; each
+    // returns once the request is made
+    virtual void minimiseClock() = 0;
+    virtual void minimiseDialog(DialogId dialog) = 0;
+
     // --- the user, on a shown dialog; control is the index in its layout
     virtual void pressKey(DialogId dialog, int control, Key key) = 0;
     // Keystrokes appended at the end of a text box's text.
@@ -110,6 +116,9 @@ public:
 
     // --- what the user sees
     virtual bool dialogShown(DialogId dialog) = 0;
+    // Whether the window is on the screen: shown, and not minimised.
+    virtual bool clockOnScreen() = 0;
+    virtual bool dialogOnScreen(DialogId dialog) = 0;
     virtual std::string controlText(DialogId dialog, int control) = 0;
     virtual std::vector<std::string> listEntries(DialogId dialog, int control) = 0;
     // The selected entry of a list, or -1.

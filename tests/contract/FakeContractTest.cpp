@@ -116,6 +116,11 @@ public:
         fake.pick(caption(dialog), c.name, c.index,
                   listEntries(dialog, control).at(static_cast<size_t>(item)));
     }
+    // The fake's windows are shown or hidden, never minimised: a minimise leaves them as they
+    // are, which is what the contract asks of every backend.
+    void minimiseClock() override {}
+    void minimiseDialog(DialogId) override {}
+
     // The focus arriving is no event at the interface: a real control reports nothing for it.
     void focusControl(DialogId dialog, int) override { EXPECT_TRUE(dialogShown(dialog)); }
     void pressCloseBox(DialogId dialog) override {
@@ -153,6 +158,8 @@ public:
         const FakeDialog* d = fake.dialog(caption(dialog));
         return d != nullptr && d->visible;
     }
+    bool clockOnScreen() override { return fake.visible; }
+    bool dialogOnScreen(DialogId dialog) override { return dialogShown(dialog); }
     std::string controlText(DialogId dialog, int control) override {
         return shown(dialog).texts.at(static_cast<size_t>(control));
     }

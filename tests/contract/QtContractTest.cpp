@@ -92,6 +92,11 @@ public:
             return std::nullopt;
         case Seam::movedByHand:
             return std::nullopt;
+        case Seam::minimising:
+            if (windowManager().empty()) {
+                return "a bare X display has no window manager to minimise windows";
+            }
+            return std::nullopt;
         }
         return std::nullopt;
     }
@@ -297,6 +302,17 @@ public:
     }
     bool anotherProgramFocused() override { return desktop.otherProgramFocused(); }
 
+    void minimiseClock() override {
+        QWidget* clock = clockWindow();
+        ASSERT_NE(clock, nullptr) << "the clock on the screen";
+        desktop.minimise(clock->winId());
+    }
+    void minimiseDialog(DialogId dialog) override {
+        QWidget* window = windowOf(dialog);
+        ASSERT_NE(window, nullptr) << "the dialog on the screen";
+        desktop.minimise(window->winId());
+    }
+
     void pressKey(DialogId dialog, int control, Key key) override {
         if (QWidget* widget = toEnd(controlWidget(dialog, control))) {
             QTest::keyClick(widget, key == Key::enter ? Qt::Key_Return : Qt::Key_Escape);
@@ -384,6 +400,15 @@ public:
     bool dialogShown(DialogId dialog) override {
         QWidget* window = windowOf(dialog);
         return window != nullptr && window->isVisible();
+    }
+    // As the X server has the window: Qt counts a minimised window as visible.
+    bool clockOnScreen() override {
+        QWidget* clock = clockWindow();
+        return clock != nullptr && desktop.viewable(clock->winId());
+    }
+    bool dialogOnScreen(DialogId dialog) override {
+        QWidget* window = windowOf(dialog);
+        return window != nullptr && desktop.viewable(window->winId());
     }
     std::string controlText(DialogId dialog, int control) override {
         QWidget* widget = controlWidget(dialog, control);

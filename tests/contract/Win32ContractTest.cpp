@@ -311,6 +311,8 @@ public:
                        "and this host's hand presses no X button";
             }
             return std::nullopt;
+        case Seam::minimising:
+            return std::nullopt;
         }
         return std::nullopt;
     }
@@ -505,6 +507,13 @@ public:
         HWND window = windowOf(dialog);
         return window != nullptr && IsWindowVisible(window) != FALSE;
     }
+    bool clockOnScreen() override { return onScreen(FindWindowW(L"dorvinex.clock", nullptr)); }
+    bool dialogOnScreen(DialogId dialog) override { return onScreen(windowOf(dialog)); }
+
+    // The system menu's Minimize, which the title bar's button, the task bar and Wine's X11
+    // driver for a window manager's minimise send as well.
+    void minimiseClock() override { minimise(FindWindowW(L"dorvinex.clock", nullptr)); }
+    void minimiseDialog(DialogId dialog) override { minimise(windowOf(dialog)); }
     std::string controlText(DialogId dialog, int control) override {
         HWND window = controlWindow(dialog, control);
         std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -568,6 +577,14 @@ private:
                IsWindowEnabled(window) != FALSE;
     }
     // The dialog's window as the user finds it: by its title.
+    static bool onScreen(HWND window) {
+        return window != nullptr && IsWindowVisible(window) != FALSE && IsIconic(window) == FALSE;
+    }
+    void minimise(HWND window) {
+        ASSERT_NE(window, nullptr) << "the window on the screen";
+        PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        drain();
+    }
     HWND windowOf(DialogId dialog) {
         return FindWindowW(nullptr, utf8ToWide(layoutOf(dialog).caption).c_str());
     }

@@ -136,4 +136,16 @@ std::string XDesktop::focusedWindow() {
     return name;
 }
 
+void XDesktop::minimise(unsigned long window) {
+    // WM_CHANGE_STATE with IconicState, the request the window manager answers by iconifying.
+    XIconifyWindow(x->display, window, DefaultScreen(x->display));
+    XSync(x->display, False);
+}
+
+bool XDesktop::viewable(unsigned long window) {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x->display, window, &attributes) != 0 &&
+           attributes.map_state == IsViewable;
+}
+
 } // namespace dorvinex

@@ -39,6 +39,12 @@ public:
     // The window with the keyboard focus, as its title and id, for a failure to name it.
     std::string focusedWindow();
 
+    // Asks the window manager to minimise that window of the program under test, as a task bar
+    // or a pager does; returns at once.
+    void minimise(unsigned long window);
+    // Whether that window is on the screen: mapped, which a minimised one is not.
+    bool viewable(unsigned long window);
+
 private:
     struct Connection;
     Connection* x;

@@ -567,6 +567,71 @@ EOF
 }
 left_edge_and_two_dialogs bare
 left_edge_and_two_dialogs openbox
+# --- the dialogs' title-bar minimise under openbox, with a tray and another program's window
+# holding the keyboard focus. openbox draws a minimise button on every dialog, whatever its hints
+# ask, and iconifies a dialog's owner, the clock, with it; the clock has no task-bar button to
+# come back from, so both windows come back by themselves.
+
+# Opens the clock's menu from the tray icon, where the pointer leaves the clock shown, and
+# chooses the entry with that caption.
+tray_menu_pick() { # caption
+  local place menu tray_x tray_y
+  place=$(entry_place "$1") || return 1
+  read -r tray_x tray_y < <(tray_icon) || return 1
+  xdotool mousemove "$tray_x" "$tray_y" click 3
+  wait_for menu_window || return 1
+  menu=$(menu_window)
+  choose_entry "$menu" "$place"
+}
+window_viewable() { [ "$(map_state "$1")" = IsViewable ]; }
+# Gone for a moment at most: on the screen again soon, and staying there.
+back_on_screen() { # window
+  sleep 0.5
+  wait_for 3 window_viewable "$1" && for_a_second window_viewable "$1"
+}
+# The title bar's minimise button as openbox's theme draws it: left of the maximise and close
+# buttons, 41 pixels in from the client area's right edge and 10 above its top.
+click_minimise() { # window
+  xdotool mousemove $(placed "$1" | tr 'x+' '  ' | awk '{ print $3 + $1 - 41, $4 - 10 }') click 1
+}
+minimised_dialog_comes_back() { # caption finder
+  local dialog
+  tray_menu_pick "$1 ..."
+  check "openbox: $1 opens from the tray's menu" wait_for "$2"
+  dialog=$($2)
+  click_minimise "$dialog"
+  check "openbox: $1 minimised by its title bar, the clock comes back" back_on_screen "$clock"
+  check "openbox: and so does $1" back_on_screen "$dialog"
+  wait_for focus_on "$dialog" || focus_to "$dialog"
+  xdotool key Escape
+  wait_for not "$2"
+}
+minimise_desktop() {
+  local term_pid holder
+  start_display
+  start_openbox
+  start_tray
+  write_settings <<'EOF2'
+[wx]
+wx=100
+[wy]
+wy=100
+EOF2
+  xterm -title holder -geometry 40x8+600+450 >/dev/null 2>&1 &
+  term_pid=$!
+  wait_for sh -c "xdotool search --onlyvisible --name '^holder\$' | grep ."
+  holder=$(xdotool search --onlyvisible --name '^holder$' | head -1)
+  focus_to "$holder"
+  start_clock
+  wait_for tray_icon
+  xdotool mousemove 600 300
+  minimised_dialog_comes_back "Font Setting" font_setting
+  minimised_dialog_comes_back "Timer Setting" timer_setting
+  kill "$term_pid" 2>/dev/null
+  wait "$term_pid" 2>/dev/null
+  stop_display
+}
+minimise_desktop
 
 # --- two device pixels to the logical pixel: the same clock, rendered at device resolution
 start_display

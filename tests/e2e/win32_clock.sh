@@ -575,4 +575,74 @@ fi
 set_dpi 96
 dpi_changed=0
 
+# === Under openbox, with managed windows and another program's window holding the keyboard: a
+# dialog minimised by its title bar's button, which openbox draws whatever the dialog's style
+# asks, comes back, and so does the clock, which openbox iconifies with the dialog it owns.
+echo "--- seventh run, under openbox, a dialog minimised by its title bar"
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | contains "window id"; }
+window_viewable() { [ "$(map_state "$1")" = IsViewable ]; }
+# A window of the program by its title, in the window manager's frame below the root.
+framed_window() { # title
+    xwininfo -root -tree 2>/dev/null |
+        awk -v title="\"$1\": (\"dorvinex.exe\"" '!found && index($0, title) {print $1; found = 1}
+            END {exit !found}'
+}
+framed_shown() { # title
+    local w
+    w=$(framed_window "$1") && window_viewable "$w"
+}
+# Gone for a moment at most: on the screen again soon, and staying there.
+back_on_screen() { # window
+    sleep 0.5
+    wait_for 3 window_viewable "$1" && for_a_second window_viewable "$1"
+}
+# The clock's menu from its tray icon, where the pointer leaves the clock shown; the entry with
+# that caption is chosen.
+tray_menu_pick() { # caption
+    local place tray tx ty tw th border menu
+    place=$(entry_place "$1") || return 1
+    tray=$(tray_window)
+    read -r tx ty tw th <<<"$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4}
+        /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')"
+    border=$(((tw - 160) / 2))
+    xdotool mousemove $((tx + border + 6)) $((ty + th - border - 10)) click 3
+    wait_for 5 menu_window || return 1
+    menu=$(menu_window)
+    choose_entry "$menu" "$place"
+}
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+wait_for wm_running
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
+xterm -title holder -geometry 40x8+600+450 >/dev/null 2>&1 &
+term_pid=$!
+wait_for sh -c "xdotool search --onlyvisible --name '^holder\$' | grep ."
+holder=$(xdotool search --onlyvisible --name '^holder$' | head -1)
+xdotool mousemove $(placed "$holder" | tr 'x+' '  ' | awk '{ print $3 + int($1 / 2), $4 - 8 }') click 1
+wait_for focused "$holder"
+printf '[wx]\r\nwx=100\r\n[wy]\r\nwy=100\r\n' | write_settings
+stop_clock
+(cd "$work" && exec wine dorvinex.exe >/dev/null 2>&1) &
+clock_pid=$!
+if wait_for 30 framed_shown dorvinex && wait_for 10 tray_shown; then
+    clock=$(framed_window dorvinex)
+    tray_menu_pick "Font Setting ..."
+    if wait_for 5 framed_shown "Font Setting"; then
+        dialog=$(framed_window "Font Setting")
+        # The title bar's minimise button as openbox's theme draws it: left of the maximise and
+        # close buttons, 41 pixels in from the client area's right edge and 10 above its top.
+        xdotool mousemove $(placed "$dialog" | tr 'x+' '  ' | awk '{ print $3 + $1 - 41, $4 - 10 }') click 1
+        check "Font Setting minimised by its title bar, the clock comes back" back_on_screen "$clock"
+        check "and so does Font Setting" back_on_screen "$dialog"
+    else
+        fail "Font Setting opens from the tray's menu under openbox"
+    fi
+    stop_clock
+else
+    fail "the clock did not start under openbox"
+fi
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+kill "$term_pid" "$wm_pid" 2>/dev/null
+wait "$term_pid" "$wm_pid" 2>/dev/null
+
 finish

@@ -134,6 +134,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -554,6 +555,16 @@ void ClockWidget::settled() {
 // manages itself; the show event comes before the window is mapped, in time to set them.
 void ClockWidget::showEvent(QShowEvent*) {
     keepOutOfTaskbar(*windowHandle());
+}
+
+// The clock has no task-bar button to be restored from: a minimise, its own or the one a window
+// manager gives it with a dialog it owns, is undone at once. Mapping the window again is the
+// request to leave the iconic state.
+void ClockWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    QWidget::changeEvent(event);
 }
 
 void ClockWidget::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "backends/win32/NativeClockWindow.h"
 
+#include "backends/win32/NeverMinimised.h"
 #include "backends/win32/TextDrawing.h"
 #include "settings/win32/WideText.h"
 
@@ -11,9 +12,12 @@
 namespace dorvinex::win32 {
 
 NativeClockWindow::NativeClockWindow() {
-    // Hidden until the clock shows itself; created small, the clock sizes it at once.
+    // Hidden until the clock shows itself; created small, the clock sizes it at once. With no
+    // caption the minimise box draws no button; it lets Wine pass a window manager's minimise
+    // on as SC_MINIMIZE, which the clock undoes, where it would leave the window iconic unseen.
     create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"dorvinex",
-           WS_POPUP | WS_THICKFRAME, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1, nullptr);
+           WS_POPUP | WS_THICKFRAME | WS_MINIMIZEBOX, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1,
+           nullptr);
     currentDpi = dpiOf(handle());
 }
 
@@ -319,6 +323,11 @@ LRESULT NativeClockWindow::pressed(UINT message) {
 }
 
 LRESULT NativeClockWindow::placeChanged(const WINDOWPOS& change) {
+    // A minimised window lies off the screen until it is restored: that is no place of the clock.
+    if (IsIconic(handle()) != FALSE) {
+        undoMinimise(handle());
+        return 0;
+    }
     bool movedOrSized = (change.flags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE);
     if (!movedOrSized || ownMove || inMoveLoop) {
         return 0;
@@ -366,6 +375,9 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return framePressed(wParam, lParam);
     case WM_WINDOWPOSCHANGED:
         return placeChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
+    case restoreMessage:
+        restoreFromMinimise(handle());
+        return 0;
     case WM_DPICHANGED:
         return dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
     case WM_DISPLAYCHANGE:

@@ -3,6 +3,7 @@
 #include "backends/win32/Dpi.h"
 #include "backends/win32/LineFonts.h"
 #include "backends/win32/MonitorMap.h"
+#include "backends/win32/NeverMinimised.h"
 #include "backends/win32/TextDrawing.h"
 #include "settings/win32/WideText.h"
 
@@ -355,6 +356,12 @@ LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (events != nullptr) {
             events->closePressed(dialogId);
         }
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        undoMinimise(handle());
+        return byDefault(message, wParam, lParam);
+    case restoreMessage:
+        restoreFromMinimise(handle());
         return 0;
     case WM_DPICHANGED:
         return dpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
