@@ -178,6 +178,38 @@ void BM_Wini(benchmark::State& state) {
 }
 BENCHMARK(BM_Wini)->Arg(small)->Arg(twoMiB)->Arg(twentyMiB)->Unit(benchmark::kMillisecond);
 
+// The writes of Font Setting's OK: 17 values. Gathered (as the clock makes them, one replace
+// of the file at the end of the click's handling) against one replace each (range 0 and 1).
+void BM_FontSettingOK(benchmark::State& state) {
+    SettingsFile file(small, Changed::anHourAgo);
+    const bool gathered = state.range(0) == 1;
+    const char* keys[] = {"up", "down"};
+    int round = 0;
+    for (auto _ : state) {
+        Settings settings(file.path);
+        if (gathered) {
+            settings.gatherWrites();
+        }
+        std::string value = std::to_string(++round % 100);
+        for (const char* colour : {"Back color", "moji color"}) {
+            for (const char* part : {"red", "green", "blue"}) {
+                settings.wini(colour, part, value);
+            }
+        }
+        for (const char* line : keys) {
+            for (const char* section : {"font size", "font", "text", "font ita"}) {
+                settings.wini(section, line, value);
+            }
+        }
+        settings.wini("no frame", "nf", value);
+        settings.wini("sx", "sx", value);
+        settings.wini("sy", "sy", value);
+        settings.flush();
+    }
+    state.SetLabel(gathered ? "one replace" : "a replace each");
+}
+BENCHMARK(BM_FontSettingOK)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The whole start-up of the clock over the in-memory backend, from a store that has read
 // nothing yet, as at the program's start, right after the file was edited.
 void BM_StartUp(benchmark::State& state) {

@@ -19,6 +19,9 @@ Clock::Clock(Backend& host, Settings store)
     f1.onAnotherStart = [this] { anotherStart(); };
     f1.onUnload = [this] { unload(); };
     f1.onSystemMove = [this] { systemMove(); };
+    // What one event writes is one replace of the file, made once the event's work is over.
+    settings.gatherWrites();
+    forms.link().onSettle = [this] { settings.flush(); };
     forms.run([this] { load(); });
 }
 

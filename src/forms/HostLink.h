@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -82,6 +83,7 @@ public:
             return Answer();
         }
         showLines();
+        settle();
         Outermost fresh(events);
         return std::forward<Call>(call)(backend);
     }
@@ -94,6 +96,7 @@ public:
         ~EventScope() {
             if (--link.events == 0) {
                 link.showLines();
+                link.settle();
             }
         }
         EventScope(const EventScope&) = delete;
@@ -111,6 +114,11 @@ public:
             showLines();
         }
     }
+
+    // Runs where the program's work of the moment is over: when the outermost event ends and
+    // before each modal call. What the program gathers (its settings writes) goes out then, also
+    // after the end of the program.
+    std::function<void()> onSettle;
 
     // After the end of the program nothing reaches the backend any more.
     void end() { ended = true; }
@@ -132,6 +140,12 @@ private:
         int& depth;
         int saved;
     };
+
+    void settle() {
+        if (onSettle) {
+            onSettle();
+        }
+    }
 
     // Lines just as they were last shown cost no repaint.
     void showLines() {

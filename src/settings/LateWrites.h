@@ -1,5 +1,7 @@
 #pragma once
 
+#include "settings/SettingChange.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -9,13 +11,6 @@
 #include <vector>
 
 namespace dorvinex {
-
-// One write of a setting, as wini takes it.
-struct SettingChange {
-    std::string section;
-    std::string key;
-    std::string value;
-};
 
 // Writes that could not land in the settings file yet, because another program (a virus
 // scanner, a sync client) held it open against replacing: kept in the order they came and tried

@@ -103,6 +103,7 @@ Settings::Settings(const Settings& other)
 
 Settings& Settings::operator=(const Settings& other) {
     if (this != &other) {
+        flush();
         file = other.file;
         codec = other.codec;
         lastParse.reset();
@@ -113,8 +114,25 @@ Settings& Settings::operator=(const Settings& other) {
 }
 
 Settings::Settings(Settings&&) noexcept = default;
-Settings& Settings::operator=(Settings&&) noexcept = default;
-Settings::~Settings() = default;
+
+Settings& Settings::operator=(Settings&& other) noexcept {
+    if (this != &other) {
+        flush();
+        file = std::move(other.file);
+        codec = std::move(other.codec);
+        lastParse = std::move(other.lastParse);
+        linkRefused = other.linkRefused;
+        impatientUntil = other.impatientUntil;
+        late = std::move(other.late);
+        gathering = other.gathering;
+        gathered = std::move(other.gathered);
+    }
+    return *this;
+}
+
+Settings::~Settings() {
+    flush();
+}
 
 Settings::Settings(std::filesystem::path settingsFile, TextCodec fileCodec)
     : file(std::move(settingsFile)), codec(std::move(fileCodec)) {
@@ -178,10 +196,15 @@ std::optional<std::string> Settings::storedText(std::string_view section,
                                                 std::string_view key) const {
     const IniDocument* parsed = document();
     std::optional<std::string> stored;
-    if (late && !late->empty()) {
-        // The file as it will be once the writes waiting have landed.
+    if ((late && !late->empty()) || !gathered.empty()) {
+        // The file as it will be once the writes waiting and those gathered have landed.
         IniDocument landed = parsed != nullptr ? *parsed : IniDocument({}, codec);
-        for (const SettingChange& change : late->waiting()) {
+        if (late) {
+            for (const SettingChange& change : late->waiting()) {
+                landed.setValue(change.section, change.key, encodeValue(change.value));
+            }
+        }
+        for (const SettingChange& change : gathered) {
             landed.setValue(change.section, change.key, encodeValue(change.value));
         }
         stored = landed.value(section, key);
@@ -211,24 +234,43 @@ std::string Settings::rinis(std::string_view sSection, std::string_view sKey,
     return cutToCharacters(*text, longestReadText);
 }
 
-void Settings::writeLater(std::string_view section, std::string_view key,
-                          std::string_view value) const {
+void Settings::writeLater(const SettingChange& change) const {
     if (!late) {
         late = std::make_unique<LateWrites>(
             [target = file, fileCodec = codec](const std::vector<SettingChange>& changes) {
                 return landChanges(target, fileCodec, changes);
             });
     }
-    late->add({std::string(section), std::string(key), std::string(value)});
+    late->add(change);
 }
 
 void Settings::wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const {
     if (!IniDocument::canHold(sSection, sKey)) {
         return;
     }
+    SettingChange change{std::string(sSection), std::string(sKey), std::string(sSet)};
+    if (gathering) {
+        gathered.push_back(std::move(change));
+        return;
+    }
+    write({change});
+}
+
+void Settings::flush() const {
+    if (gathered.empty()) {
+        return;
+    }
+    std::vector<SettingChange> changes = std::move(gathered);
+    gathered.clear();
+    write(changes);
+}
+
+void Settings::write(const std::vector<SettingChange>& changes) const {
     // A write never overtakes one that is waiting.
     if (late && !late->empty()) {
-        writeLater(sSection, sKey, sSet);
+        for (const SettingChange& change : changes) {
+            writeLater(change);
+        }
         return;
     }
     // A symbolic link stays a link: the write goes to the file it leads to, made if missing.
@@ -284,8 +326,13 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
         lastParse = std::move(parse);
         return;
     }
-    if (!parse->document.setValue(sSection, sKey, encodeValue(sSet))) {
-        // Nothing to write: the file holds the value already.
+    bool changed = false;
+    for (const SettingChange& change : changes) {
+        changed = parse->document.setValue(change.section, change.key, encodeValue(change.value)) ||
+                  changed;
+    }
+    if (!changed) {
+        // Nothing to write: the file holds the values already.
         if (before) {
             lastParse = std::move(parse);
         }
@@ -295,7 +342,9 @@ void Settings::wini(std::string_view sSection, std::string_view sKey, std::strin
     Replaced replaced =
         replaceFile(target, parse->document.bytes(), [&] { lock.makeWayForReplacing(); });
     if (replaced == Replaced::heldOpen) {
-        writeLater(sSection, sKey, sSet);
+        for (const SettingChange& change : changes) {
+            writeLater(change);
+        }
         return;
     }
     if (replaced != Replaced::done) {

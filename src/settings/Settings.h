@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings/SettingChange.h"
 #include "settings/TextCodec.h"
 
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dorvinex {
 
@@ -79,6 +81,12 @@ public:
     // cannot hold (empty, a line break, "=" in a key, "]" in a section) store nothing.
     void wini(std::string_view sSection, std::string_view sKey, std::string_view sSet) const;
 
+    // From here on writes gather, and flush makes them one replace of the file, as the writes
+    // one after another would have left it. Until then this store's reads see them, and no
+    // other reader does. What has gathered when the store goes away is written then.
+    void gatherWrites() { gathering = true; }
+    void flush() const;
+
     // rinis: the text stored under section and key, cut to its first 97 characters (Unicode code
     // points, so a multi-byte character is never split), or sDefault unchanged when there is none.
     std::string rinis(std::string_view sSection, std::string_view sKey,
@@ -93,7 +101,9 @@ private:
     std::filesystem::path followedFile() const;
     const IniDocument* document() const;
     std::optional<std::string> storedText(std::string_view section, std::string_view key) const;
-    void writeLater(std::string_view section, std::string_view key, std::string_view value) const;
+    // The changes, in their order, as one replace of the file.
+    void write(const std::vector<SettingChange>& changes) const;
+    void writeLater(const SettingChange& change) const;
 
     std::filesystem::path file;
     TextCodec codec;
@@ -103,6 +113,8 @@ private:
     mutable std::chrono::steady_clock::time_point impatientUntil{};
     // Writes the file would not take yet; null until the first of them.
     mutable std::unique_ptr<LateWrites> late;
+    bool gathering = false;
+    mutable std::vector<SettingChange> gathered; // since the last flush
 };
 
 } // namespace dorvinex

@@ -319,6 +319,35 @@ TEST(Forms, TimersFireInsideModalCalls) {
     EXPECT_EQ(fake.geometry.top, 8);
 }
 
+// The program's work of the moment is over when the outermost event ends, and before a modal
+// call, inside which events are outermost ones of their own: that is where it settles, once.
+TEST(Forms, TheProgramSettlesAtTheEndOfEachOutermostEventAndBeforeAModalCall) {
+    FakeBackend fake;
+    Forms forms(fake);
+    std::vector<std::string> seen;
+    forms.link().onSettle = [&] { seen.push_back("settled"); };
+    Timer timer(forms, 100, true, [&] {
+        seen.push_back("tick");
+        forms.run([&] { seen.push_back("inner"); }); // nested: no settling of its own
+    });
+    fake.advance(100);
+    EXPECT_EQ(seen, (std::vector<std::string>{"tick", "inner", "settled"}));
+
+    seen.clear();
+    timer.setEnabled(false);
+    fake.onMessageBox = [&](const MessageRecord&) {
+        seen.push_back("box");
+        forms.run([&] { seen.push_back("inside"); });
+    };
+    forms.run([&] {
+        seen.push_back("work");
+        forms.messageBox("text", "title", {});
+        seen.push_back("after");
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"work", "settled", "box", "inside", "settled",
+                                              "after", "settled"}));
+}
+
 TEST(Forms, PopupMenuRunsTheChosenItemAndNothingElse) {
     FakeBackend fake;
     Forms forms(fake);

@@ -415,6 +415,43 @@ TEST(Settings, ASameSizeRewriteWithinOneTimeTickIsSeen) {
     GTEST_SKIP() << "the file system's times never stood still across a rewrite";
 }
 
+// A burst of writes (a dialog's OK) is one replace of the file: until the flush the file is as
+// it was and only the store that gathers reads its writes; then the file is byte for byte what
+// the writes one after another leave.
+TEST(Settings, GatheredWritesLandAsOneReplaceOfTheFileTheSingleWritesWouldLeave) {
+    namespace fs = std::filesystem;
+    const std::string before = "[a]\nk=1\n; kept\n[b]\nx=2\n";
+    const SettingChange writes[] = {
+        {"a", "k", "5"}, {"new", "n", "two\nlines"}, {"A ", "K", "6"}, {"b", "y", "3"}};
+    TempFolder temp;
+    fs::path one = temp / "one.ini";
+    fs::path gathered = temp / "gathered.ini";
+    writeBytes(one, before);
+    writeBytes(gathered, before);
+    Settings single(one);
+    for (const SettingChange& w : writes) {
+        single.wini(w.section, w.key, w.value);
+    }
+
+    Settings store(gathered);
+    store.gatherWrites();
+    std::optional<FileIdentity> untouched = fileIdentity(gathered);
+    for (const SettingChange& w : writes) {
+        store.wini(w.section, w.key, w.value);
+    }
+    EXPECT_EQ(readBytes(gathered), before);
+    EXPECT_EQ(fileIdentity(gathered), untouched);
+    EXPECT_EQ(store.rini("a", "k", -1), 6);
+    EXPECT_EQ(store.rinis("new", "n", ""), "two\nlines");
+    EXPECT_EQ(Settings(gathered).rini("a", "k", -1), 1) << "another reader sees the old file";
+
+    store.flush();
+    EXPECT_EQ(readBytes(gathered), readBytes(one));
+    store.wini("b", "y", "4");
+    { Settings leaving = std::move(store); }
+    EXPECT_EQ(Settings(gathered).rini("b", "y", -1), 4) << "written as the store goes";
+}
+
 TEST(Settings, NamesAFileCannotHoldStoreNothing) {
     struct Case {
         const char* section;

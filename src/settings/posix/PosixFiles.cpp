@@ -97,8 +97,11 @@ public:
         return true;
     }
 
+    // The data reaches the disk before the file is renamed over the old one: a power cut
+    // right after must not leave the settings file empty.
     bool finish() override {
-        bool done = !mode || fchmod(fd, *mode) == 0;
+        bool done = fdatasync(fd) == 0;
+        done = (!mode || fchmod(fd, *mode) == 0) && done;
         done = close(fd) == 0 && done;
         fd = -1;
         return done;

@@ -101,10 +101,13 @@ public:
         return true;
     }
 
+    // The data reaches the disk before the file is renamed over the old one: a power cut
+    // right after must not leave the settings file empty.
     bool finish() override {
+        bool flushed = FlushFileBuffers(handle) != 0;
         bool closed = CloseHandle(handle) != 0;
         handle = INVALID_HANDLE_VALUE;
-        return closed;
+        return flushed && closed;
     }
 
 private:
