@@ -842,6 +842,8 @@ void aMenuTakesTheArrowsEnterAndEsc(ContractHost& host) {
         });
         EXPECT_EQ(b.popupMenu(menu, false), row.chosen) << keys;
     }
+}
+
 // --- minimising
 
 // A minimise of the clock, or of a dialog, which a window manager may minimise together with
