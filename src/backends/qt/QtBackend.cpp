@@ -122,8 +122,8 @@ std::optional<int> QtBackend::popupMenu(const std::vector<MenuEntry>& entries,
     return runPopupMenu(entries, rightButtonToo, parts->tray.menuPlace());
 }
 
-void QtBackend::startTimer(TimerId timer, int32_t periodMs) {
-    parts->timers.start(timer, periodMs);
+void QtBackend::startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) {
+    parts->timers.start(timer, periodMs, precision);
 }
 
 void QtBackend::stopTimer(TimerId timer) {

@@ -15,8 +15,6 @@
 namespace dorvinex::win32 {
 namespace {
 
-// Timer ids on the service window: the forms layer's ids moved up, as SetTimer's 0 is no id.
-constexpr UINT_PTR timerBase = 1000;
 // Posted to the service window to free the dialogs destroyed inside their own messages.
 constexpr UINT freeClosedDialogs = WM_APP + 2;
 
@@ -48,9 +46,10 @@ Win32Backend::ServiceWindow::ServiceWindow(Win32Backend& owner) : backend(owner)
 }
 
 LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam >= timerBase) {
-        if (backend.events != nullptr) {
-            backend.events->timerFired(static_cast<TimerId>(wParam - timerBase));
+    if (message == WM_TIMER && Timers::owns(wParam)) {
+        std::optional<TimerId> fired = backend.timers.woke(wParam);
+        if (fired && backend.events != nullptr) {
+            backend.events->timerFired(*fired);
         }
         return 0;
     }
@@ -74,7 +73,7 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
 }
 
 Win32Backend::Win32Backend()
-    : service(*this), tray(service.handle()),
+    : service(*this), timers(service.handle()), tray(service.handle()),
       taskbarCreated(RegisterWindowMessageW(L"TaskbarCreated")) {
     clock.afterFirstFrame(service.handle(), firstFrameShown);
     if (!clock.made()) {
@@ -134,15 +133,14 @@ std::optional<int> Win32Backend::popupMenu(const std::vector<MenuEntry>& entries
     return trackPopupMenu(service.handle(), entries, rightButtonToo);
 }
 
-void Win32Backend::startTimer(TimerId timer, int32_t periodMs) {
-    if (SetTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer),
-                 static_cast<UINT>(periodMs), nullptr) == 0) {
+void Win32Backend::startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) {
+    if (!timers.start(timer, periodMs, precision)) {
         failAndEnd(L"start its timer", GetLastError());
     }
 }
 
 void Win32Backend::stopTimer(TimerId timer) {
-    KillTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer));
+    timers.stop(timer);
 }
 
 // On a locked desktop the query fails: the pointer is lost. The system sees the pointer

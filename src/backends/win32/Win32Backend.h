@@ -3,6 +3,7 @@
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialogs.h"
 #include "backends/win32/SessionClaim.h"
+#include "backends/win32/Timers.h"
 #include "backends/win32/TrayIcon.h"
 #include "backends/win32/WindowBase.h"
 #include "forms/Backend.h"
@@ -64,7 +65,7 @@ public:
     std::optional<int> popupMenu(const std::vector<MenuEntry>& entries,
                                  bool rightButtonToo) override;
 
-    void startTimer(TimerId timer, int32_t periodMs) override;
+    void startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) override;
     void stopTimer(TimerId timer) override;
 
     PointerReading readPointer(Rect watched) override;
@@ -117,6 +118,7 @@ private:
     BackendEvents* events = nullptr;
     NativeClockWindow clock;
     ServiceWindow service;
+    Timers timers;
     TrayIcon tray;
     std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame
     UINT taskbarCreated;

@@ -95,7 +95,7 @@ TEST_F(QtBackendTest, TimerKeepsFiringInsideABoxItsOwnHandlerOpened) {
             boxOpen = false;
         }
     };
-    backend.startTimer(1, 20);
+    backend.startTimer(1, 20, TimerPrecision::coarse);
     QTRY_VERIFY_WITH_TIMEOUT(fires > 1 && !boxOpen, 5000);
     backend.stopTimer(1);
     EXPECT_EQ(firesInsideBox, 5);
