@@ -3,6 +3,7 @@
 #include "backends/qt/PointerQuery.h"
 #include "backends/qt/QtText.h"
 
+#include <QCursor>
 #include <QSystemTrayIcon>
 
 namespace dorvinex::qt {
@@ -55,9 +56,9 @@ void TrayIcon::remove() {
 }
 
 void TrayIcon::press(MouseButton button, std::optional<QPoint> place) {
-    pressPlace = place;
+    pressedAt = place.value_or(QCursor::pos());
     sink.send([button](BackendEvents& e) { e.trayPressed(button); });
-    pressPlace.reset();
+    pressedAt.reset();
 }
 
 // A tray host that starts after the clock (a bar started with the session) shows items

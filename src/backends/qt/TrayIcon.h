@@ -29,10 +29,10 @@ public:
     void add(std::string_view tip);
     void remove();
 
-    // While a press on the icon is handled: where the tray host placed it, in Qt's
-    // coordinates, for the menu it opens. None where the host gives no place: the pointer
-    // is on the icon then.
-    std::optional<QPoint> menuPlace() const { return pressPlace; }
+    // While a press on the icon is handled: the point its menu opens beside, in Qt's
+    // coordinates: where the tray host placed the icon, or the pointer, which is on the
+    // icon, where the host gives no place. None outside such a press.
+    std::optional<QPoint> pressPlace() const { return pressedAt; }
 
 private:
     void press(MouseButton button, std::optional<QPoint> place);
@@ -46,7 +46,7 @@ private:
     bool onBus = false;
     // Qt's icon, made only when no watcher runs as the icon is added.
     std::unique_ptr<QSystemTrayIcon> embedded;
-    std::optional<QPoint> pressPlace;
+    std::optional<QPoint> pressedAt;
 };
 
 } // namespace dorvinex::qt

@@ -65,7 +65,7 @@ public:
     std::function<void()> duringPress;
 
     void trayPressed(MouseButton button) override {
-        presses.push_back({button, tray->menuPlace()});
+        presses.push_back({button, tray->pressPlace()});
         if (duringPress) {
             duringPress();
         }
@@ -224,7 +224,7 @@ TEST_F(TrayOnBus, PressesComeAfterTheReplyWithTheHostsPlaceForTheMenu) {
         EXPECT_EQ(events.presses[0].button, *row.button);
         QPoint given(row.arguments[0].toInt(), row.arguments[1].toInt());
         EXPECT_EQ(events.presses[0].menuPlace, std::optional<QPoint>(given));
-        EXPECT_EQ(tray.menuPlace(), std::nullopt);
+        EXPECT_EQ(tray.pressPlace(), std::nullopt);
     }
 }
 
