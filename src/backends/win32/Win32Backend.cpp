@@ -54,7 +54,7 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
         return 0;
     }
     if (message == TrayIcon::callbackMessage) {
-        backend.pressTray(lParam);
+        backend.pressTray(wParam, lParam);
         return 0;
     }
     if (message == freeClosedDialogs) {
@@ -130,7 +130,7 @@ double Win32Backend::deviceScale() {
 std::optional<int> Win32Backend::popupMenu(const std::vector<MenuEntry>& entries,
                                            bool rightButtonToo) {
     clock.endSizingDrag();
-    return trackPopupMenu(service.handle(), entries, rightButtonToo);
+    return trackPopupMenu(service.handle(), entries, rightButtonToo, trayPressAt);
 }
 
 void Win32Backend::startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) {
@@ -213,11 +213,20 @@ void Win32Backend::deleteTrayIcon() {
     tray.remove();
 }
 
-void Win32Backend::pressTray(LPARAM lParam) {
-    std::optional<MouseButton> press = tray.pressOf(lParam);
-    if (press && events != nullptr) {
-        events->trayPressed(*press);
+void Win32Backend::pressTray(WPARAM wParam, LPARAM lParam) {
+    std::optional<TrayPress> press = tray.pressOf(wParam, lParam);
+    if (!press || events == nullptr) {
+        return;
     }
+    POINT at{};
+    if (press->anchor) {
+        at = *press->anchor;
+    } else {
+        GetCursorPos(&at);
+    }
+    trayPressAt = at;
+    events->trayPressed(press->button);
+    trayPressAt.reset();
 }
 
 NativeDialog* Win32Backend::find(DialogId dialog) {

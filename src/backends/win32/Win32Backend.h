@@ -109,7 +109,7 @@ private:
     };
 
     NativeDialog* find(DialogId dialog);
-    void pressTray(LPARAM lParam);
+    void pressTray(WPARAM wParam, LPARAM lParam);
     void addWaitingTrayIcon();
     // A failure the clock cannot run without: says so and ends the program.
     [[noreturn]] void failAndEnd(const wchar_t* what, DWORD error);
@@ -121,6 +121,9 @@ private:
     Timers timers;
     TrayIcon tray;
     std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame
+    // While a press on the tray icon is handled: where it was, which the icon's menu opens
+    // beside; the icon's place when a key opened it.
+    std::optional<POINT> trayPressAt;
     UINT taskbarCreated;
     std::map<DialogId, std::unique_ptr<NativeDialog>> dialogs;
     // Dialogs destroyed from inside one of their own messages, freed once it has returned.
