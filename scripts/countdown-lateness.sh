@@ -11,6 +11,7 @@
 # PRESET is a caption of the "Quick Timer" menu ("10 sec" unless given); RUNS 10 unless given.
 # Both builds must be there (cmake --build --preset native, and --preset windows for Wine).
 set -uo pipefail
+# shellcheck disable=SC2034 # settings_file, menu_entries and clock are read by the sourced helpers
 root=$(cd "$(dirname "$0")/.." && pwd)
 kind=${1:?linux or windows}
 preset=${2:-10 sec}
@@ -43,11 +44,11 @@ start_virtual_display || exit 1
 # Presses the key, which a menu acts on as it goes down, and prints the milliseconds of the
 # monotonic clock that map_watch stamps with just before xdotool starts and just after it has
 # ended: the press reached the X server between the two.
-press_between() { # key
+press_between() { # key [window]
   python3 -c 'import subprocess, sys, time
 before = int(time.monotonic() * 1000)
-subprocess.run(["xdotool", "keydown", sys.argv[1]], check=True)
-print(before, int(time.monotonic() * 1000))' "$1"
+subprocess.run(["xdotool", "keydown"] + sys.argv[2:] + [sys.argv[1]], check=True)
+print(before, int(time.monotonic() * 1000))' "$1" ${2:+--window "$2"}
   xdotool keyup "$1"
 }
 
@@ -110,15 +111,17 @@ box() { xdotool search --onlyvisible --name '^velmo torrik Timer$' | head -1 | g
 
 figures=()
 for ((run = 1; run <= runs; run++)); do
-  menu_open 100 80 >/dev/null || {
+  menu=$(menu_open 100 80) || {
     echo "run $run: no menu came up" >&2
     continue
   }
+  # Wine may leave the X focus on another of its windows: its keys go to the menu itself.
+  [ "$kind" = windows ] || menu=""
   sleep 0.3
-  xdotool key --delay 50 Down "${downs[@]}" Right "${subdowns[@]}"
+  xdotool key --delay 50 ${menu:+--window "$menu"} Down "${downs[@]}" Right "${subdowns[@]}"
   sleep 0.3
   maps_before=$(grep -c '^map' "$work/maps")
-  read -r before after < <(press_between Return)
+  read -r before after < <(press_between Return "$menu")
   point 600 600
   wait_for $((period_ms / 1000 + 10)) sh -c "[ \$(grep -c '^map' '$work/maps') -gt $maps_before ]" || {
     echo "run $run: no box came up" >&2
