@@ -40,7 +40,9 @@ public:
         return std::nullopt;
     }
 
-    void startTimer(TimerId timer, int32_t periodMs) override { runningTimers[timer] = periodMs; }
+    void startTimer(TimerId timer, int32_t periodMs, TimerPrecision) override {
+        runningTimers[timer] = periodMs;
+    }
     void stopTimer(TimerId timer) override { runningTimers.erase(timer); }
 
     PointerReading readPointer(Rect) override { return PointerReading::at({-1000, -1000}); }

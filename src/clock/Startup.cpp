@@ -11,7 +11,9 @@ Clock::Clock(Backend& host, Settings store)
       bodyMap(new BodyMap(parseBodyMap())), mnuEdit(makeMenu()), seh(mnuEdit.find("seh")),
       nf(mnuEdit.find("nf")), f3(forms, settings), f2(forms, settings, *this),
       timer1(forms, 100, true, [this] { tick(); }),
-      timer2(forms, 0, true, [this] { countdownTick(); }) {
+      // The countdown's box is due to the moment, however many periods it waits.
+      timer2(
+          forms, 0, true, [this] { countdownTick(); }, TimerPrecision::precise) {
     f1.onResize = [this] { resize(); };
     f1.onUserResize = [this] { userResize(); };
     f1.onPress = [this](MouseButton button) { press(button); };

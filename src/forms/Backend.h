@@ -99,6 +99,12 @@ using DialogId = int32_t;
 // A timer, named by the forms layer.
 using TimerId = int32_t;
 
+// How closely a timer keeps to its times. A coarse timer may fire a little early or late, so
+// that the host can wake once for several timers. A precise one fires at each whole period
+// after its start, measured on a monotonic clock: never early, within a few milliseconds,
+// and with no drift however long it runs or however late one of its fires was handled.
+enum class TimerPrecision { coarse, precise };
+
 // What a backend reports to the forms layer. Every call comes on the user-interface thread,
 // either from the backend's event loop or from inside one of its modal calls. The forms layer
 // drops any user event that arrives while one of its own writes is running, so a backend may
@@ -212,7 +218,7 @@ public:
                                          bool rightButtonToo) = 0;
 
     // --- timers: starting a running timer starts its period afresh
-    virtual void startTimer(TimerId timer, int32_t periodMs) = 0;
+    virtual void startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) = 0;
     virtual void stopTimer(TimerId timer) = 0;
 
     // --- queries

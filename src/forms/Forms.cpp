@@ -278,9 +278,10 @@ void Forms::closePressed(DialogId dialog) {
     });
 }
 
-Timer::Timer(Forms& owner, int32_t ms, bool enabled, std::function<void()> handler)
+Timer::Timer(Forms& owner, int32_t ms, bool enabled, std::function<void()> handler,
+             TimerPrecision timing)
     : forms(owner), id(owner.attach(*this)), intervalMs(ms), on(enabled),
-      onTimer(std::move(handler)) {
+      onTimer(std::move(handler)), precision(timing) {
     apply();
 }
 
@@ -314,7 +315,7 @@ void Timer::fired() {
 void Timer::apply() {
     forms.link().write([&](Backend& b) {
         if (on && intervalMs > 0) {
-            b.startTimer(id, intervalMs);
+            b.startTimer(id, intervalMs, precision);
         } else {
             b.stopTimer(id);
         }

@@ -97,7 +97,8 @@ private:
 // is above 0. Enabling it, or changing the interval of an enabled one, starts the period afresh.
 class Timer final : private TimerInput {
 public:
-    Timer(Forms& owner, int32_t ms, bool enabled, std::function<void()> handler);
+    Timer(Forms& owner, int32_t ms, bool enabled, std::function<void()> handler,
+          TimerPrecision timing = TimerPrecision::coarse);
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -116,6 +117,7 @@ private:
     int32_t intervalMs;
     bool on;
     std::function<void()> onTimer;
+    TimerPrecision precision;
 };
 
 } // namespace dorvinex

@@ -183,6 +183,25 @@ TEST(Countdown, EachPresetGivesItsMessageOnceAfterItsTime) {
     }
 }
 
+// A host that gathers wake-ups lets a coarse timer run long; the box still comes on time.
+TEST(Countdown, ItsBoxComesOnTimeWhereTheHostsCoarseTimersRunLong) {
+    struct Case {
+        const char* caption;
+        int64_t ms;
+    };
+    const Case cases[] = {{"10 sec", 10'000}, {"1 min", 60'000}, {"1 hour", 3'600'000}};
+    for (const Case& c : cases) {
+        ClockRig rig;
+        rig.fake.coarseTimerLatePercent = 5;
+        rig.start();
+        int64_t clicked = rig.fake.now();
+        rig.choose({"Quick Timer", c.caption});
+        rig.fake.advance(c.ms + c.ms / 10);
+        ASSERT_EQ(rig.fake.messages.size(), 1u) << c.caption;
+        EXPECT_EQ(rig.fake.messages[0].atMs - clicked, c.ms) << c.caption;
+    }
+}
+
 TEST(Countdown, ANewPresetReplacesTheRunningOneCountedFromItsClick) {
     ClockRig rig;
     rig.start();

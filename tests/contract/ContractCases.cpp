@@ -170,11 +170,11 @@ void startingARunningTimerStartsItsPeriodAfresh(ContractHost& host) {
             firedAt = host.nowMs();
         }
     };
-    b.startTimer(1, period);
+    b.startTimer(1, period, TimerPrecision::coarse);
     host.runUntil([] { return false; }, period / 2);
     ASSERT_LT(firedAt, 0);
     int64_t restarted = host.nowMs();
-    b.startTimer(1, period);
+    b.startTimer(1, period, TimerPrecision::coarse);
     EXPECT_TRUE(host.runUntil([&] { return firedAt >= 0; }, 5000));
     b.stopTimer(1);
     // A host's timer may come early by a few percent (Qt's coarse timers by up to 5).
@@ -279,7 +279,7 @@ void timerFiresInside(ContractHost& host, Modal kind) {
         open = false;
         done = true;
     };
-    b.startTimer(1, 20);
+    b.startTimer(1, 20, TimerPrecision::coarse);
     EXPECT_TRUE(host.runUntil([&] { return done; }, 10000));
     b.stopTimer(1);
     EXPECT_GE(firesInside, 5);
@@ -378,7 +378,7 @@ void timerKeepsFiringInsideTheMoveLoop(ContractHost& host) {
             moving = false;
         }
     };
-    b.startTimer(1, 20);
+    b.startTimer(1, 20, TimerPrecision::coarse);
     host.dragOnClock(onTheBody, steps(5, {10, 5}), 100);
     b.stopTimer(1);
     EXPECT_GE(firesInside, 5);
@@ -902,7 +902,7 @@ void endTheProgram(ContractHost& host, bool insideABox) {
             b.endProgram();
         }
     };
-    b.startTimer(1, 20);
+    b.startTimer(1, 20, TimerPrecision::coarse);
     EXPECT_TRUE(host.runProgramLoop(3000));
     host.runUntil([] { return false; }, 100);
     EXPECT_EQ(fires, firesAtTheEnd);

@@ -666,4 +666,26 @@ menu_exit 100 80
 check "exit from the menu while the alarm box is open" wait_for ended
 stop_display
 
+# --- the tray at the screen's lower right: the icon's menu opens clear of the pointer, so that
+# a left click right after the right press, without moving, chooses nothing
+start_display
+clear_settings
+start_tray
+start_clock
+check "the icon docks in the tray at the lower right" wait_for tray_icon
+read -r tray_x tray_y < <(tray_icon)
+pointer_off_menu() { # x y
+  local menu
+  menu=$(menu_window) || return 1
+  placed "$menu" | awk -F'[x+]' -v x="$1" -v y="$2" \
+    '{ exit !(x < $3 || x >= $3 + $1 || y < $4 || y >= $4 + $2) }'
+}
+xdotool mousemove "$tray_x" "$tray_y" click 3
+check "a right press on the icon opens the menu" wait_for 5 menu_window
+check "the menu opens clear of the pointer at $tray_x,$tray_y" pointer_off_menu "$tray_x" "$tray_y"
+xdotool click 1
+check "a left click without moving does not end the program" for_a_second running "$clock_pid"
+check "and closes the menu" wait_for 5 not menu_window
+stop_display
+
 finish

@@ -644,5 +644,46 @@ fi
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 kill "$term_pid" "$wm_pid" 2>/dev/null
 wait "$term_pid" "$wm_pid" 2>/dev/null
+# === An X11 tray at the screen's lower right, where Wine's own tray is no more: the icon's menu
+# opens clear of the pointer, so that a left click right after the right press chooses nothing
+echo "--- eighth run, a tray at the lower right"
+stop_clock
+clear_settings
+trayer --edge bottom --align right --widthtype pixel --width 100 --heighttype pixel \
+    --height 24 --SetDockType false --SetPartialStrut false >/dev/null 2>&1 &
+trayer_pid=$!
+# The icon docked in the tray's panel, as its middle on the screen.
+docked_icon() {
+    local panel
+    panel=$(xwininfo -root -children 2>/dev/null | awk '/"panel": \("panel" "trayer"\)/ {print $1; exit}')
+    [ -n "$panel" ] && xwininfo -id "$panel" -tree | awk '/^ +0x.*[0-9]+x[0-9]+\+/ && !/1x1\+/ {
+        split($0, f, " +"); for (i in f) if (f[i] ~ /^[0-9]+x[0-9]+\+/) size = f[i]
+        split(size, wh, /[x+]/); abs = $NF; split(abs, xy, "+")
+        print xy[2] + int(wh[1] / 2), xy[3] + int(wh[2] / 2); found = 1; exit } END { exit !found }'
+}
+pointer_off_menu() { # x y
+    local menu
+    menu=$(menu_window) || return 1
+    placed "$menu" | awk -F'[x+]' -v x="$1" -v y="$2" \
+        '{ exit !(x < $3 || x >= $3 + $1 || y < $4 || y >= $4 + $2) }'
+}
+point 600 600
+(cd "$work" && exec wine dorvinex.exe >/dev/null 2>&1) &
+clock_pid=$!
+if wait_for 30 clock_shown && wait_for 10 docked_icon; then
+    read -r icon_x icon_y < <(docked_icon)
+    point "$icon_x" "$icon_y"
+    xdotool click 3
+    check "a right press on the icon opens the menu" wait_for 5 menu_window
+    check "the menu opens clear of the pointer at $icon_x,$icon_y" pointer_off_menu "$icon_x" "$icon_y"
+    xdotool click 1
+    check "a left click without moving does not end the program" for_a_second running "$clock_pid"
+    check "and closes the menu" wait_for 5 not menu_window
+    stop_clock
+else
+    fail "the clock's icon did not dock in the tray at the lower right"
+fi
+kill "$trayer_pid" 2>/dev/null
+wait "$trayer_pid" 2>/dev/null
 
 finish

@@ -642,9 +642,12 @@ std::optional<int> FakeBackend::popupMenu(const std::vector<MenuEntry>& entries,
     return e->id;
 }
 
-void FakeBackend::startTimer(TimerId timer, int32_t periodMs) {
+void FakeBackend::startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) {
     called("startTimer");
-    timers[timer] = {periodMs, clockMs + periodMs};
+    int32_t kept = precision == TimerPrecision::coarse
+                       ? periodMs + periodMs * coarseTimerLatePercent / 100
+                       : periodMs;
+    timers[timer] = {kept, clockMs + kept};
 }
 
 void FakeBackend::stopTimer(TimerId timer) {

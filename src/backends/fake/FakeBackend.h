@@ -98,6 +98,9 @@ public:
     std::vector<std::string> fonts{"Times New Roman", "Arial", "ms pゴシック", "Courier New"};
     DateTimeSeparators separators;
     void setLocalTime(const Moment& moment);
+    // How many percent of its period each period of a coarse timer runs long, as on a host
+    // that gathers wake-ups (Qt's coarse timers: up to 5). Precise timers keep their times.
+    int32_t coarseTimerLatePercent = 0;
     // Moves time on, firing each timer as it falls due, earliest first.
     void advance(int64_t ms);
     int64_t now() const { return clockMs; }
@@ -225,7 +228,7 @@ public:
     void moveClockWithPointer() override;
     std::optional<int> popupMenu(const std::vector<MenuEntry>& entries,
                                  bool rightButtonToo) override;
-    void startTimer(TimerId timer, int32_t periodMs) override;
+    void startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) override;
     void stopTimer(TimerId timer) override;
     PointerReading readPointer(Rect watched) override;
     bool ctrlDown() override;
@@ -255,7 +258,7 @@ public:
 
 private:
     struct PendingTimer {
-        int32_t periodMs;
+        int32_t periodMs; // as the host keeps it: a coarse timer's runs long
         int64_t dueMs;
     };
     struct MenuAnswer {

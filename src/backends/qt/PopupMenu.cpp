@@ -1,13 +1,16 @@
 #include "backends/qt/PopupMenu.h"
 
 #include "backends/qt/QtText.h"
+#include "forms/MenuPlace.h"
 
 #include <QAction>
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QObject>
+#include <QScreen>
 
 namespace dorvinex::qt {
 
@@ -54,14 +57,29 @@ void fill(QMenu& menu, const std::vector<MenuEntry>& entries, QObject* filter) {
     }
 }
 
+// Where the menu opens beside the press, on the screen's area less its panels.
+QPoint placeBeside(QMenu& menu, QPoint press) {
+    QScreen* screen = QGuiApplication::screenAt(press);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    QRect area = screen->availableGeometry();
+    menu.ensurePolished();
+    QSize size = menu.sizeHint();
+    Point at = menuPlace(
+        {press.x(), press.y()}, size.width(), size.height(),
+        {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    return {at.x, at.y};
+}
+
 } // namespace
 
 std::optional<int> runPopupMenu(const std::vector<MenuEntry>& entries, bool rightButtonToo,
-                                std::optional<QPoint> place) {
+                                std::optional<QPoint> pressedAt) {
     LeftButtonOnly filter;
     QMenu menu;
     fill(menu, entries, rightButtonToo ? nullptr : &filter);
-    QAction* chosen = menu.exec(place.value_or(QCursor::pos()));
+    QAction* chosen = menu.exec(pressedAt ? placeBeside(menu, *pressedAt) : QCursor::pos());
     if (chosen == nullptr || chosen->menu() != nullptr || !chosen->data().isValid()) {
         return std::nullopt;
     }

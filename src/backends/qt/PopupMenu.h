@@ -9,10 +9,11 @@
 
 namespace dorvinex::qt {
 
-// Opens the entries as a popup menu at the place, or at the pointer where none is given, kept
-// wholly on the screen, and waits until it closes; the chosen entry's id, or none. Without
-// rightButtonToo a release of the right button chooses nothing.
+// Opens the entries as a popup menu and waits until it closes; the chosen entry's id, or none.
+// It opens at the pointer, kept wholly on the screen; given the point of a press, it opens
+// beside that point instead, never over it. Without rightButtonToo a release of the right
+// button chooses nothing.
 std::optional<int> runPopupMenu(const std::vector<MenuEntry>& entries, bool rightButtonToo,
-                                std::optional<QPoint> place);
+                                std::optional<QPoint> pressedAt);
 
 } // namespace dorvinex::qt

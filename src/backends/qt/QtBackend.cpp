@@ -118,13 +118,13 @@ void QtBackend::moveClockWithPointer() {
 std::optional<int> QtBackend::popupMenu(const std::vector<MenuEntry>& entries,
                                         bool rightButtonToo) {
     ScreenCover cover;
-    // The tray's menu opens at the icon, where its host says the icon is: under XWayland
+    // The tray's menu opens beside the icon, where its host says the icon is: under XWayland
     // the pointer's place is stale while it is over a native panel.
-    return runPopupMenu(entries, rightButtonToo, parts->tray.menuPlace());
+    return runPopupMenu(entries, rightButtonToo, parts->tray.pressPlace());
 }
 
-void QtBackend::startTimer(TimerId timer, int32_t periodMs) {
-    parts->timers.start(timer, periodMs);
+void QtBackend::startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) {
+    parts->timers.start(timer, periodMs, precision);
 }
 
 void QtBackend::stopTimer(TimerId timer) {

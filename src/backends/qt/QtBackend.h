@@ -41,7 +41,7 @@ public:
     std::optional<int> popupMenu(const std::vector<MenuEntry>& entries,
                                  bool rightButtonToo) override;
 
-    void startTimer(TimerId timer, int32_t periodMs) override;
+    void startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) override;
     void stopTimer(TimerId timer) override;
 
     PointerReading readPointer(Rect watched) override;

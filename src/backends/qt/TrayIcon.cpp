@@ -112,9 +112,9 @@ void TrayIcon::showInX11Tray() {
 }
 
 void TrayIcon::press(MouseButton button, std::optional<QPoint> place) {
-    pressPlace = place;
+    pressedAt = place.value_or(QCursor::pos());
     sink.send([button](BackendEvents& e) { e.trayPressed(button); });
-    pressPlace.reset();
+    pressedAt.reset();
 }
 
 } // namespace dorvinex::qt

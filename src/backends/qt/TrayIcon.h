@@ -31,10 +31,10 @@ public:
     // The menu for hosts that draw it themselves; a choice there is reported as the user's.
     void setMenu(const std::vector<MenuEntry>& entries);
 
-    // While a press on the icon is handled: where the tray host placed it, in Qt's
-    // coordinates, for the menu it opens. None where the host gives no place: the pointer
-    // is on the icon then.
-    std::optional<QPoint> menuPlace() const { return pressPlace; }
+    // While a press on the icon is handled: the point its menu opens beside, in Qt's
+    // coordinates: where the tray host placed the icon, or the pointer, which is on the
+    // icon, where the host gives no place. None outside such a press.
+    std::optional<QPoint> pressPlace() const { return pressedAt; }
 
     // Whether the icon is Qt's, for an X11 tray, just now (and not an item on the bus).
     bool inX11Tray() const;
@@ -52,7 +52,7 @@ private:
     StatusNotifierItem item;
     // Qt's icon, made the first time no host shows items.
     std::unique_ptr<QSystemTrayIcon> embedded;
-    std::optional<QPoint> pressPlace;
+    std::optional<QPoint> pressedAt;
 };
 
 } // namespace dorvinex::qt

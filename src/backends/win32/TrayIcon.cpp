@@ -3,6 +3,8 @@
 #include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
+#include <windowsx.h>
+
 namespace dorvinex::win32 {
 
 // The shell's library is loaded at the icon's first use, which comes after the clock's first
@@ -60,7 +62,7 @@ void TrayIcon::takenByShell(NOTIFYICONDATAW& icon) {
     // The version holds for one add only: every add, the one after TaskbarCreated too, sets it.
     // A shell that refuses it sends the plain mouse messages, which pressOf reads as well.
     icon.uVersion = NOTIFYICON_VERSION_4;
-    notify(NIM_SETVERSION, icon);
+    version4 = notify(NIM_SETVERSION, icon).done;
 }
 
 bool TrayIcon::add(std::string_view tip, HICON icon) {
@@ -106,23 +108,28 @@ void TrayIcon::tryAgain() {
     addToShell();
 }
 
-std::optional<MouseButton> TrayIcon::pressOf(LPARAM lParam) {
-    // Version 4 puts the event in the low word and the icon's id in the high one; the older
-    // versions send the mouse message alone, which is the low word as well.
+std::optional<TrayPress> TrayIcon::pressOf(WPARAM wParam, LPARAM lParam) {
+    // Version 4 puts the event in the low word and the icon's id in the high one, and the
+    // event's place in wParam, signed; the older versions send the mouse message alone, which
+    // is the low word as well, and the icon's id in wParam.
+    std::optional<POINT> anchor;
+    if (version4) {
+        anchor = POINT{GET_X_LPARAM(wParam), GET_Y_LPARAM(wParam)};
+    }
     switch (LOWORD(lParam)) {
     case WM_LBUTTONDOWN:
     case NIN_KEYSELECT:
         rightPressReported = false;
-        return MouseButton::left;
+        return TrayPress{MouseButton::left, anchor};
     case WM_RBUTTONDOWN:
         rightPressReported = true;
-        return MouseButton::right;
+        return TrayPress{MouseButton::right, anchor};
     case WM_CONTEXTMENU:
         if (rightPressReported) {
             rightPressReported = false;
             return std::nullopt;
         }
-        return MouseButton::right;
+        return TrayPress{MouseButton::right, anchor};
     default:
         return std::nullopt;
     }

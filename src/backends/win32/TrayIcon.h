@@ -25,6 +25,14 @@ using NotifyShell = std::function<ShellAnswer(DWORD message, NOTIFYICONDATAW& ic
 // The system's Shell_NotifyIconW.
 ShellAnswer notifySystemShell(DWORD message, NOTIFYICONDATAW& icon);
 
+// A press on the icon, as a callback message tells it.
+struct TrayPress {
+    MouseButton button;
+    // Where the shell says the press was, in screen pixels: the pointer's place for a mouse
+    // press, the icon's for a key. None from a shell that does not speak version 4.
+    std::optional<POINT> anchor;
+};
+
 // The notification-area icon, named by its window and id. Activity on it comes to the window
 // as callbackMessage; the icon speaks the shell's version 4 wherever the shell knows it, so
 // that it also works from the keyboard.
@@ -51,10 +59,11 @@ public:
     // The message the shell broadcasts when it starts, "TaskbarCreated".
     UINT shellStarted() const { return taskbarCreated; }
 
-    // The press that a callback message stands for, from its lParam: a left press, or Space or
-    // Enter on the icon, is the left one; a right press, or the context-menu key, the right one.
-    // Releases, double clicks and moves stand for none.
-    std::optional<MouseButton> pressOf(LPARAM lParam);
+    // The press that a callback message stands for, from its parameters: a left press, or
+    // Space or Enter on the icon, is the left one; a right press, or the context-menu key
+    // (Shift+F10 or the menu key), the right one. Releases, double clicks and moves stand for
+    // none.
+    std::optional<TrayPress> pressOf(WPARAM wParam, LPARAM lParam);
 
 private:
     NOTIFYICONDATAW data() const;
@@ -66,8 +75,9 @@ private:
     UINT taskbarCreated;
     HICON picture = nullptr;
     std::wstring tipText;
-    bool wanted = false;  // added and not removed since, whether the shell took it or not
-    bool inShell = false; // the shell has it
+    bool wanted = false;   // added and not removed since, whether the shell took it or not
+    bool inShell = false;  // the shell has it
+    bool version4 = false; // the shell took NOTIFYICON_VERSION_4 at the last add
     // The last add may have reached the shell after all: it went unanswered in time.
     bool addUnanswered = false;
     // A right press has opened the menu, and the shell's context-menu message that follows

@@ -15,8 +15,6 @@
 namespace dorvinex::win32 {
 namespace {
 
-// Timer ids on the service window: the forms layer's ids moved up, as SetTimer's 0 is no id.
-constexpr UINT_PTR timerBase = 1000;
 // Posted to the service window to free the dialogs destroyed inside their own messages.
 constexpr UINT freeClosedDialogs = WM_APP + 2;
 
@@ -53,9 +51,10 @@ Win32Backend::ServiceWindow::ServiceWindow(Win32Backend& owner) : backend(owner)
 }
 
 LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam >= timerBase) {
-        if (backend.events != nullptr) {
-            backend.events->timerFired(static_cast<TimerId>(wParam - timerBase));
+    if (message == WM_TIMER && Timers::owns(wParam)) {
+        std::optional<TimerId> fired = backend.timers.woke(wParam);
+        if (fired && backend.events != nullptr) {
+            backend.events->timerFired(*fired);
         }
         return 0;
     }
@@ -65,7 +64,7 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
         return 0;
     }
     if (message == TrayIcon::callbackMessage) {
-        backend.pressTray(lParam);
+        backend.pressTray(wParam, lParam);
         return 0;
     }
     if (message == freeClosedDialogs) {
@@ -84,7 +83,7 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
     return byDefault(message, wParam, lParam);
 }
 
-Win32Backend::Win32Backend() : service(*this), tray(service.handle()) {
+Win32Backend::Win32Backend() : service(*this), timers(service.handle()), tray(service.handle()) {
     clock.afterFirstFrame(service.handle(), firstFrameShown);
     if (!clock.made()) {
         showFailure(L"make its window", clock.creationError());
@@ -140,18 +139,17 @@ double Win32Backend::deviceScale() {
 std::optional<int> Win32Backend::popupMenu(const std::vector<MenuEntry>& entries,
                                            bool rightButtonToo) {
     clock.endSizingDrag();
-    return trackPopupMenu(service.handle(), entries, rightButtonToo);
+    return trackPopupMenu(service.handle(), entries, rightButtonToo, trayPressAt);
 }
 
-void Win32Backend::startTimer(TimerId timer, int32_t periodMs) {
-    if (SetTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer),
-                 static_cast<UINT>(periodMs), nullptr) == 0) {
+void Win32Backend::startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) {
+    if (!timers.start(timer, periodMs, precision)) {
         failAndEnd(L"start its timer", GetLastError());
     }
 }
 
 void Win32Backend::stopTimer(TimerId timer) {
-    KillTimer(service.handle(), timerBase + static_cast<UINT_PTR>(timer));
+    timers.stop(timer);
 }
 
 // On a locked desktop the query fails: the pointer is lost. The system sees the pointer
@@ -237,11 +235,20 @@ void Win32Backend::deleteTrayIcon() {
     keepTryingTheTray();
 }
 
-void Win32Backend::pressTray(LPARAM lParam) {
-    std::optional<MouseButton> press = tray.pressOf(lParam);
-    if (press && events != nullptr) {
-        events->trayPressed(*press);
+void Win32Backend::pressTray(WPARAM wParam, LPARAM lParam) {
+    std::optional<TrayPress> press = tray.pressOf(wParam, lParam);
+    if (!press || events == nullptr) {
+        return;
     }
+    POINT at{};
+    if (press->anchor) {
+        at = *press->anchor;
+    } else {
+        GetCursorPos(&at);
+    }
+    trayPressAt = at;
+    events->trayPressed(press->button);
+    trayPressAt.reset();
 }
 
 NativeDialog* Win32Backend::find(DialogId dialog) {

@@ -3,6 +3,7 @@
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialogs.h"
 #include "backends/win32/SessionClaim.h"
+#include "backends/win32/Timers.h"
 #include "backends/win32/TrayIcon.h"
 #include "backends/win32/WindowBase.h"
 #include "forms/Backend.h"
@@ -64,7 +65,7 @@ public:
     std::optional<int> popupMenu(const std::vector<MenuEntry>& entries,
                                  bool rightButtonToo) override;
 
-    void startTimer(TimerId timer, int32_t periodMs) override;
+    void startTimer(TimerId timer, int32_t periodMs, TimerPrecision precision) override;
     void stopTimer(TimerId timer) override;
 
     PointerReading readPointer(Rect watched) override;
@@ -111,7 +112,7 @@ private:
     };
 
     NativeDialog* find(DialogId dialog);
-    void pressTray(LPARAM lParam);
+    void pressTray(WPARAM wParam, LPARAM lParam);
     void addWaitingTrayIcon();
     void keepTryingTheTray();
     // A failure the clock cannot run without: says so and ends the program.
@@ -121,8 +122,12 @@ private:
     BackendEvents* events = nullptr;
     NativeClockWindow clock;
     ServiceWindow service;
+    Timers timers;
     TrayIcon tray;
     std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame
+    // While a press on the tray icon is handled: where it was, which the icon's menu opens
+    // beside; the icon's place when a key opened it.
+    std::optional<POINT> trayPressAt;
     std::map<DialogId, std::unique_ptr<NativeDialog>> dialogs;
     // Dialogs destroyed from inside one of their own messages, freed once it has returned.
     std::vector<std::unique_ptr<NativeDialog>> closing;

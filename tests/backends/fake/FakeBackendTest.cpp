@@ -83,7 +83,7 @@ TEST(FakeBackend, RecordsWhatNoRealHostWouldTake) {
     fake.showBody(wrong); // the body is 127 x 53 in that window
     std::array<LineView, 2> lines;
     fake.pressClock(MouseButton::left); // no handler: just an event of its own
-    fake.startTimer(3, 100);
+    fake.startTimer(3, 100, TimerPrecision::coarse);
     fake.endProgram();
     fake.showLines(lines);
     fake.advance(100);

@@ -5,6 +5,7 @@
 
 #include "Recorder.h"
 #include "SampleDialog.h"
+#include "backends/qt/PopupMenu.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -97,7 +99,7 @@ TEST_F(QtBackendTest, TimerKeepsFiringInsideABoxItsOwnHandlerOpened) {
             boxOpen = false;
         }
     };
-    backend.startTimer(1, 20);
+    backend.startTimer(1, 20, TimerPrecision::coarse);
     QTRY_VERIFY_WITH_TIMEOUT(fires > 1 && !boxOpen, 5000);
     backend.stopTimer(1);
     EXPECT_EQ(firesInsideBox, 5);
@@ -227,6 +229,31 @@ TEST_F(QtBackendTest, MenuChoosesWithTheRightButtonOnlyWhenAsked) {
         });
         EXPECT_EQ(backend.popupMenu(sampleMenu(), rightToo), 3);
         EXPECT_EQ(stillOpenAfterRight, !rightToo);
+    }
+}
+
+// A menu opened from a press, as the tray's is, lies clear of the press wherever the tray puts
+// the icon: a click that does not move after the press lands on no entry.
+TEST_F(QtBackendTest, AMenuFromAPressOpensClearOfItAndOnTheScreen) {
+    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint presses[] = {area.topLeft(),
+                              area.topRight(),
+                              area.bottomLeft(),
+                              area.bottomRight(),
+                              area.bottomRight() - QPoint(10, 11),
+                              {area.center().x(), area.bottom()},
+                              {area.right(), area.center().y()}};
+    for (QPoint press : presses) {
+        QRect shown;
+        soon([&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            shown = menu->geometry();
+            menu->close();
+        });
+        EXPECT_EQ(runPopupMenu(sampleMenu(), false, press), std::nullopt);
+        EXPECT_FALSE(shown.contains(press)) << press.x() << "," << press.y();
+        EXPECT_TRUE(area.contains(shown)) << press.x() << "," << press.y();
     }
 }
 

@@ -107,7 +107,7 @@ public:
     std::function<void()> duringPress;
 
     void trayPressed(MouseButton button) override {
-        presses.push_back({button, tray->menuPlace()});
+        presses.push_back({button, tray->pressPlace()});
         if (duringPress) {
             duringPress();
         }
@@ -285,7 +285,7 @@ TEST_F(TrayOnBus, PressesComeAfterTheReplyWithTheHostsPlaceForTheMenu) {
         EXPECT_EQ(events.presses[0].button, *row.button);
         QPoint given(row.arguments[0].toInt(), row.arguments[1].toInt());
         EXPECT_EQ(events.presses[0].menuPlace, std::optional<QPoint>(row.kept.value_or(given)));
-        EXPECT_EQ(tray.menuPlace(), std::nullopt);
+        EXPECT_EQ(tray.pressPlace(), std::nullopt);
     }
 }
 

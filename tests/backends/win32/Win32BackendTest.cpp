@@ -7,6 +7,7 @@
 #include "backends/win32/PopupMenu.h"
 #include "dialogs/Layouts.h"
 #include "settings/win32/WideText.h"
+#include "backends/win32/TrayIcon.h"
 
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,47 @@ TEST(Win32PopupMenu, EntriesBecomeItemsWithTheirMarksInOrder) {
     EXPECT_EQ(GetMenuItemID(quick, 0), 3u); // command ids count from 1; 0 is "cancelled"
     EXPECT_EQ(GetMenuItemID(menu.get(), 0), 1u);
     EXPECT_EQ(GetMenuItemID(menu.get(), 5), 4u);
+}
+
+// The menu opens beside where the shell says the press was: for a key on the focused icon
+// that is the icon, wherever the pointer is. Places are signed: a monitor may lie left of or
+// above the primary one.
+TEST(Win32TrayIcon, APressComesWithThePlaceTheShellGivesForIt) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    TrayIcon tray(window);
+    ASSERT_TRUE(tray.add("Morlo", LoadIconW(nullptr, IDI_APPLICATION)));
+    auto at = [](int x, int y) {
+        return static_cast<WPARAM>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+    };
+    struct Row {
+        const char* what;
+        WPARAM wParam;
+        UINT event;
+        std::optional<MouseButton> button;
+        POINT anchor;
+    };
+    const Row rows[] = {
+        {"the context-menu key", at(1013, 756), WM_CONTEXTMENU, MouseButton::right, {1013, 756}},
+        {"Enter on the icon", at(-1200, 300), NIN_KEYSELECT, MouseButton::left, {-1200, 300}},
+        {"a right press", at(40, -20), WM_RBUTTONDOWN, MouseButton::right, {40, -20}},
+        {"the shell's context menu after it", at(40, -20), WM_CONTEXTMENU, std::nullopt, {}},
+        {"a release", at(40, -20), WM_RBUTTONUP, std::nullopt, {}},
+    };
+    for (const Row& row : rows) {
+        std::optional<TrayPress> press = tray.pressOf(row.wParam, MAKELPARAM(row.event, 1));
+        ASSERT_EQ(press.has_value(), row.button.has_value()) << row.what;
+        if (!press) {
+            continue;
+        }
+        EXPECT_EQ(press->button, *row.button) << row.what;
+        ASSERT_TRUE(press->anchor.has_value()) << row.what;
+        EXPECT_EQ(press->anchor->x, row.anchor.x) << row.what;
+        EXPECT_EQ(press->anchor->y, row.anchor.y) << row.what;
+    }
+    tray.remove();
+    DestroyWindow(window);
 }
 
 TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
