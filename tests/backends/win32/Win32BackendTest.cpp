@@ -5,9 +5,9 @@
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialogs.h"
 #include "backends/win32/PopupMenu.h"
+#include "backends/win32/TrayIcon.h"
 #include "dialogs/Layouts.h"
 #include "settings/win32/WideText.h"
-#include "backends/win32/TrayIcon.h"
 
 #include <windows.h>
 
