@@ -384,6 +384,27 @@ void timerKeepsFiringInsideTheMoveLoop(ContractHost& host) {
     EXPECT_GE(firesInside, 5);
 }
 
+// The user's drag of the clock, while another program has the keyboard, leaves the keyboard
+// with that program: the move loop never activates the clock, at its start or its end.
+void theMoveLeavesTheKeyboardWhereItWas(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::movedByHand);
+    Backend& b = showInResizeMode(host);
+    b.setClockRegion({4, 4, 131, 57});
+    bool focusedInMove = false;
+    host.events.onPress = [&](MouseButton button) {
+        if (button == MouseButton::left) {
+            b.moveClockWithPointer();
+            focusedInMove = host.anotherProgramFocused();
+        }
+    };
+    host.focusAnotherProgram();
+    ASSERT_TRUE(host.anotherProgramFocused());
+    host.dragOnClock(onTheBody, steps(3, {10, 5}), 60);
+    EXPECT_TRUE(focusedInMove) << "as the move loop returns";
+    host.runUntil([] { return false; }, 300);
+    EXPECT_TRUE(host.anotherProgramFocused()) << "a moment after the move";
+}
+
 // The pointer's place is told in the clock's own terms: resting on a pixel of the clock, the
 // pointer is at the clock's place plus that pixel.
 void thePointerIsToldWhereTheClockIs(ContractHost& host) {
@@ -728,6 +749,7 @@ const Case cases[] = {
     {"TimerKeepsFiringInsideTheMoveLoop", timerKeepsFiringInsideTheMoveLoop},
     {"ThePointerIsToldWhereTheClockIs", thePointerIsToldWhereTheClockIs},
     {"TheMoveEndsWhereThePointerLetGo", theMoveEndsWhereThePointerLetGo},
+    {"TheMoveLeavesTheKeyboardWhereItWas", theMoveLeavesTheKeyboardWhereItWas},
     {"TheSizingEndsWhereThePointerLetGo", theSizingEndsWhereThePointerLetGo},
     {"ASizeWarningEndsTheUsersSizingDrag", aSizeWarningEndsTheUsersSizingDrag},
     {"TheClockStaysShownWhileTheUserSizesIt", theClockStaysShownWhileTheUserSizesIt},

@@ -117,14 +117,24 @@ LabelSize NativeClockWindow::measure(const LineFont& font, std::string_view capt
     return {extent.cx / scale, extent.cy / scale};
 }
 
+// The system's move loop, asked for as the window menu's Move with the mouse: SC_MOVE with
+// HTCAPTION follows the pointer until the button's release. A title-bar press
+// (WM_NCLBUTTONDOWN) would start the same loop, but its default handling activates the window
+// first, taking the keyboard from the user's program; WM_MOUSEACTIVATE covers only the
+// system's own clicks. Should the clock still end up in the foreground, the window that had it
+// gets it back, as after the menu.
 void NativeClockWindow::moveWithPointer() {
     POINT at{};
     GetCursorPos(&at);
+    HWND before = GetForegroundWindow();
     inMoveLoop = true;
     ReleaseCapture();
-    // The title-bar press runs the system's move loop, which returns at the button's release.
-    SendMessageW(handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    SendMessageW(handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
     inMoveLoop = false;
+    if (GetForegroundWindow() == handle() && before != nullptr && before != handle() &&
+        IsWindow(before) != FALSE) {
+        SetForegroundWindow(before);
+    }
 }
 
 void NativeClockWindow::endSizingDrag() {
