@@ -511,6 +511,27 @@ void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
     }
 }
 
+// A message box closed by a click on its OK gives the keyboard back to the program that had it:
+// the clock, the program's next window as the box goes, never keeps it. A plain box, a size
+// warning's, and the alarm's, brought to the foreground.
+void theKeyboardGoesBackAfterAMessageBox(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    b.setSurfaceVisible(true);
+    for (MessageBoxOptions options : {MessageBoxOptions{}, MessageBoxOptions{true, true}}) {
+        const char* box = options.toForeground ? "the alarm's box" : "a plain box";
+        host.focusAnotherProgram();
+        ASSERT_TRUE(host.anotherProgramFocused());
+        host.clickNextBoxWhen([] { return true; });
+        b.messageBox("text", "title", options);
+        host.runUntil([] { return false; }, 300);
+        EXPECT_TRUE(host.boxTookTheClick()) << box;
+        EXPECT_TRUE(host.anotherProgramFocused()) << "after " << box;
+    }
+}
+
 // --- dialogs
 
 // Entries stay in the order and at the place they were inserted, the sorted option or not; a
@@ -754,6 +775,7 @@ const Case cases[] = {
     {"ASizeWarningEndsTheUsersSizingDrag", aSizeWarningEndsTheUsersSizingDrag},
     {"TheClockStaysShownWhileTheUserSizesIt", theClockStaysShownWhileTheUserSizesIt},
     {"TheKeyboardGoesBackAfterADialogOrAMenu", theKeyboardGoesBackAfterADialogOrAMenu},
+    {"TheKeyboardGoesBackAfterAMessageBox", theKeyboardGoesBackAfterAMessageBox},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"ListReportsOnlyTheUsersPick", listReportsOnlyTheUsersPick},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},

@@ -1,5 +1,6 @@
 #include "backends/win32/MessageBoxes.h"
 
+#include "backends/win32/Foreground.h"
 #include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
@@ -12,8 +13,12 @@ namespace dorvinex::win32 {
 void showMessageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
     UINT flags = MB_OK | (options.onTop ? MB_SYSTEMMODAL : 0u) |
                  (options.toForeground ? MB_SETFOREGROUND : 0u);
-    // Owned by no window, so that none of the program's windows is disabled under it.
+    // Owned by no window, so that none of the program's windows is disabled under it. As the
+    // box goes, the system activates the program's next window, the topmost clock, which must
+    // not keep the keyboard.
+    ForegroundKeeper keyboard;
     MessageBoxW(nullptr, utf8ToWide(text).c_str(), utf8ToWide(title).c_str(), flags);
+    keyboard.giveBack();
 }
 
 void showFailure(const wchar_t* what, DWORD error) {

@@ -1,5 +1,6 @@
 #include "backends/win32/NativeClockWindow.h"
 
+#include "backends/win32/Foreground.h"
 #include "backends/win32/TextDrawing.h"
 
 #include <windowsx.h>
@@ -126,15 +127,12 @@ LabelSize NativeClockWindow::measure(const LineFont& font, std::string_view capt
 void NativeClockWindow::moveWithPointer() {
     POINT at{};
     GetCursorPos(&at);
-    HWND before = GetForegroundWindow();
+    ForegroundKeeper keyboard;
     inMoveLoop = true;
     ReleaseCapture();
     SendMessageW(handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
     inMoveLoop = false;
-    if (GetForegroundWindow() == handle() && before != nullptr && before != handle() &&
-        IsWindow(before) != FALSE) {
-        SetForegroundWindow(before);
-    }
+    keyboard.giveBack();
 }
 
 void NativeClockWindow::endSizingDrag() {
