@@ -8,6 +8,10 @@ namespace dorvinex::win32 {
 // message box, a dialog's show), handed the keyboard back once the step is over. The system
 // gives the activation to the next window of the program when the foreground one goes, and the
 // clock, which never takes the keyboard, must not keep it.
+// Brings the window, which another of this program's windows hands the keyboard to, to the
+// foreground.
+void handForegroundTo(HWND window);
+
 class ForegroundKeeper {
 public:
     ForegroundKeeper() : before(GetForegroundWindow()) {}

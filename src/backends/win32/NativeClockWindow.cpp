@@ -11,9 +11,12 @@
 namespace dorvinex::win32 {
 
 NativeClockWindow::NativeClockWindow() {
-    // Hidden until the clock shows itself; created small, the clock sizes it at once.
-    create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"dorvinex",
-           WS_POPUP | WS_THICKFRAME, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1, nullptr);
+    // Hidden until the clock shows itself; created small, the clock sizes it at once. Never
+    // activated: not by a click, and not by the system when the foreground window closes and
+    // the next window is to be activated, which would otherwise be the topmost clock.
+    create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+           L"dorvinex", WS_POPUP | WS_THICKFRAME, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1,
+           nullptr);
     currentDpi = dpiOf(handle());
 }
 
