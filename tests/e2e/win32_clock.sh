@@ -578,6 +578,32 @@ countdown_box_gives_the_keyboard_back() {
         typing_reaches_notepad box
 }
 
+# Esc while the user drags the sizing frame of the clock at cx,cy puts the size back and ends
+# the drag; the key goes to Notepad, which has the keyboard, and the clock sees it all the same.
+esc_ends_a_sizing_drag() {
+    local left top
+    menu_pick "$cx" "$cy" "Resize mode"
+    check "Resize mode shows the whole window" wait_for 5 shape_is 134x60+0+0
+    read -r _ _ left top <<<"$(placed | tr 'x+' '  ')"
+    # The right frame edge, outside the hide rectangle.
+    point $((left + 133)) $((top + 30))
+    wait_for 5 mapped
+    xdotool mousedown 1
+    for step in 1 2 3; do
+        xdotool mousemove $((left + 133 + step * 10)) $((top + 30))
+        sleep 0.15
+    done
+    check "the frame's drag widens the clock" wait_for 5 is_placed "165x61+$left+$top"
+    # Held as long as a person's press lasts.
+    xdotool keydown Escape sleep 0.2 keyup Escape
+    check "Esc puts the size back" wait_for 5 is_placed "135x61+$left+$top"
+    xdotool mousemove $((left + 193)) $((top + 30))
+    sleep 0.3
+    xdotool mouseup 1
+    check "after Esc the pointer sizes nothing" for_a_second is_placed "135x61+$left+$top"
+    check "and the size at the press is stored" has_setting sx sx 126
+}
+
 keyboard_stays_with_notepad() {
     stop_clock
     # The clock right of Notepad, which takes 729 x 546 at the top left of the screen.
@@ -640,6 +666,8 @@ keyboard_stays_with_notepad() {
         check "after Font Setting closed by $way the typing goes to Notepad" \
             typing_reaches_notepad "${way// /}"
     done
+
+    esc_ends_a_sizing_drag
     stop_clock
     stop_notepad
 }

@@ -1,6 +1,7 @@
 #include "backends/win32/NativeClockWindow.h"
 
 #include "backends/win32/Foreground.h"
+#include "backends/win32/SizingDrag.h"
 #include "backends/win32/TextDrawing.h"
 
 #include <windowsx.h>
@@ -156,32 +157,46 @@ LRESULT NativeClockWindow::framePressed(WPARAM hit, LPARAM lParam) {
 // The sizing drag is the program's own loop rather than the system's: a size warning must be
 // able to end it before its box comes up, and the system's loop holds the pointer until the
 // button is released, so that the box would take no click. The window follows the pointer, the
-// place where the button is released included, and every size it takes is the user's.
+// place where the button is released included, and every size it takes is the user's. The
+// drag also ends when the capture goes elsewhere, at a move with the button already up, and at
+// Esc, which gives the window back its size at the press (SizingDrag.cpp says why).
 // WORKAROUND: Wine 8.0: its loop holds the pointer grabbed even past a ReleaseCapture, so the
 // system's loop cannot be let go of early there either.
 void NativeClockWindow::sizeWithPointer(WPARAM edge, POINT start) {
+    // How often Esc is looked at while no message comes.
+    constexpr DWORD escapePollMs = 50;
     RECT from{};
     GetWindowRect(handle(), &from);
     SetCapture(handle());
     inSizingDrag = true;
-    MSG message{};
     while (inSizingDrag && GetCapture() == handle()) {
-        BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
+        MSG message{};
+        bool got = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+        if (got && message.message == WM_QUIT) {
             // The program's end is for the main loop to see.
-            if (got == 0) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-            }
+            PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        bool release = message.message == WM_LBUTTONUP;
-        if (message.hwnd == handle() && (message.message == WM_MOUSEMOVE || release)) {
+        bool escapeDown = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+        SizingStep step = sizingStepOf(message, handle(), escapeDown);
+        if (step == SizingStep::cancel) {
+            sizeTo(edge, from, start, start);
+            break;
+        }
+        if (step == SizingStep::end) {
+            break;
+        }
+        if (step == SizingStep::follow || step == SizingStep::release) {
             POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
             ClientToScreen(handle(), &at);
             sizeTo(edge, from, start, at);
-            if (release) {
+            if (step == SizingStep::release) {
                 break;
             }
+            continue;
+        }
+        if (!got) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, escapePollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
         TranslateMessage(&message);
@@ -362,6 +377,10 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return pressed(message);
     case WM_NCLBUTTONDOWN:
         return framePressed(wParam, lParam);
+    case WM_CAPTURECHANGED:
+        // Another window took the pointer: the drag is over, even should the capture come back.
+        inSizingDrag = false;
+        return 0;
     case WM_WINDOWPOSCHANGED:
         return placeChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
     case WM_DPICHANGED:
