@@ -462,6 +462,20 @@ void theClockStaysShownWhileTheUserSizesIt(ContractHost& host) {
     EXPECT_TRUE(host.runUntil([&] { return !b.clockVisible(); }, 2000));
 }
 
+// Esc while the user drags the sizing frame, whichever window has the keyboard, gives the
+// window back its size at the press and ends the drag: the pointer's moves after it size
+// nothing.
+void escEndsTheUsersSizingDrag(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    int widest = 0;
+    host.events.onUserResize = [&] { widest = std::max(widest, b.clockGeometry().width); };
+    host.dragOnClockPressingEscape(rightEdge, steps(3, {10, 0}), steps(2, {10, 0}), 150);
+    EXPECT_GE(widest, 155) << "the drag sized the window before Esc";
+    EXPECT_TRUE(comesTo(host, {100, 100, 135, 61})) << text(b.clockGeometry());
+    host.runUntil([] { return false; }, 300);
+    EXPECT_EQ(text(b.clockGeometry()), text({100, 100, 135, 61})) << "a moment after the drag";
+}
+
 // The keyboard goes back to the program that had it when a dialog closes, by its OK button,
 // by Esc or by its close box, and when a menu closes, chosen or not: the clock never keeps it.
 void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
@@ -774,6 +788,7 @@ const Case cases[] = {
     {"TheSizingEndsWhereThePointerLetGo", theSizingEndsWhereThePointerLetGo},
     {"ASizeWarningEndsTheUsersSizingDrag", aSizeWarningEndsTheUsersSizingDrag},
     {"TheClockStaysShownWhileTheUserSizesIt", theClockStaysShownWhileTheUserSizesIt},
+    {"EscEndsTheUsersSizingDrag", escEndsTheUsersSizingDrag},
     {"TheKeyboardGoesBackAfterADialogOrAMenu", theKeyboardGoesBackAfterADialogOrAMenu},
     {"TheKeyboardGoesBackAfterAMessageBox", theKeyboardGoesBackAfterAMessageBox},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace dorvinex {
 
@@ -55,6 +56,12 @@ void XDesktop::leftButton(bool down) {
 void XDesktop::moveAndRelease(int px, int py) {
     XTestFakeMotionEvent(x->display, -1, px, py, CurrentTime);
     XTestFakeButtonEvent(x->display, 1, False, CurrentTime);
+    XSync(x->display, False);
+}
+
+void XDesktop::escapeKey(bool down) {
+    XTestFakeKeyEvent(x->display, XKeysymToKeycode(x->display, XK_Escape), down ? True : False,
+                      CurrentTime);
     XSync(x->display, False);
 }
 

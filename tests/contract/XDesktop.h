@@ -23,6 +23,7 @@ public:
     void leftButton(bool down);
     // The last move and the release in one flush, as a hand lets go while still moving.
     void moveAndRelease(int x, int y);
+    void escapeKey(bool down);
 
     // The other program's window comes up; returns at once, the window shows a moment later.
     void showOtherProgram();

@@ -500,27 +500,10 @@ else
     fail "the clock did not start for the dialogs"
 fi
 
-# === An alarm at its minute, the clock still hiding under the pointer while the box is open
-echo "--- fifth run, an alarm now"
-while [ "$(date +%S)" -ge 55 ]; do sleep 0.2; done
-printf '[timer]\r\ncc1=1\r\nct1=%d\r\ncm1=%d\r\n' "$((10#$(date +%H)))" "$((10#$(date +%M)))" |
-    write_settings
-if start_clock; then
-    check "the alarm's box comes up" wait_for xdotool search --name "velmo torrik Timer"
-    check "the clock hides under the pointer while the box is open" pointer_hides 100 80
-    check "and comes back when the pointer leaves" pointer_shows 600 600
-    box=$(xdotool search --onlyvisible --name "velmo torrik Timer" | head -1)
-    window_keys "$box" Return
-    check "the box closes" wait_for not xdotool search --name "velmo torrik Timer"
-    menu_exit 180 80
-    check "exit" wait_for ended
-else
-    fail "the clock did not start with an alarm set"
-fi
-
 # === Notepad holds the keyboard: the user's drag of the clock, a countdown's box closed by a
 # click on its OK, and Font Setting closed by its cancel button, by Esc and by its close box
-# each leave the typing going to Notepad.
+# each leave the typing going to Notepad, and Esc ends a sizing drag. This run, too, comes
+# before the alarm's, for the reason the dialogs' run gives.
 notepad=""
 notepad_pid=""
 notepad_window() { xdotool search --onlyvisible --name "Notepad" 2>/dev/null | head -1; }
@@ -674,6 +657,24 @@ keyboard_stays_with_notepad() {
 
 echo "--- Notepad holds the keyboard"
 keyboard_stays_with_notepad
+
+# === An alarm at its minute, the clock still hiding under the pointer while the box is open
+echo "--- fifth run, an alarm now"
+while [ "$(date +%S)" -ge 55 ]; do sleep 0.2; done
+printf '[timer]\r\ncc1=1\r\nct1=%d\r\ncm1=%d\r\n' "$((10#$(date +%H)))" "$((10#$(date +%M)))" |
+    write_settings
+if start_clock; then
+    check "the alarm's box comes up" wait_for xdotool search --name "velmo torrik Timer"
+    check "the clock hides under the pointer while the box is open" pointer_hides 100 80
+    check "and comes back when the pointer leaves" pointer_shows 600 600
+    box=$(xdotool search --onlyvisible --name "velmo torrik Timer" | head -1)
+    window_keys "$box" Return
+    check "the box closes" wait_for not xdotool search --name "velmo torrik Timer"
+    menu_exit 180 80
+    check "exit" wait_for ended
+else
+    fail "the clock did not start with an alarm set"
+fi
 
 # === At 144 dots per inch the clock is 1.5 times as large in device pixels, and the settings
 # keep the logical sizes

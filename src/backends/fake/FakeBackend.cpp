@@ -257,17 +257,25 @@ void FakeBackend::resizeClock(int32_t width, int32_t height) {
     });
 }
 
-void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs) {
+void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs,
+                            std::optional<size_t> escapeAfter) {
     drive([&] {
         sizing = true;
-        for (auto [width, height] : sizes) {
-            geometry.width = width;
-            geometry.height = height;
+        Geometry atPress = geometry;
+        for (size_t taken = 0; taken < sizes.size(); ++taken) {
+            geometry.width = sizes[taken].first;
+            geometry.height = sizes[taken].second;
             sink->clockResizedByUser();
             if (!sizing) {
                 break;
             }
             modal([&] { advance(stepMs); });
+            if (escapeAfter == taken + 1 && sizing) {
+                geometry.width = atPress.width;
+                geometry.height = atPress.height;
+                sink->clockResizedByUser();
+                break;
+            }
         }
         sizing = false;
     });

@@ -128,7 +128,10 @@ public:
     // after another, each reported as the user's resize, with stepMs passing after each. A
     // message box that comes up inside it ends the loop first, as the box needs the pointer:
     // the sizes still to come are not taken. A hide asked for inside it is dropped.
-    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs);
+    // With escapeAfter, the user presses Esc once that many sizes are taken: the window takes
+    // back its size at the press, reported as the user's, and the drag ends there.
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs,
+                   std::optional<size_t> escapeAfter = std::nullopt);
     bool sizingNow() const { return sizing; }
     void closeClock();
     // The dialog window with this caption, or none when it is not made: before the forms layer
