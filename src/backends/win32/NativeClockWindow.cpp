@@ -378,7 +378,8 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_NCLBUTTONDOWN:
         return framePressed(wParam, lParam);
     case WM_CAPTURECHANGED:
-        // Another window took the pointer: the drag is over, even should the capture come back.
+        // The capture went to another window or was let go: the drag is over, even should the
+        // capture come back.
         inSizingDrag = false;
         return 0;
     case WM_WINDOWPOSCHANGED:
