@@ -527,7 +527,7 @@ void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
 
 // A message box closed by a click on its OK gives the keyboard back to the program that had it:
 // the clock, the program's next window as the box goes, never keeps it. A plain box, a size
-// warning's, and the alarm's, brought to the foreground.
+// warning's as one, and the alarm's, brought to the foreground.
 void theKeyboardGoesBackAfterAMessageBox(ContractHost& host) {
     Backend& b = host.backend();
     b.setClockSize(135, 61);
