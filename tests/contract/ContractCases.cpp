@@ -384,6 +384,27 @@ void timerKeepsFiringInsideTheMoveLoop(ContractHost& host) {
     EXPECT_GE(firesInside, 5);
 }
 
+// The user's drag of the clock, while another program has the keyboard, leaves the keyboard
+// with that program: the move loop never activates the clock, at its start or its end.
+void theMoveLeavesTheKeyboardWhereItWas(ContractHost& host) {
+    SKIP_WITHOUT(host, Seam::movedByHand);
+    Backend& b = showInResizeMode(host);
+    b.setClockRegion({4, 4, 131, 57});
+    bool focusedInMove = false;
+    host.events.onPress = [&](MouseButton button) {
+        if (button == MouseButton::left) {
+            b.moveClockWithPointer();
+            focusedInMove = host.anotherProgramFocused();
+        }
+    };
+    host.focusAnotherProgram();
+    ASSERT_TRUE(host.anotherProgramFocused());
+    host.dragOnClock(onTheBody, steps(3, {10, 5}), 60);
+    EXPECT_TRUE(focusedInMove) << "as the move loop returns";
+    host.runUntil([] { return false; }, 300);
+    EXPECT_TRUE(host.anotherProgramFocused()) << "a moment after the move";
+}
+
 // The pointer's place is told in the clock's own terms: resting on a pixel of the clock, the
 // pointer is at the clock's place plus that pixel.
 void thePointerIsToldWhereTheClockIs(ContractHost& host) {
@@ -439,6 +460,20 @@ void theClockStaysShownWhileTheUserSizesIt(ContractHost& host) {
     EXPECT_TRUE(comesTo(host, {100, 100, 105, 61})) << text(b.clockGeometry());
     b.setClockVisible(false);
     EXPECT_TRUE(host.runUntil([&] { return !b.clockVisible(); }, 2000));
+}
+
+// Esc while the user drags the sizing frame, whichever window has the keyboard, gives the
+// window back its size at the press and ends the drag: the pointer's moves after it size
+// nothing.
+void escEndsTheUsersSizingDrag(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    int widest = 0;
+    host.events.onUserResize = [&] { widest = std::max(widest, b.clockGeometry().width); };
+    host.dragOnClockPressingEscape(rightEdge, steps(3, {10, 0}), steps(2, {10, 0}), 150);
+    EXPECT_GE(widest, 155) << "the drag sized the window before Esc";
+    EXPECT_TRUE(comesTo(host, {100, 100, 135, 61})) << text(b.clockGeometry());
+    host.runUntil([] { return false; }, 300);
+    EXPECT_EQ(text(b.clockGeometry()), text({100, 100, 135, 61})) << "a moment after the drag";
 }
 
 // The keyboard goes back to the program that had it when a dialog closes, by its OK button,
@@ -508,6 +543,27 @@ void theKeyboardGoesBackAfterADialogOrAMenu(ContractHost& host) {
         EXPECT_EQ(b.popupMenu(menu, false).has_value(), chosen);
         EXPECT_TRUE(host.runUntil([&] { return host.anotherProgramFocused(); }, 2000))
             << (chosen ? "after a menu's choice" : "after a menu cancelled");
+    }
+}
+
+// A message box closed by a click on its OK gives the keyboard back to the program that had it:
+// the clock, the program's next window as the box goes, never keeps it. A plain box, a size
+// warning's as one, and the alarm's, brought to the foreground.
+void theKeyboardGoesBackAfterAMessageBox(ContractHost& host) {
+    Backend& b = host.backend();
+    b.setClockSize(135, 61);
+    b.setClockPlace(50, 50);
+    b.setClockVisible(true);
+    b.setSurfaceVisible(true);
+    for (MessageBoxOptions options : {MessageBoxOptions{}, MessageBoxOptions{true, true}}) {
+        const char* box = options.toForeground ? "the alarm's box" : "a plain box";
+        host.focusAnotherProgram();
+        ASSERT_TRUE(host.anotherProgramFocused());
+        host.clickNextBoxWhen([] { return true; });
+        b.messageBox("text", "title", options);
+        host.runUntil([] { return false; }, 300);
+        EXPECT_TRUE(host.boxTookTheClick()) << box;
+        EXPECT_TRUE(host.anotherProgramFocused()) << "after " << box;
     }
 }
 
@@ -943,10 +999,13 @@ const Case cases[] = {
     {"TimerKeepsFiringInsideTheMoveLoop", timerKeepsFiringInsideTheMoveLoop},
     {"ThePointerIsToldWhereTheClockIs", thePointerIsToldWhereTheClockIs},
     {"TheMoveEndsWhereThePointerLetGo", theMoveEndsWhereThePointerLetGo},
+    {"TheMoveLeavesTheKeyboardWhereItWas", theMoveLeavesTheKeyboardWhereItWas},
     {"TheSizingEndsWhereThePointerLetGo", theSizingEndsWhereThePointerLetGo},
     {"ASizeWarningEndsTheUsersSizingDrag", aSizeWarningEndsTheUsersSizingDrag},
     {"TheClockStaysShownWhileTheUserSizesIt", theClockStaysShownWhileTheUserSizesIt},
+    {"EscEndsTheUsersSizingDrag", escEndsTheUsersSizingDrag},
     {"TheKeyboardGoesBackAfterADialogOrAMenu", theKeyboardGoesBackAfterADialogOrAMenu},
+    {"TheKeyboardGoesBackAfterAMessageBox", theKeyboardGoesBackAfterAMessageBox},
     {"ListKeepsItsInsertionOrder", listKeepsItsInsertionOrder},
     {"ListReportsOnlyTheUsersPick", listReportsOnlyTheUsersPick},
     {"EnterBreaksTheLineAndEscIsTheDialogs", enterBreaksTheLineAndEscIsTheDialogs},

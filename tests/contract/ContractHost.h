@@ -70,6 +70,10 @@ public:
     // last move, before the host has had a moment to see the pointer there; returns once the
     // drag is over. A press on the sizing frame, where the region shows it, drags the frame.
     virtual void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) = 0;
+    // As dragOnClock, the user pressing Esc and letting it go, as a person does, after the
+    // moves of before and ahead of the moves of after; the button goes up with the last move.
+    virtual void dragOnClockPressingEscape(Point grab, const std::vector<Point>& before,
+                                           const std::vector<Point>& after, int stepMs) = 0;
     // The user rests the pointer on that pixel of the clock window, the buttons up; returns
     // once the pointer is there.
     virtual void hoverOverClock(Point place) = 0;

@@ -46,16 +46,7 @@ public:
                        grab.y < clockFrame || grab.y >= from.height - clockFrame;
         Point moved{0, 0};
         if (frameShown && onFrame) {
-            EXPECT_TRUE(grab.x >= from.width - clockFrame || grab.y >= from.height - clockFrame)
-                << "the fake sizes by the right and the lower edge";
-            std::vector<std::pair<int32_t, int32_t>> sizes;
-            for (Point by : steps) {
-                moved = {moved.x + by.x, moved.y + by.y};
-                sizes.emplace_back(
-                    grab.x >= from.width - clockFrame ? from.width + moved.x : from.width,
-                    grab.y >= from.height - clockFrame ? from.height + moved.y : from.height);
-            }
-            fake.dragFrame(sizes, stepMs);
+            fake.dragFrame(frameSizes(grab, steps), stepMs);
             return;
         }
         for (Point by : steps) {
@@ -64,6 +55,13 @@ public:
         fake.dragNextTo({from.left + moved.x, from.top + moved.y},
                         static_cast<int64_t>(steps.size()) * stepMs);
         fake.pressClock(MouseButton::left);
+    }
+
+    void dragOnClockPressingEscape(Point grab, const std::vector<Point>& before,
+                                   const std::vector<Point>& after, int stepMs) override {
+        std::vector<Point> all = before;
+        all.insert(all.end(), after.begin(), after.end());
+        fake.dragFrame(frameSizes(grab, all), stepMs, before.size());
     }
 
     void hoverOverClock(Point place) override {
@@ -177,6 +175,23 @@ public:
     Rect clockShape() override { return fake.regions.empty() ? Rect{} : fake.regions.back(); }
 
 private:
+    // The sizes a drag of the sizing frame from grab gives, one a step.
+    std::vector<std::pair<int32_t, int32_t>> frameSizes(Point grab,
+                                                        const std::vector<Point>& steps) {
+        Geometry from = fake.geometry;
+        EXPECT_TRUE(grab.x >= from.width - clockFrame || grab.y >= from.height - clockFrame)
+            << "the fake sizes by the right and the lower edge";
+        std::vector<std::pair<int32_t, int32_t>> sizes;
+        Point moved{0, 0};
+        for (Point by : steps) {
+            moved = {moved.x + by.x, moved.y + by.y};
+            sizes.emplace_back(
+                grab.x >= from.width - clockFrame ? from.width + moved.x : from.width,
+                grab.y >= from.height - clockFrame ? from.height + moved.y : from.height);
+        }
+        return sizes;
+    }
+
     static constexpr int step = 10;
     bool tookTheClick = false;
 

@@ -171,6 +171,18 @@ public:
 
     // The hand is the XTest pointer: the backend's own loops read the pointer from the display.
     void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) override {
+        drag(grab, steps, steps.size() + 1, stepMs);
+    }
+
+    void dragOnClockPressingEscape(Point grab, const std::vector<Point>& before,
+                                   const std::vector<Point>& after, int stepMs) override {
+        std::vector<Point> all = before;
+        all.insert(all.end(), after.begin(), after.end());
+        drag(grab, all, before.size(), stepMs);
+    }
+
+    // Before the move at escapeAt, Esc goes down at one step and up at the next.
+    void drag(Point grab, const std::vector<Point>& steps, size_t escapeAt, int stepMs) {
         QWidget* clock = clockWindow();
         ASSERT_NE(clock, nullptr) << "the clock on the screen";
         ASSERT_TRUE(desktop.ready()) << "the XTest extension on the display";
@@ -181,25 +193,30 @@ public:
         runUntil([&] { return QCursor::pos() == place; }, 2000);
         handBusy = true;
         desktop.leftButton(true);
+        int tick = 0;
         for (size_t i = 0; i < steps.size(); ++i) {
+            if (i == escapeAt) {
+                for (bool down : {true, false}) {
+                    QTimer::singleShot(stepMs * ++tick, Qt::PreciseTimer, &hand,
+                                       [this, down] { desktop.escapeKey(down); });
+                }
+            }
             place += QPoint(steps[i].x, steps[i].y);
             bool last = i + 1 == steps.size();
-            QTimer::singleShot(stepMs * static_cast<int>(i + 1), Qt::PreciseTimer, &hand,
-                               [this, place, last] {
-                                   if (last) {
-                                       desktop.moveAndRelease(place.x(), place.y());
-                                       handBusy = false;
-                                   } else {
-                                       desktop.movePointer(place.x(), place.y());
-                                   }
-                               });
+            QTimer::singleShot(stepMs * ++tick, Qt::PreciseTimer, &hand, [this, place, last] {
+                if (last) {
+                    desktop.moveAndRelease(place.x(), place.y());
+                    handBusy = false;
+                } else {
+                    desktop.movePointer(place.x(), place.y());
+                }
+            });
         }
         if (steps.empty()) {
             desktop.leftButton(false);
             handBusy = false;
         }
-        EXPECT_TRUE(
-            runUntil([&] { return !handBusy; }, stepMs * static_cast<int>(steps.size()) + 10000));
+        EXPECT_TRUE(runUntil([&] { return !handBusy; }, stepMs * tick + 10000));
     }
 
     void hoverOverClock(Point place) override {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -194,17 +195,32 @@ bool cursorAt(POINT place) {
     return GetCursorPos(&now) != FALSE && now.x == place.x && now.y == place.y;
 }
 
+void escapeKey(bool down) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = VK_ESCAPE;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
 // The hand's drag under way: the places still to go, one a tick; the last with the release.
+// Before the place at escapeAt, Esc goes down at one tick and up at the next.
 struct HandDrag {
     std::vector<POINT> places;
     size_t next = 0;
     bool busy = false;
     UINT_PTR timer = 0;
+    size_t escapeAt = SIZE_MAX;
+    int escapeTicks = 0;
 };
 HandDrag pendingHand;
 
 void CALLBACK handStep(HWND, UINT, UINT_PTR, DWORD) {
     if (pendingHand.next >= pendingHand.places.size()) {
+        return;
+    }
+    if (pendingHand.next == pendingHand.escapeAt && pendingHand.escapeTicks < 2) {
+        escapeKey(pendingHand.escapeTicks++ == 0);
         return;
     }
     POINT place = pendingHand.places[pendingHand.next++];
@@ -362,8 +378,20 @@ public:
         drain();
     }
 
-    // The hand is the system's input: the backend's own loops take its messages as a mouse's.
     void dragOnClock(Point grab, const std::vector<Point>& steps, int stepMs) override {
+        drag(grab, steps, SIZE_MAX, stepMs);
+    }
+
+    void dragOnClockPressingEscape(Point grab, const std::vector<Point>& before,
+                                   const std::vector<Point>& after, int stepMs) override {
+        std::vector<Point> all = before;
+        all.insert(all.end(), after.begin(), after.end());
+        drag(grab, all, before.size(), stepMs);
+    }
+
+    // The hand is the system's input: the backend's own loops take its messages as a mouse's
+    // and its keys as a keyboard's.
+    void drag(Point grab, const std::vector<Point>& steps, size_t escapeAt, int stepMs) {
         HWND clock = FindWindowW(L"dorvinex.clock", nullptr);
         ASSERT_NE(clock, nullptr) << "the clock window";
         RECT outer{};
@@ -371,7 +399,7 @@ public:
         POINT place{outer.left + grab.x, outer.top + grab.y};
         mouseInput({moveTo(place)});
         runUntil([&] { return cursorAt(place); }, 2000);
-        pendingHand = {{}, 0, true, 0};
+        pendingHand = {{}, 0, true, 0, escapeAt, 0};
         for (Point step : steps) {
             place = {place.x + step.x, place.y + step.y};
             pendingHand.places.push_back(place);
@@ -384,7 +412,7 @@ public:
             pendingHand.timer = SetTimer(nullptr, 0, static_cast<UINT>(stepMs), handStep);
         }
         EXPECT_TRUE(runUntil([] { return !pendingHand.busy; },
-                             stepMs * static_cast<int>(steps.size()) + 10000));
+                             stepMs * static_cast<int>(steps.size() + 2) + 10000));
     }
 
     void hoverOverClock(Point place) override {

@@ -75,6 +75,12 @@ void XDesktop::strike(const char* keyName, Held held) {
     XSync(d, False);
 }
 
+void XDesktop::escapeKey(bool down) {
+    XTestFakeKeyEvent(x->display, XKeysymToKeycode(x->display, XK_Escape), down ? True : False,
+                      CurrentTime);
+    XSync(x->display, False);
+}
+
 void XDesktop::showOtherProgram() {
     Display* d = x->display;
     if (x->other == 0) {

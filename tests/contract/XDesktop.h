@@ -23,6 +23,7 @@ public:
     void leftButton(bool down);
     // The last move and the release in one flush, as a hand lets go while still moving.
     void moveAndRelease(int x, int y);
+    void escapeKey(bool down);
 
     // A key struck on the keyboard, by its X name ("Tab", "space", "Up"), with Shift or Ctrl
     // held down around it where asked: it goes where the X server sends keys.

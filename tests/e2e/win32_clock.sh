@@ -38,6 +38,7 @@ dpi_changed=0
 
 cleanup() {
     [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+    [ -n "${notepad_pid:-}" ] && kill "$notepad_pid" 2>/dev/null
     [ "$dpi_changed" = 1 ] && set_dpi 96
     wineserver -k 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
@@ -533,6 +534,164 @@ if start_clock; then
 else
     fail "the clock did not start for the left edge and both dialogs"
 fi
+
+# === Notepad holds the keyboard: the user's drag of the clock, a countdown's box closed by a
+# click on its OK, and Font Setting closed by its cancel button, by Esc and by its close box
+# each leave the typing going to Notepad, and Esc ends a sizing drag. This run, too, comes
+# before the alarm's, for the reason the dialogs' run gives.
+notepad=""
+notepad_pid=""
+notepad_window() { xdotool search --onlyvisible --name "Notepad" 2>/dev/null | head -1; }
+notepad_focused() { [ -n "$notepad" ] && focused "$notepad"; }
+# The user clicks into Notepad's text, low in its window and away from the clock.
+click_into_notepad() {
+    local w h x y
+    read -r w h x y <<<"$(placed "$notepad" | tr 'x+' '  ')"
+    xdotool mousemove $((x + w - 40)) $((y + h - 30)) click 1
+    wait_for 5 notepad_focused
+}
+# The user types a word where the keyboard is, then looks in Notepad: there it holds the word
+# alone when the typing reached it. Notepad is left empty again.
+typing_reaches_notepad() { # word
+    local text
+    xdotool type "$1"
+    click_into_notepad || return 1
+    xdotool key ctrl+a ctrl+c
+    sleep 0.3
+    text=$(xclip -o -selection clipboard 2>/dev/null)
+    xdotool key ctrl+a Delete
+    [ "$text" = "$1" ]
+}
+start_notepad() {
+    (cd "$work" && exec wine notepad >/dev/null 2>&1) &
+    notepad_pid=$!
+    wait_for 20 notepad_window || return 1
+    notepad=$(notepad_window)
+    click_into_notepad
+}
+stop_notepad() {
+    [ -z "$notepad_pid" ] && return
+    kill "$notepad_pid" 2>/dev/null
+    wait "$notepad_pid" 2>/dev/null
+    notepad_pid=""
+    wait_for not notepad_window
+}
+countdown_box() { xdotool search --onlyvisible --name "velmo torrik Timer" 2>/dev/null | head -1; }
+
+# The countdown's box from the clock's menu at cx,cy, closed by a click on its OK, which sits
+# at the bottom of the box, in the middle.
+countdown_box_gives_the_keyboard_back() {
+    local box bw bh bx by
+    menu_open "$cx" "$cy" >/dev/null && menu_keys "$(menu_window)" Down Down Down Down Down Right
+    wait_for 20 countdown_box || {
+        fail "Quick Timer's 10 sec brings its box"
+        return
+    }
+    box=$(countdown_box)
+    read -r bw bh bx by <<<"$(placed "$box" | tr 'x+' '  ')"
+    xdotool mousemove $((bx + bw / 2)) $((by + bh - 22)) click 1
+    check "a click on its OK closes the countdown's box" wait_for 5 not countdown_box
+    point 600 700
+    check "after the countdown's box the typing goes to Notepad" \
+        typing_reaches_notepad box
+}
+
+# Esc while the user drags the sizing frame of the clock at cx,cy puts the size back and ends
+# the drag; the key goes to Notepad, which has the keyboard, and the clock sees it all the same.
+esc_ends_a_sizing_drag() {
+    local left top
+    menu_pick "$cx" "$cy" "Resize mode"
+    check "Resize mode shows the whole window" wait_for 5 shape_is 134x60+0+0
+    read -r _ _ left top <<<"$(placed | tr 'x+' '  ')"
+    # The right frame edge, outside the hide rectangle.
+    point $((left + 133)) $((top + 30))
+    wait_for 5 mapped
+    xdotool mousedown 1
+    for step in 1 2 3; do
+        xdotool mousemove $((left + 133 + step * 10)) $((top + 30))
+        sleep 0.15
+    done
+    check "the frame's drag widens the clock" wait_for 5 is_placed "165x61+$left+$top"
+    # Held as long as a person's press lasts.
+    xdotool keydown Escape sleep 0.2 keyup Escape
+    check "Esc puts the size back" wait_for 5 is_placed "135x61+$left+$top"
+    xdotool mousemove $((left + 193)) $((top + 30))
+    sleep 0.3
+    xdotool mouseup 1
+    check "after Esc the pointer sizes nothing" for_a_second is_placed "135x61+$left+$top"
+    check "and the size at the press is stored" has_setting sx sx 126
+}
+
+keyboard_stays_with_notepad() {
+    stop_clock
+    # The clock right of Notepad, which takes 729 x 546 at the top left of the screen.
+    # WORKAROUND: Wine 8.0 without a window manager: a window activated while the clock is
+    # hidden under the pointer comes above it on the X server, where the clock's next raise
+    # does not lift it again.
+    printf '[wx]\r\nwx=780\r\n[wy]\r\nwy=60\r\n' | write_settings
+    start_notepad || {
+        fail "Notepad starts and takes the keyboard"
+        return
+    }
+    start_clock || {
+        fail "the clock starts beside Notepad"
+        return
+    }
+    click_into_notepad
+    check "Notepad has the keyboard" typing_reaches_notepad start
+
+    # A Ctrl drag of the clock from its body's last column, down the screen.
+    point 910 90
+    wait_for 5 mapped
+    xdotool keydown ctrl mousedown 1
+    for step in 1 2 3 4 5 6; do
+        xdotool mousemove 910 $((90 + step * 20))
+        sleep 0.05
+    done
+    xdotool mouseup 1 keyup ctrl
+    check "the Ctrl drag moves the clock" wait_for 5 stored_place_is 780 180
+    point 600 700
+    check "after the drag the typing goes to Notepad" typing_reaches_notepad drag
+
+    # The clock's menu is opened on its body, wherever the drag left it.
+    local cw ch cx cy
+    read -r cw ch cx cy <<<"$(placed | tr 'x+' '  ')"
+    cx=$((cx + cw / 2))
+    cy=$((cy + ch / 2))
+
+    countdown_box_gives_the_keyboard_back
+
+    # Font Setting, closed each way; its cancel button is at 176,376 of its client area.
+    local way
+    for way in cancel Esc "close box"; do
+        if ! { menu_pick "$cx" "$cy" "Font Setting ..." && wait_for 5 dialog_shown "Font Setting"; }; then
+            fail "Font Setting opens"
+            continue
+        fi
+        dialog=$(titled_window "Font Setting")
+        dialog_frame "$dialog" 258 409
+        # The user clicks into its upper pattern box first, a click in the dialog being what
+        # the cancel button's path has apart from the others.
+        click_client 180 64
+        check "Font Setting takes the keyboard" wait_for 5 focused "$dialog"
+        case $way in
+        cancel) click_client 209 388 ;;
+        Esc) xdotool key Escape ;;
+        *) xdotool mousemove "$close_x" "$close_y" click 1 ;;
+        esac
+        check "$way closes Font Setting" wait_for 5 not dialog_shown "Font Setting"
+        point 600 700
+        check "after Font Setting closed by $way the typing goes to Notepad" \
+            typing_reaches_notepad "${way// /}"
+    done
+
+    esc_ends_a_sizing_drag
+    stop_clock
+    stop_notepad
+}
+
+echo "--- Notepad holds the keyboard"
+keyboard_stays_with_notepad
 
 # === An alarm at its minute, the clock still hiding under the pointer while the box is open
 echo "--- fifth run, an alarm now"

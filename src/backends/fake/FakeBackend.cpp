@@ -273,25 +273,33 @@ void FakeBackend::resizeClock(int32_t width, int32_t height) {
     });
 }
 
-void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs) {
+void FakeBackend::dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs,
+                            std::optional<size_t> escapeAfter) {
     std::vector<Geometry> frames;
     frames.reserve(sizes.size());
     for (auto [width, height] : sizes) {
         frames.push_back({geometry.left, geometry.top, width, height});
     }
-    dragFrame(frames, stepMs);
+    dragFrame(frames, stepMs, escapeAfter);
 }
 
-void FakeBackend::dragFrame(const std::vector<Geometry>& frames, int64_t stepMs) {
+void FakeBackend::dragFrame(const std::vector<Geometry>& frames, int64_t stepMs,
+                            std::optional<size_t> escapeAfter) {
     drive([&] {
         sizing = true;
-        for (const Geometry& frame : frames) {
-            geometry = frame;
+        Geometry atPress = geometry;
+        for (size_t taken = 0; taken < frames.size(); ++taken) {
+            geometry = frames[taken];
             sink->clockResizedByUser();
             if (!sizing) {
                 break;
             }
             modal([&] { advance(stepMs); });
+            if (escapeAfter == taken + 1 && sizing) {
+                geometry = atPress;
+                sink->clockResizedByUser();
+                break;
+            }
         }
         sizing = false;
     });

@@ -137,10 +137,14 @@ public:
     // after another, each reported as the user's resize, with stepMs passing after each. A
     // message box that comes up inside it ends the loop first, as the box needs the pointer:
     // the sizes still to come are not taken. A hide asked for inside it is dropped.
-    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs);
+    // With escapeAfter, the user presses Esc once that many steps are taken: the window takes
+    // back its place and size at the press, reported as the user's, and the drag ends there.
+    void dragFrame(const std::vector<std::pair<int32_t, int32_t>>& sizes, int64_t stepMs,
+                   std::optional<size_t> escapeAfter = std::nullopt);
     // The same drag by any edge or corner: a drag of the left or the upper edge moves the
     // window's corner with its size, so each step is the whole frame.
-    void dragFrame(const std::vector<Geometry>& frames, int64_t stepMs);
+    void dragFrame(const std::vector<Geometry>& frames, int64_t stepMs,
+                   std::optional<size_t> escapeAfter = std::nullopt);
     bool sizingNow() const { return sizing; }
     void closeClock();
     // The dialog window with this caption, or none when it is not made: before the forms layer

@@ -1,6 +1,7 @@
 #include "backends/qt/MessageBoxes.h"
 
 #include "backends/qt/QtText.h"
+#include "backends/qt/x11/X11Display.h"
 
 #include <QColorDialog>
 #include <QEventLoop>
@@ -46,6 +47,7 @@ void runMessageBox(std::string_view text, std::string_view title, MessageBoxOpti
     if (!options.toForeground) {
         box->setAttribute(Qt::WA_ShowWithoutActivating);
     }
+    unsigned long focusBefore = otherProgramsFocus();
     QEventLoop loop;
     QObject::connect(box, &QDialog::finished, &loop, &QEventLoop::quit);
     QObject::connect(box, &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -56,6 +58,11 @@ void runMessageBox(std::string_view text, std::string_view title, MessageBoxOpti
     }
     loop.exec();
     delete box;
+    // With no window manager the focus that a click gave the box is on no window once the box
+    // has gone: it goes back to the program that had it. A window manager hands it on itself.
+    if (!windowManagerRuns()) {
+        giveFocusBack(focusBefore);
+    }
 }
 
 std::optional<Colour> runColourDialog(QWidget* owner, Colour initial, CustomColours& custom) {

@@ -152,6 +152,8 @@ private:
     void gatherToFace();
     void paintFrame(QPainter& painter) const;
     void resizeWithPointer(Qt::Edges edges);
+    // The window's frame moved by delta from origin at the dragged edges.
+    void sizeFrame(Qt::Edges edges, QRect origin, QPoint delta);
     void followScreens();
     void reportSystemMove();
     void settled();
@@ -440,37 +442,18 @@ void ClockWidget::moveWithPointer() {
 // The frame is sized here, also under a window manager: its own sizing loop holds the pointer
 // and the keyboard until the release and applies its last size then, so a size warning inside
 // it could neither take a click nor keep the size it falls back to.
+// Esc, whichever window has the keyboard, gives the window back its size at the press and
+// ends the drag.
 void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     sizing = true;
     QPoint start = pressPlace;
     QRect origin = geometry();
     xwayland.spreadForSizing(edges);
     PointerFollow sizes([&](Point pointer) {
-        QPoint delta = QPoint(pointer.x, pointer.y) - start;
-        QRect next = origin;
-        if ((edges & Qt::LeftEdge) != 0) {
-            next.setLeft(std::min(origin.left() + delta.x(), origin.right()));
-        }
-        if ((edges & Qt::RightEdge) != 0) {
-            next.setRight(std::max(origin.right() + delta.x(), origin.left()));
-        }
-        if ((edges & Qt::TopEdge) != 0) {
-            next.setTop(std::min(origin.top() + delta.y(), origin.bottom()));
-        }
-        if ((edges & Qt::BottomEdge) != 0) {
-            next.setBottom(std::max(origin.bottom() + delta.y(), origin.top()));
-        }
-        if (next == faceGeometry()) {
-            return;
-        }
-        if (!xwayland.spread()) {
-            setGeometry(next);
-            return;
-        }
-        bool resized = next.size() != faceGeometry().size();
-        xwayland.placeFace(next);
-        if (resized) {
-            sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
+        bool cancelled = escapeKeyDown();
+        sizeFrame(edges, origin, cancelled ? QPoint() : QPoint(pointer.x, pointer.y) - start);
+        if (cancelled) {
+            follow->end();
         }
     });
     follow = &sizes;
@@ -480,6 +463,34 @@ void ClockWidget::resizeWithPointer(Qt::Edges edges) {
     requestedPlace = pos();
     requestedSize = size();
     sizing = false;
+}
+
+void ClockWidget::sizeFrame(Qt::Edges edges, QRect origin, QPoint delta) {
+    QRect next = origin;
+    if ((edges & Qt::LeftEdge) != 0) {
+        next.setLeft(std::min(origin.left() + delta.x(), origin.right()));
+    }
+    if ((edges & Qt::RightEdge) != 0) {
+        next.setRight(std::max(origin.right() + delta.x(), origin.left()));
+    }
+    if ((edges & Qt::TopEdge) != 0) {
+        next.setTop(std::min(origin.top() + delta.y(), origin.bottom()));
+    }
+    if ((edges & Qt::BottomEdge) != 0) {
+        next.setBottom(std::max(origin.bottom() + delta.y(), origin.top()));
+    }
+    if (next == faceGeometry()) {
+        return;
+    }
+    if (!xwayland.spread()) {
+        setGeometry(next);
+        return;
+    }
+    bool resized = next.size() != faceGeometry().size();
+    xwayland.placeFace(next);
+    if (resized) {
+        sink.send([](BackendEvents& events) { events.clockResizedByUser(); });
+    }
 }
 
 // The window is the face again, where the face is now.

@@ -1,19 +1,71 @@
 #include "backends/win32/MessageBoxes.h"
 
+#include "backends/win32/Foreground.h"
 #include "settings/win32/SystemFunction.h"
 #include "settings/win32/WideText.h"
 
 #include <commdlg.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace dorvinex::win32 {
+
+namespace {
+
+// A message box open now, with the window that had the keyboard as it came up; the innermost
+// box last.
+struct OpenBox {
+    HWND box = nullptr; // known once the box has been made
+    ForegroundKeeper keyboard;
+};
+std::vector<OpenBox> openBoxes;
+HHOOK boxWatch = nullptr;
+
+bool isMessageBox(HWND window) {
+    wchar_t name[8]{};
+    GetClassNameW(window, name, 8);
+    return std::wstring_view(name) == L"#32770" && GetWindow(window, GW_OWNER) == nullptr;
+}
+
+// A box that hides while it has the foreground hands the keyboard back first, as a dialog of
+// the program does: once it is hidden, the system would activate a window of its own choice.
+LRESULT CALLBACK watchBoxes(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGING && !openBoxes.empty()) {
+        OpenBox& innermost = openBoxes.back();
+        if (innermost.box == nullptr && isMessageBox(call->hwnd)) {
+            innermost.box = call->hwnd;
+        }
+        const auto* change = reinterpret_cast<const WINDOWPOS*>(call->lParam);
+        if (call->hwnd == innermost.box && (change->flags & SWP_HIDEWINDOW) != 0 &&
+            GetForegroundWindow() == innermost.box) {
+            innermost.keyboard.giveBack();
+        }
+    }
+    return CallNextHookEx(boxWatch, code, wParam, lParam);
+}
+
+} // namespace
 
 void showMessageBox(std::string_view text, std::string_view title, MessageBoxOptions options) {
     UINT flags = MB_OK | (options.onTop ? MB_SYSTEMMODAL : 0u) |
                  (options.toForeground ? MB_SETFOREGROUND : 0u);
+    openBoxes.emplace_back();
+    if (boxWatch == nullptr) {
+        boxWatch = SetWindowsHookExW(WH_CALLWNDPROC, watchBoxes, nullptr, GetCurrentThreadId());
+    }
     // Owned by no window, so that none of the program's windows is disabled under it.
     MessageBoxW(nullptr, utf8ToWide(text).c_str(), utf8ToWide(title).c_str(), flags);
+    ForegroundKeeper keyboard = openBoxes.back().keyboard;
+    openBoxes.pop_back();
+    if (openBoxes.empty() && boxWatch != nullptr) {
+        UnhookWindowsHookEx(boxWatch);
+        boxWatch = nullptr;
+    }
+    // Also where the box went without the foreground and the system gave it to the clock.
+    keyboard.giveBack();
 }
 
 void showFailure(const wchar_t* what, DWORD error) {

@@ -1,6 +1,8 @@
 #include "backends/win32/NativeClockWindow.h"
 
 #include "backends/win32/NeverMinimised.h"
+#include "backends/win32/Foreground.h"
+#include "backends/win32/SizingDrag.h"
 #include "backends/win32/TextDrawing.h"
 #include "settings/win32/WideText.h"
 
@@ -12,11 +14,14 @@
 namespace dorvinex::win32 {
 
 NativeClockWindow::NativeClockWindow() {
-    // Hidden until the clock shows itself; created small, the clock sizes it at once. With no
+    // Hidden until the clock shows itself; created small, the clock sizes it at once. Never
+    // activated: not by a click, and not by the system when the foreground window closes and
+    // the next window is to be activated, which would otherwise be the topmost clock. With no
     // caption the minimise box draws no button; it lets Wine pass a window manager's minimise
     // on as SC_MINIMIZE, which the clock undoes, where it would leave the window iconic unseen.
-    create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"dorvinex",
-           WS_POPUP | WS_THICKFRAME | WS_MINIMIZEBOX, 0, 0, 2 * clockFrame + 1, 2 * clockFrame + 1,
+    create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
+           L"dorvinex", WS_POPUP | WS_THICKFRAME | WS_MINIMIZEBOX, 0, 0, 2 * clockFrame + 1,
+           2 * clockFrame + 1,
            nullptr);
     currentDpi = dpiOf(handle());
 }
@@ -123,14 +128,21 @@ LabelSize NativeClockWindow::measure(const LineFont& font, std::string_view capt
     return {extent.cx / scale, extent.cy / scale};
 }
 
+// The system's move loop, asked for as the window menu's Move with the mouse: SC_MOVE with
+// HTCAPTION follows the pointer until the button's release. A title-bar press
+// (WM_NCLBUTTONDOWN) would start the same loop, but its default handling activates the window
+// first, taking the keyboard from the user's program; WM_MOUSEACTIVATE covers only the
+// system's own clicks. Should the clock still end up in the foreground, the window that had it
+// gets it back, as after the menu.
 void NativeClockWindow::moveWithPointer() {
     POINT at{};
     GetCursorPos(&at);
+    ForegroundKeeper keyboard;
     inMoveLoop = true;
     ReleaseCapture();
-    // The title-bar press runs the system's move loop, which returns at the button's release.
-    SendMessageW(handle(), WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(at.x, at.y));
+    SendMessageW(handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
     inMoveLoop = false;
+    keyboard.giveBack();
 }
 
 void NativeClockWindow::endSizingDrag() {
@@ -151,32 +163,46 @@ LRESULT NativeClockWindow::framePressed(WPARAM hit, LPARAM lParam) {
 // The sizing drag is the program's own loop rather than the system's: a size warning must be
 // able to end it before its box comes up, and the system's loop holds the pointer until the
 // button is released, so that the box would take no click. The window follows the pointer, the
-// place where the button is released included, and every size it takes is the user's.
+// place where the button is released included, and every size it takes is the user's. The
+// drag also ends when the capture goes elsewhere, at a move with the button already up, and at
+// Esc, which gives the window back its size at the press (SizingDrag.cpp says why).
 // WORKAROUND: Wine 8.0: its loop holds the pointer grabbed even past a ReleaseCapture, so the
 // system's loop cannot be let go of early there either.
 void NativeClockWindow::sizeWithPointer(WPARAM edge, POINT start) {
+    // How often Esc is looked at while no message comes.
+    constexpr DWORD escapePollMs = 50;
     RECT from{};
     GetWindowRect(handle(), &from);
     SetCapture(handle());
     inSizingDrag = true;
-    MSG message{};
     while (inSizingDrag && GetCapture() == handle()) {
-        BOOL got = GetMessageW(&message, nullptr, 0, 0);
-        if (got <= 0) {
+        MSG message{};
+        bool got = PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE;
+        if (got && message.message == WM_QUIT) {
             // The program's end is for the main loop to see.
-            if (got == 0) {
-                PostQuitMessage(static_cast<int>(message.wParam));
-            }
+            PostQuitMessage(static_cast<int>(message.wParam));
             break;
         }
-        bool release = message.message == WM_LBUTTONUP;
-        if (message.hwnd == handle() && (message.message == WM_MOUSEMOVE || release)) {
+        bool escapeDown = (GetAsyncKeyState(VK_ESCAPE) & 0x8000) != 0;
+        SizingStep step = sizingStepOf(message, handle(), escapeDown);
+        if (step == SizingStep::cancel) {
+            sizeTo(edge, from, start, start);
+            break;
+        }
+        if (step == SizingStep::end) {
+            break;
+        }
+        if (step == SizingStep::follow || step == SizingStep::release) {
             POINT at{GET_X_LPARAM(message.lParam), GET_Y_LPARAM(message.lParam)};
             ClientToScreen(handle(), &at);
             sizeTo(edge, from, start, at);
-            if (release) {
+            if (step == SizingStep::release) {
                 break;
             }
+            continue;
+        }
+        if (!got) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, escapePollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
         }
         TranslateMessage(&message);
@@ -373,6 +399,11 @@ LRESULT NativeClockWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return pressed(message);
     case WM_NCLBUTTONDOWN:
         return framePressed(wParam, lParam);
+    case WM_CAPTURECHANGED:
+        // The capture went to another window or was let go: the drag is over, even should the
+        // capture come back.
+        inSizingDrag = false;
+        return 0;
     case WM_WINDOWPOSCHANGED:
         return placeChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
     case restoreMessage:

@@ -1,6 +1,7 @@
 #include "backends/win32/NativeDialogs.h"
 
 #include "backends/win32/Dpi.h"
+#include "backends/win32/Foreground.h"
 #include "backends/win32/LineFonts.h"
 #include "backends/win32/MonitorMap.h"
 #include "backends/win32/NeverMinimised.h"
@@ -189,7 +190,7 @@ void NativeDialog::hide() {
     // owner, the clock, which never takes the keyboard.
     HWND back = std::exchange(keyboardBefore, nullptr);
     if (GetForegroundWindow() == handle() && back != nullptr && IsWindow(back) != FALSE) {
-        SetForegroundWindow(back);
+        handForegroundTo(back);
     }
     ShowWindow(handle(), SW_HIDE);
 }

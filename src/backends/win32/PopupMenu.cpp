@@ -1,5 +1,6 @@
 #include "backends/win32/PopupMenu.h"
 
+#include "backends/win32/Foreground.h"
 #include "forms/MenuPlace.h"
 #include "settings/win32/WideText.h"
 
@@ -62,7 +63,7 @@ std::optional<int> trackPopupMenu(HWND owner, const std::vector<MenuEntry>& entr
     OwnedMenu menu = buildPopupMenu(entries, ids);
     // The owner must be the foreground window, or a click elsewhere would not close the menu;
     // the window that had the keyboard before gets it back once the menu has closed.
-    HWND before = GetForegroundWindow();
+    ForegroundKeeper keyboard;
     SetForegroundWindow(owner);
     UINT flags = TPM_RETURNCMD | TPM_NONOTIFY | (rightButtonToo ? TPM_RIGHTBUTTON : 0);
     UINT chosen = 0;
@@ -75,10 +76,7 @@ std::optional<int> trackPopupMenu(HWND owner, const std::vector<MenuEntry>& entr
             static_cast<UINT>(TrackPopupMenu(menu.get(), flags, at.x, at.y, 0, owner, nullptr));
     }
     PostMessageW(owner, WM_NULL, 0, 0);
-    if (GetForegroundWindow() == owner && before != nullptr && before != owner &&
-        IsWindow(before) != FALSE) {
-        SetForegroundWindow(before);
-    }
+    keyboard.giveBack();
     if (chosen == 0 || chosen > ids.size()) {
         return std::nullopt;
     }

@@ -122,6 +122,49 @@ void keepContentsInPlace(QWindow& window) {
     xcb_flush(connection);
 }
 
+namespace {
+
+// The key code that Esc has on the display's keyboard, or 0 when none has it.
+xcb_keycode_t escapeKeycode(xcb_connection_t* connection) {
+    constexpr xcb_keysym_t escape = 0xff1b; // XK_Escape
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    auto count = static_cast<uint8_t>(setup->max_keycode - setup->min_keycode + 1);
+    xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
+        connection, xcb_get_keyboard_mapping(connection, setup->min_keycode, count), nullptr);
+    if (reply == nullptr) {
+        return 0;
+    }
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply);
+    int length = xcb_get_keyboard_mapping_keysyms_length(reply);
+    xcb_keycode_t code = 0;
+    for (int i = 0; i < length && reply->keysyms_per_keycode != 0; ++i) {
+        if (symbols[i] == escape) {
+            code = static_cast<xcb_keycode_t>(setup->min_keycode + i / reply->keysyms_per_keycode);
+            break;
+        }
+    }
+    std::free(reply);
+    return code;
+}
+
+} // namespace
+
+bool escapeKeyDown() {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return false;
+    }
+    static const xcb_keycode_t code = escapeKeycode(connection);
+    if (code == 0) {
+        return false;
+    }
+    xcb_query_keymap_reply_t* reply =
+        xcb_query_keymap_reply(connection, xcb_query_keymap(connection), nullptr);
+    bool down = reply != nullptr && (reply->keys[code / 8] & (1u << (code % 8))) != 0;
+    std::free(reply);
+    return down;
+}
+
 unsigned long otherProgramsFocus() {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) {

@@ -51,6 +51,9 @@ unsigned long otherProgramsFocus();
 // nothing off X11.
 void giveFocusBack(unsigned long window);
 
+// Whether the Esc key is down now, whichever window has the keyboard. False off X11.
+bool escapeKeyDown();
+
 // Whether a window manager runs on the display. False off X11.
 bool windowManagerRuns();
 
