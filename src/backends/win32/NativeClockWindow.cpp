@@ -1,7 +1,7 @@
 #include "backends/win32/NativeClockWindow.h"
 
-#include "backends/win32/NeverMinimised.h"
 #include "backends/win32/Foreground.h"
+#include "backends/win32/NeverMinimised.h"
 #include "backends/win32/SizingDrag.h"
 #include "backends/win32/TextDrawing.h"
 #include "settings/win32/WideText.h"
@@ -21,8 +21,7 @@ NativeClockWindow::NativeClockWindow() {
     // on as SC_MINIMIZE, which the clock undoes, where it would leave the window iconic unseen.
     create(L"dorvinex.clock", 0, nullptr, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE,
            L"dorvinex", WS_POPUP | WS_THICKFRAME | WS_MINIMIZEBOX, 0, 0, 2 * clockFrame + 1,
-           2 * clockFrame + 1,
-           nullptr);
+           2 * clockFrame + 1, nullptr);
     currentDpi = dpiOf(handle());
 }
 
