@@ -620,7 +620,7 @@ menu_above_clock() {
 }
 # Another Wine program holds the keyboard, given it by a click, as the user gives it: its box
 # of text, in the middle of the screen where the box comes up.
-other_program() { xdotool search --onlyvisible --name 'Notepad' 2>/dev/null | head -1; }
+other_program() { xdotool search --onlyvisible --name 'Notepad' 2>/dev/null | head -1 | grep .; }
 start_other_program() {
     (cd "$work" && exec wine notepad >/dev/null 2>&1) &
     other_pid=$!
@@ -636,7 +636,8 @@ stop_other_program() {
 }
 echo "--- the size warning and the menu as the user finds them"
 printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n' | write_settings
-if start_other_program && start_clock; then
+check "with no window manager another program takes the keyboard by a click" start_other_program
+if start_clock; then
     box_after_sizing "no window manager" "$(other_program)"
     stop_clock
     printf '[wx]\r\nwx=50\r\n[wy]\r\nwy=50\r\n' | write_settings
@@ -654,7 +655,8 @@ openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n' | write_settings
-if start_other_program && start_clock; then
+check "under a window manager another program takes the keyboard by a click" start_other_program
+if start_clock; then
     box_after_sizing "under a window manager" "$(other_program)"
     stop_clock
 else
