@@ -463,6 +463,8 @@ top_level() { # window
 # children from the top down.
 above() { # window window
   local first second id
+  # No window at all, whose id xwininfo would ask for with a click, is above none.
+  [ -n "$1" ] && [ -n "$2" ] || return 1
   first=$(top_level "$1") second=$(top_level "$2")
   for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
     [ "$((id))" = "$second" ] && return 1

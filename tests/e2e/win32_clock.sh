@@ -65,10 +65,10 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/
 
 # --- what the clock shows
 # The whole tree: a window manager, which manages Wine's windows when Wine lets it, puts each
-# in a frame of its own.
+# in a frame of its own. Read to its end: a writer cut off early fails the pipe.
 clock_window() {
     xwininfo -root -tree 2>/dev/null |
-        awk '/"dorvinex": \("dorvinex.exe"/ {print $1; found = 1; exit} END {exit !found}'
+        awk '!found && /"dorvinex": \("dorvinex.exe"/ {print $1; found = 1} END {exit !found}'
 }
 clock_shown() { clock=$(clock_window) && mapped; }
 # #RRGGBB of a grey, not black
@@ -563,6 +563,8 @@ top_level() { # window
 # children from the top down.
 above() { # window window
     local first second id
+    # No window at all, whose id xwininfo would ask for with a click, is above none.
+    [ -n "$1" ] && [ -n "$2" ] || return 1
     first=$(top_level "$1") second=$(top_level "$2")
     for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
         [ "$((id))" = "$second" ] && return 1
@@ -591,8 +593,12 @@ box_after_sizing() { # name other-window
     box=$(warning_shown)
     xdotool mouseup 1
     check "$name: the box is above the other window" above "$box" "$2"
+    # The focus is looked for, never given. WORKAROUND: Wine 8.0: an Enter sent in the same
+    # instant as the button's release was seen lost once in several runs, as if the box had the
+    # focus only a moment after it mapped; a person's Enter comes later than that.
+    check "$name: the box takes the keyboard by itself" wait_for 5 focused "$box"
     xdotool key Return
-    check "$name: Enter typed at once closes the box" wait_for 5 not warning_shown
+    check "$name: Enter then closes the box" wait_for 5 not warning_shown
 }
 # The menu opened with Ctrl over the clock, Ctrl let go: the clock hides under the pointer and
 # comes back when the pointer goes on to the menu below the hide rectangle, 50 < y < 106; the
