@@ -403,17 +403,64 @@ menu_over() { # x y caption
   pointer_hides "$1" "$2"
   menu_pick "$@"
 }
-# Gives the window the keyboard as the user does: a click on its title bar, just above it, under
-# a window manager. With none there is nothing a person can do; the test sets the focus as a
-# program of the user's would.
-focus_to() { # window
-  if wm_running; then
-    xdotool mousemove $(placed "$1" | tr 'x+' '  ' | awk '{ print $3 + int($1 / 2), $4 - 8 }') click 1
-    wait_for focus_on "$1"
+# Gives the window the keyboard as the user does under a window manager: a click on its title
+# bar, just above it.
+click_title_bar() { # window
+  xdotool mousemove $(placed "$1" | tr 'x+' '  ' | awk '{ print $3 + int($1 / 2), $4 - 8 }') click 1
+  wait_for focus_on "$1"
+}
+# Drags the window by its title bar, just above it, so that it lies at LEFT TOP, in steps a
+# window manager's move loop follows.
+drag_title_bar() { # window left top
+  local x y dx dy
+  read -r x y < <(placed "$1" | tr 'x+' '  ' | awk '{ print $3 + int($1 / 2), $4 - 8 }')
+  read -r _ _ dx dy < <(placed "$1" | tr 'x+' '  ')
+  dx=$(($2 - dx)) dy=$(($3 - dy))
+  xdotool mousemove "$x" "$y" mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((x + dx * step / 10)) $((y + dy * step / 10))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  wait_for is_placed_at "$1" "$2" "$3"
+}
+is_placed_at() { placed "$1" | contains -x "[0-9]*x[0-9]*+$2+$3"; }
+# Carries the clock from X Y by DX DY with Ctrl held, as a hand does, and lets go.
+ctrl_drag() { # x y dx dy
+  local left top
+  read -r _ _ left top < <(placed | tr 'x+' '  ')
+  xdotool mousemove "$1" "$2" keydown ctrl
+  wait_for mapped
+  xdotool mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $(($1 + $3 * step / 10)) $(($2 + $4 * step / 10))
+    sleep 0.03
+  done
+  xdotool mouseup 1 keyup ctrl
+  wait_for is_placed_at "$clock" $((left + $3)) $((top + $4))
+}
+# The two windows share a pixel.
+overlap() { # window window
+  local aw ah ax ay bw bh bx by
+  read -r aw ah ax ay < <(placed "$1" | tr 'x+' '  ')
+  read -r bw bh bx by < <(placed "$2" | tr 'x+' '  ')
+  [ $((ax + aw)) -gt "$bx" ] && [ $((bx + bw)) -gt "$ax" ] &&
+    [ $((ay + ah)) -gt "$by" ] && [ $((by + bh)) -gt "$ay" ]
+}
+
+# Where the keys go now: the focused window, or "pointer" where they follow the pointer, as
+# they do on a display with no window manager until a program takes the focus (X's focus is
+# then the pointer's root or the root window).
+keys_now() {
+  local focus
+  focus=$(xdotool getwindowfocus 2>/dev/null)
+  if [ -z "$focus" ] || [ "$((focus))" = "$(xwininfo -root | awk '/Window id:/ { print $4 }' | xargs printf '%d')" ]; then
+    echo pointer
   else
-    xdotool windowfocus --sync "$1"
+    echo "$focus"
   fi
 }
+keys_to() { [ "$(keys_now)" = "$1" ]; }
 
 # Drags the sizing frame from X Y by DX DY every 0.15 s, as a hand does, for STEPS steps, and
 # releases. Until a warning box comes up the clock stays shown under the pointer; the box
@@ -434,15 +481,62 @@ hand_drag() { # name x y dx dy steps
   check "$name: one gesture gives one warning box" wait_for one_warning_box
 }
 
-# The warning box takes a key once the user turns to it, and goes.
+# The warning box has the keyboard as it comes up: Enter typed at once, with no focus given,
+# closes it.
 box_takes_input() {
-  focus_to "$(xdotool search --onlyvisible --name '^warning$' | head -1)"
   xdotool key Return
   wait_for no_warning_box
 }
 
+# The top-level window that holds the window: its window manager's frame, or itself.
+top_level() { # window
+  local root window=$(($1)) parent
+  root=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
+  while parent=$(($(xwininfo -tree -id "$window" 2>/dev/null | awk '/Parent window id:/ { print $4 }'))); do
+    [ "$parent" = "$root" ] || [ "$parent" = 0 ] && break
+    window=$parent
+  done
+  echo "$window"
+}
+# The first window lies above the second where the two overlap: xwininfo lists the root's
+# children from the top down.
+above() { # window window
+  local first second id
+  # No window at all, whose id xwininfo would ask for with a click, is above none.
+  [ -n "$1" ] && [ -n "$2" ] || return 1
+  first=$(top_level "$1") second=$(top_level "$2")
+  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+    [ "$((id))" = "$second" ] && return 1
+    [ "$((id))" = "$first" ] && return 0
+  done
+  return 1
+}
+# The warning box is in front of the user's window.
+box_in_front() { # window
+  above "$(xdotool search --onlyvisible --name '^warning$' | head -1)" "$1"
+}
+
+# The clock's menu, opened over the clock at 100,100 with Ctrl, stays above the clock: with Ctrl
+# let go the clock hides under the pointer, and comes back when the pointer goes on to the menu
+# below the hide rectangle; the menu's left margin where it lies over the clock's place, at
+# 160,140, then shows the menu's colour, as the margin further down at 160,200 does.
+menu_stays_above() {
+  local menu
+  pointer_hides 150 130
+  menu=$(menu_open 150 130) || return 1
+  wait_for unmapped || return 1
+  xdotool mousemove 165 170
+  wait_for mapped || return 1
+  menu_over_clock() { [ "$(pixel 160 140)" = "$(pixel 160 200)" ]; }
+  wait_for 3 menu_over_clock && for_a_second menu_over_clock
+  local shown=$?
+  xdotool key Escape
+  wait_for not menu_window
+  return "$shown"
+}
+
 user_desktop() { # bare or openbox
-  local desktop=$1 holder term_pid menu
+  local desktop=$1 holder keys term_pid menu
   start_display
   [ "$desktop" = openbox ] && start_openbox
   start_tray
@@ -452,62 +546,81 @@ wx=100
 [wy]
 wy=100
 EOF
-  xterm -title holder -geometry 40x8+600+450 >/dev/null 2>&1 &
+  # Over the middle of the screen, where a message box comes up.
+  xterm -title holder -geometry 40x8+380+320 >/dev/null 2>&1 &
   term_pid=$!
   wait_for sh -c "xdotool search --onlyvisible --name '^holder\$' | grep ."
   holder=$(xdotool search --onlyvisible --name '^holder$' | head -1)
-  focus_to "$holder"
+  # Under the window manager the user gives the terminal the keyboard; with none the keys
+  # follow the pointer until a program takes them.
+  if [ "$desktop" = openbox ]; then
+    click_title_bar "$holder"
+    keys=$holder
+  else
+    keys=pointer
+  fi
+  check "$desktop: the keys are the user's before the clock starts" keys_to "$keys"
   start_clock
-  check "$desktop: the clock starts without taking the keyboard" wait_for focus_on "$holder"
+  check "$desktop: the clock starts without taking the keyboard" for_a_second keys_to "$keys"
 
   pointer_hides 150 130
   menu=$(menu_open 150 130) && xdotool key Escape
-  check "$desktop: a menu closed leaves the keyboard where it was" wait_for focus_on "$holder"
+  check "$desktop: a menu closed leaves the keyboard where it was" wait_for keys_to "$keys"
+  [ "$desktop" = bare ] && check "$desktop: the open menu stays above the clock" menu_stays_above
   menu_over 150 130 "Font Setting ..."
   check "$desktop: Font Setting opens" wait_for font_setting
   wait_for focus_on "$(font_setting)"
-  # Moved under the clock's place, the dialog shows through wherever a return leaves the face
-  # unpainted. The face's and the bezel's pixels, 19,11 and 5,26 into the body.
-  xdotool windowmove "$(font_setting)" 60 60
-  face_painted() { pixel_is 123 115 "#F7A002" && pixel_is 109 130 "#4F4F4F"; }
+  # With the dialog under the clock's place, the dialog shows through wherever a return leaves
+  # the face unpainted. Under the window manager the user drags the dialog there by its title
+  # bar; with none the user carries the clock over the dialog with a Ctrl drag, and back after.
+  if [ "$desktop" = openbox ]; then
+    drag_title_bar "$(font_setting)" 60 60
+  else
+    read -r _ _ dialog_x dialog_y < <(placed "$(font_setting)" | tr 'x+' '  ')
+    ctrl_drag 150 130 $((dialog_x + 20 - 100)) $((dialog_y + 20 - 100))
+  fi
+  read -r _ _ clock_x clock_y < <(placed | tr 'x+' '  ')
+  check "$desktop: Font Setting lies under the clock's place" overlap "$(font_setting)" "$clock"
+  # The face's and the bezel's pixels, 19,11 and 5,26 into the body.
+  face_painted() {
+    pixel_is $((clock_x + 23)) $((clock_y + 15)) "#F7A002" &&
+      pixel_is $((clock_x + 9)) $((clock_y + 30)) "#4F4F4F"
+  }
   for n in 1 2 3; do
-    pointer_hides 150 130
+    pointer_hides $((clock_x + 50)) $((clock_y + 30))
     pointer_shows 600 300
     check "$desktop: return $n over Font Setting paints the face" wait_for 3 face_painted
   done
-  # With no window manager the dialog can be raised over the clock; moved off it again, it
-  # leaves the face to be painted anew.
-  covered_then_uncovered() { # window
-    { xdotool windowraise "$1" && wait_for 3 not face_painted; } || return 1
-    xdotool windowmove "$1" 400 60 && wait_for 3 face_painted
-  }
-  [ "$desktop" = bare ] && check "$desktop: a dialog moved off the clock leaves its face painted" \
-    covered_then_uncovered "$(font_setting)"
+  [ "$desktop" = bare ] && ctrl_drag $((clock_x + 50)) $((clock_y + 30)) $((100 - clock_x)) $((100 - clock_y))
   wait_for focus_on "$(font_setting)"
   xdotool key Escape
-  check "$desktop: after Font Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
+  check "$desktop: after Font Setting's cancel the keyboard goes back" wait_for keys_to "$keys"
   menu_over 150 130 "Timer Setting ..."
   check "$desktop: Timer Setting opens" wait_for timer_setting
   # Its cancel button, 2040, 4560 twips into the dialog and 1095 x 375 large.
   xdotool mousemove $(placed "$(timer_setting)" | tr 'x+' '  ' | awk '{ print $3 + 172, $4 + 316 }') click 1
-  check "$desktop: after Timer Setting's cancel the keyboard goes back" wait_for focus_on "$holder"
+  check "$desktop: after Timer Setting's cancel the keyboard goes back" wait_for keys_to "$keys"
 
   # Resize mode, then each limit crossed by a drag at a hand's speed, 10 pixels a step.
   menu_over 150 130 "Resize mode"
   wait_for shape_is 134x60+0+0
   hand_drag "$desktop, past the maximum width" 233 130 10 0 11
   check "$desktop: the window falls back to 200 pixels wide" wait_for width_is 200
+  check "$desktop: the first box is in front of the terminal" box_in_front "$holder"
   check "$desktop: the warning box takes input" box_takes_input
   check "$desktop: the stored size is the fallback's" wait_for has_setting sx sx 191
   hand_drag "$desktop, past the minimum width" 298 130 -10 0 20
   check "$desktop: the window falls back to 40 pixels wide" wait_for width_is 40
+  check "$desktop: the second box is in front of the terminal" box_in_front "$holder"
   check "$desktop: that box takes input too" box_takes_input
   xdotool mousemove 600 300
   hand_drag "$desktop, past the maximum height" 120 159 0 10 12
   check "$desktop: the window falls back to 133 pixels high" wait_for height_is 133
+  check "$desktop: the third box is in front of the terminal" box_in_front "$holder"
   check "$desktop: the third box takes input" box_takes_input
   hand_drag "$desktop, past the minimum height" 120 231 0 -10 14
   check "$desktop: the window falls back to 27 pixels high" wait_for height_is 27
+  check "$desktop: the fourth box is in front of the terminal" box_in_front "$holder"
   check "$desktop: the fourth box takes input" box_takes_input
   kill "$term_pid" 2>/dev/null
   wait "$term_pid" 2>/dev/null

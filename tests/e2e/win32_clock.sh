@@ -26,6 +26,8 @@ settings_file=$work/dorvinex.ini
 clock_pid=""
 clock=""
 xvfb_pid=""
+other_pid=""
+wm_pid=""
 
 # The screen's resolution, in the prefix's registry; Wine reads it when its server starts.
 set_dpi() {
@@ -39,6 +41,8 @@ dpi_changed=0
 cleanup() {
     [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
     [ -n "${notepad_pid:-}" ] && kill "$notepad_pid" 2>/dev/null
+    [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ "$dpi_changed" = 1 ] && set_dpi 96
     wineserver -k 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
@@ -61,9 +65,11 @@ wineserver -p || exit 1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 
 # --- what the clock shows
+# The whole tree: a window manager, which manages Wine's windows when Wine lets it, puts each
+# in a frame of its own. Read to its end: a writer cut off early fails the pipe.
 clock_window() {
-    xwininfo -root -children 2>/dev/null |
-        awk '/"dorvinex": \("dorvinex.exe"/ {print $1; found = 1; exit} END {exit !found}'
+    xwininfo -root -tree 2>/dev/null |
+        awk '!found && /"dorvinex": \("dorvinex.exe"/ {print $1; found = 1} END {exit !found}'
 }
 clock_shown() { clock=$(clock_window) && mapped; }
 # #RRGGBB of a grey, not black
@@ -844,5 +850,131 @@ else
 fi
 kill "$trayer_pid" 2>/dev/null
 wait "$trayer_pid" 2>/dev/null
+# === The size warning of a sizing drag and the menu, as the user finds them, with no window
+# manager and under one with another Wine program holding the keyboard
+warning_shown() { xdotool search --onlyvisible --name '^warning$' 2>/dev/null | head -1; }
+# The top-level window that holds the window: its window manager's frame, or itself.
+top_level() { # window
+    local root window=$(($1)) parent
+    root=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
+    while parent=$(($(xwininfo -tree -id "$window" 2>/dev/null | awk '/Parent window id:/ { print $4 }'))); do
+        [ "$parent" = "$root" ] || [ "$parent" = 0 ] && break
+        window=$parent
+    done
+    echo "$window"
+}
+# The first window lies above the second where the two overlap: xwininfo lists the root's
+# children from the top down.
+above() { # window window
+    local first second id
+    # No window at all, whose id xwininfo would ask for with a click, is above none.
+    [ -n "$1" ] && [ -n "$2" ] || return 1
+    first=$(top_level "$1") second=$(top_level "$2")
+    for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
+        [ "$((id))" = "$second" ] && return 1
+        [ "$((id))" = "$first" ] && return 0
+    done
+    return 1
+}
+# Resize mode, then the right frame edge dragged by hand past the widest window: once the box
+# is up it is above the other window and Enter, typed at once with no focus given, closes it.
+box_after_sizing() { # name other-window
+    local name=$1 box
+    menu_pick 360 230 "Resize mode"
+    wait_for 5 shape_is 134x60+0+0 || {
+        fail "$name: Resize mode shows the whole window"
+        return
+    }
+    point 433 230
+    wait_for 5 mapped
+    xdotool mousedown 1
+    for step in $(seq 1 15); do
+        xdotool mousemove $((433 + step * 10)) 230
+        sleep 0.15
+        warning_shown >/dev/null && break
+    done
+    wait_for 5 warning_shown
+    box=$(warning_shown)
+    xdotool mouseup 1
+    check "$name: the box is above the other window" above "$box" "$2"
+    # The focus is looked for, never given. WORKAROUND: Wine 8.0: an Enter sent in the same
+    # instant as the button's release was seen lost once in several runs, as if the box had the
+    # focus only a moment after it mapped; a person's Enter comes later than that.
+    check "$name: the box takes the keyboard by itself" wait_for 5 focused "$box"
+    xdotool key Return
+    check "$name: Enter then closes the box" wait_for 5 not warning_shown
+}
+# The menu opened with Ctrl over the clock, Ctrl let go: the clock hides under the pointer and
+# comes back when the pointer goes on to the menu below the hide rectangle, 50 < y < 106; the
+# menu's left margin where it lies over the clock's place shows the menu's colour, as the margin
+# further down does.
+menu_above_clock() {
+    local menu left top
+    point 150 80
+    ctrl_down
+    wait_for 5 mapped
+    xdotool click 3
+    ctrl_up
+    wait_for 5 menu_window || return 1
+    menu=$(menu_window)
+    read -r _ _ left top <<<"$(placed "$menu" | tr 'x+' '  ')"
+    wait_for 5 unmapped || return 1
+    point $((left + 20)) 108
+    wait_for 5 mapped || return 1
+    margin_shown() { [ "$(pixel $((left + 4)) $((top + 6)))" = "$(pixel $((left + 4)) $((top + 120)))" ]; }
+    wait_for 3 margin_shown && for_a_second margin_shown
+    local shown=$?
+    window_keys "$menu" Escape
+    wait_for 5 not menu_window
+    return "$shown"
+}
+# Another Wine program holds the keyboard, given it by a click, as the user gives it: its box
+# of text, in the middle of the screen where the box comes up.
+other_program() { xdotool search --onlyvisible --name 'Notepad' 2>/dev/null | head -1 | grep .; }
+start_other_program() {
+    (cd "$work" && exec wine notepad >/dev/null 2>&1) &
+    other_pid=$!
+    wait_for 30 other_program || return 1
+    read -r ow oh ox oy <<<"$(placed "$(other_program)" | tr 'x+' '  ')"
+    xdotool mousemove $((ox + ow / 2)) $((oy + oh / 2)) click 1
+    wait_for 5 focused "$(other_program)"
+}
+stop_other_program() {
+    kill "$other_pid" 2>/dev/null
+    wait "$other_pid" 2>/dev/null
+    wait_for 10 not other_program
+}
+echo "--- the size warning and the menu as the user finds them"
+printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n' | write_settings
+check "with no window manager another program takes the keyboard by a click" start_other_program
+if start_clock; then
+    box_after_sizing "no window manager" "$(other_program)"
+    stop_clock
+    printf '[wx]\r\nwx=50\r\n[wy]\r\nwy=50\r\n' | write_settings
+    start_clock
+    check "with no window manager the open menu stays above the clock" menu_above_clock
+    stop_clock
+else
+    fail "the clock did not start for the size warning"
+fi
+stop_other_program
+# Under a window manager, which manages Wine's windows: the other program is given the keyboard
+# by a click, as the user gives it.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+printf '[wx]\r\nwx=300\r\n[wy]\r\nwy=200\r\n' | write_settings
+check "under a window manager another program takes the keyboard by a click" start_other_program
+if start_clock; then
+    box_after_sizing "under a window manager" "$(other_program)"
+    stop_clock
+else
+    fail "the clock did not start under a window manager for the size warning"
+fi
+stop_other_program
+kill "$wm_pid"
+wait "$wm_pid" 2>/dev/null
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 
 finish

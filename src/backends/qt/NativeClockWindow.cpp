@@ -8,6 +8,7 @@
 #include "backends/qt/x11/X11Display.h"
 #include "backends/qt/x11/XWaylandMode.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace dorvinex::qt {
 
@@ -102,6 +104,22 @@ void waitUntilPlaced(const QWidget& window) {
     loop.exec();
 }
 
+// Raises the program's open popups, a menu and the submenus opened from it, above every other
+// window, the innermost last. With no window manager the clock's raise puts it over every
+// window, the popups of its own menu too, and they must stay above it while they are open.
+void keepPopupsAbove() {
+    std::vector<QWidget*> chain;
+    for (QWidget* popup = QApplication::activePopupWidget(); popup != nullptr;
+         popup = popup->parentWidget()) {
+        if (popup->isWindow() && popup->windowType() == Qt::Popup && popup->isVisible()) {
+            chain.push_back(popup);
+        }
+    }
+    for (auto popup = chain.rbegin(); popup != chain.rend(); ++popup) {
+        (*popup)->raise();
+    }
+}
+
 struct FrameGrab {
     Qt::Edges edges;
     bool any() const { return edges != Qt::Edges(); }
@@ -120,8 +138,9 @@ public:
     void setPlace(QPoint place);
     void setSize(QSize size);
     void moveWithPointer();
-    // Ends a sizing drag the user is making, so that the pointer and the keys are free.
-    void endUserSizing();
+    // Ends a sizing drag the user is making, so that the pointer and the keys are free; false
+    // when the user was making none.
+    bool endUserSizing();
     bool userSizing() const { return sizing; }
     // The face's place and size on the screen: the window's, except while it is spread.
     QRect faceGeometry() const;
@@ -506,14 +525,16 @@ void ClockWidget::gatherToFace() {
     repaint();
 }
 
-void ClockWidget::endUserSizing() {
-    if (sizing && follow != nullptr) {
-        // The window gives the screen back before a box comes up that must take the pointer.
-        gatherToFace();
-        follow->end();
-        // Sizes that come in from here on are no longer the user's.
-        sizing = false;
+bool ClockWidget::endUserSizing() {
+    if (!sizing || follow == nullptr) {
+        return false;
     }
+    // The window gives the screen back before a box comes up that must take the pointer.
+    gatherToFace();
+    follow->end();
+    // Sizes that come in from here on are no longer the user's.
+    sizing = false;
+    return true;
 }
 
 void ClockWidget::setPlace(QPoint place) {
@@ -626,6 +647,7 @@ void NativeClockWindow::raiseTopmost() {
         widget->show();
     }
     widget->raise();
+    keepPopupsAbove();
 }
 
 void NativeClockWindow::setRegion(Rect region) {
@@ -652,8 +674,8 @@ void NativeClockWindow::moveWithPointer() {
     widget->moveWithPointer();
 }
 
-void NativeClockWindow::endUserSizing() {
-    widget->endUserSizing();
+bool NativeClockWindow::endUserSizing() {
+    return widget->endUserSizing();
 }
 
 } // namespace dorvinex::qt

@@ -38,8 +38,9 @@ public:
     void showBody(const BodyImage& image);
     void showLines(const std::array<LineView, 2>& lines);
     void moveWithPointer();
-    // Ends a sizing drag the user is making, so that the pointer and the keys are free.
-    void endUserSizing();
+    // Ends a sizing drag the user is making, so that the pointer and the keys are free; false
+    // when the user was making none.
+    bool endUserSizing();
 
 private:
     std::unique_ptr<ClockWidget> widget;

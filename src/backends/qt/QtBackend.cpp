@@ -177,8 +177,13 @@ std::vector<Rect> QtBackend::workAreas() {
 void QtBackend::messageBox(std::string_view text, std::string_view title,
                            MessageBoxOptions options) {
     // A box inside the user's sizing drag ends the drag first: the box takes the pointer and
-    // the keys, and the one gesture gives no further size and no further box.
-    parts->clock.endUserSizing();
+    // the keys, and the one gesture gives no further size and no further box. It answers the
+    // user's own gesture, so it comes up in front with the keyboard, as the box of the program
+    // the user works with does on Windows; the clock itself never holds the focus that would
+    // pass to it.
+    if (parts->clock.endUserSizing()) {
+        options.toForeground = true;
+    }
     runMessageBox(text, title, options);
 }
 

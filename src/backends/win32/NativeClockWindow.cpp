@@ -10,8 +10,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
+#include <iterator>
 
 namespace dorvinex::win32 {
+
+namespace {
+
+// The class of the system's popup menu windows.
+constexpr wchar_t menuClass[] = L"#32768";
+
+// Puts each open popup menu of this thread back on top of the topmost windows: the clock's own
+// raise to the top covers them otherwise, a menu opened over the clock included.
+BOOL CALLBACK raiseMenu(HWND window, LPARAM) {
+    wchar_t name[std::size(menuClass)] = {};
+    if (IsWindowVisible(window) &&
+        GetClassNameW(window, name, static_cast<int>(std::size(name))) > 0 &&
+        std::wcscmp(name, menuClass) == 0) {
+        SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return TRUE;
+}
+
+} // namespace
 
 NativeClockWindow::NativeClockWindow() {
     // Hidden until the clock shows itself; created small, the clock sizes it at once. Never
@@ -68,6 +89,7 @@ void NativeClockWindow::setVisible(bool visible) {
 
 void NativeClockWindow::raiseTopmost() {
     placeWindow(HWND_TOPMOST, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOMOVE | SWP_NOSIZE);
+    EnumThreadWindows(GetCurrentThreadId(), raiseMenu, 0);
 }
 
 void NativeClockWindow::setRegion(Rect logical) {
