@@ -715,7 +715,7 @@ minimised_dialog_comes_back() { # caption finder
   click_minimise "$dialog"
   check "openbox: $1 minimised by its title bar, the clock comes back" back_on_screen "$clock"
   check "openbox: and so does $1" back_on_screen "$dialog"
-  wait_for focus_on "$dialog" || focus_to "$dialog"
+  wait_for focus_on "$dialog" || click_title_bar "$dialog"
   xdotool key Escape
   wait_for not "$2"
 }
@@ -734,7 +734,7 @@ EOF2
   term_pid=$!
   wait_for sh -c "xdotool search --onlyvisible --name '^holder\$' | grep ."
   holder=$(xdotool search --onlyvisible --name '^holder$' | head -1)
-  focus_to "$holder"
+  click_title_bar "$holder"
   start_clock
   wait_for tray_icon
   xdotool mousemove 600 300
