@@ -607,6 +607,8 @@ EOF
   hand_drag "$desktop, past the maximum width" 233 130 10 0 11
   check "$desktop: the window falls back to 200 pixels wide" wait_for width_is 200
   check "$desktop: the first box is in front of the terminal" box_in_front "$holder"
+  check "$desktop: the box has ended the drag: the clock hides under the pointer" \
+    pointer_hides 150 130
   check "$desktop: the warning box takes input" box_takes_input
   check "$desktop: the stored size is the fallback's" wait_for has_setting sx sx 191
   hand_drag "$desktop, past the minimum width" 298 130 -10 0 20
