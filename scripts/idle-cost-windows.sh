@@ -4,10 +4,12 @@
 # pointer and the Ctrl key as the clock's tick must. Each program runs alone for the same time
 # (60 s by default, or the first argument); its cost is its own CPU time plus what Wine's
 # server and services spend beyond a baseline with no program running. Reports CPU ms per
-# second, the ratios, and each program's peak working set; and the time from the start to the
-# first frame of the clock and of the bare poll, which shows a window of the clock's size in
-# its face colour, each the median of five starts sampled from outside (bench/qt/first_frame).
-# A measurement, not a test.
+# second, the ratios, each program's wakeups a second (its threads' context switches) and its
+# peak working set, all at rest with the pointer far away, then the CPU again with the pointer
+# moving elsewhere on the screen; and the time from the start to the first frame of the clock
+# and of the bare poll, which shows a window of the clock's size in its face colour, each the
+# median of five usual starts (the settings file a run before left, Wine's desktop up) sampled
+# from outside (bench/qt/first_frame). A measurement, not a test.
 #
 #   bash scripts/idle-cost-windows.sh [seconds]
 set -euo pipefail
@@ -64,16 +66,34 @@ spent() {
     ($1 in before) && $1 != except {sum += $2 - before[$1]} END {print sum + 0}' "$1" "$2"
 }
 
-# Runs for $seconds and prints: program ticks, Wine ticks, peak working set in kB.
+# Context switches of all the threads of one process: each is a wakeup or a preemption.
+switches() { cat /proc/"$1"/task/*/status 2>/dev/null | awk '/ctxt_switches/ {n += $2} END {print n + 0}'; }
+
+# Runs for $seconds and prints: program ticks, Wine ticks, peak working set in kB, program
+# context switches.
 measure() {
-  local pid=$1 p0 p1 peak=0
+  local pid=$1 p0 p1 s0=0 s1=0 peak=0
   p0=$([ "$pid" = 0 ] && echo 0 || ticks "$pid")
+  [ "$pid" = 0 ] || s0=$(switches "$pid")
   snapshot >"$work/before"
   sleep "$seconds"
   snapshot >"$work/after"
   p1=$([ "$pid" = 0 ] && echo 0 || ticks "$pid")
+  [ "$pid" = 0 ] || s1=$(switches "$pid")
   [ "$pid" = 0 ] || peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-  echo $((p1 - p0)) "$(spent "$work/before" "$work/after" "$pid")" "$peak"
+  echo $((p1 - p0)) "$(spent "$work/before" "$work/after" "$pid")" "$peak" $((s1 - s0))
+}
+
+# The pointer moving to and fro far from the clock's window, 50 steps a second, until killed;
+# outside the Wine session, whose processes the snapshots count.
+sweep_pointer() {
+  # shellcheck disable=SC2016
+  exec env -u WINEPREFIX bash -c 'while true; do
+    for x in 600 650 700 750 800 850 900 850 800 750 700 650; do
+      xdotool mousemove "$x" 600
+      sleep 0.02
+    done
+  done'
 }
 
 start() {
@@ -91,10 +111,10 @@ stop() {
 
 cp build/windows/programs/windows/dorvinex.exe build/windows/bench/win32/idle_probe.exe "$work/"
 
-# The first frame: the face colour at a pixel of the face, from the start of the process.
+# The first frame: the face colour at a pixel of the face, from the start of the process. A
+# usual start: the settings file the start before left stays.
 first_frame_ms() {
   local ms
-  rm -f "$work/dorvinex.ini"
   read -r ms program_pid < <(cd "$work" && "$sampler" 75 66 F7A002 wine "$@" 2>/dev/null)
   stop
   echo "$ms"
@@ -102,6 +122,9 @@ first_frame_ms() {
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 echo "first frames, five starts each ..."
 sleep 5
+# One start ahead, which leaves the settings file that every usual start finds.
+first_frame_ms dorvinex.exe >/dev/null
+[ -f "$work/dorvinex.ini" ] || echo "note: the clock left no settings file"
 # Taken in turns, so that a change in the machine's load weighs on both alike.
 for _ in 1 2 3 4 5; do
   first_frame_ms idle_probe.exe poll >>"$work/poll_frames"
@@ -113,36 +136,56 @@ clock_frame=$(median <"$work/clock_frames")
 echo "measuring ${seconds} s each ..."
 # Wine's desktop and services settle after their start before the baseline is taken.
 sleep 10
-read -r _ base_wine _ <<<"$(measure 0)"
+read -r _ base_wine _ _ <<<"$(measure 0)"
 results=()
+moving=()
 for run in "idle_probe.exe timer" "idle_probe.exe poll" "dorvinex.exe"; do
   # shellcheck disable=SC2086
   start $run
-  read -r own wine peak <<<"$(measure "$program_pid")"
+  read -r own wine peak count <<<"$(measure "$program_pid")"
+  results+=("$run|$own|$wine|$peak|$count")
+  sweep_pointer &
+  sweep_pid=$!
+  read -r own wine _ _ <<<"$(measure "$program_pid")"
+  kill "$sweep_pid"
+  wait "$sweep_pid" 2>/dev/null || true
+  xdotool mousemove 900 700
+  moving+=("$run|$own|$wine")
   stop
-  results+=("$run|$own|$wine|$peak")
 done
 
 cost() { awk -v own="$1" -v wine="$2" -v base="$base_wine" -v s="$seconds" -v hz="$hz" \
   'BEGIN {printf "%.2f", (own + wine - base) * 1000 / hz / s}'; }
 printf '\nbaseline, Wine with no program: %.2f CPU ms/s\n\n' \
   "$(awk -v b="$base_wine" -v s="$seconds" -v hz="$hz" 'BEGIN {print b * 1000 / hz / s}')"
-printf '%-22s %12s %14s %12s %10s\n' program "own ms/s" "Wine's ms/s" "total ms/s" "peak MB"
+printf 'at rest, the pointer far away:\n'
+printf '%-22s %12s %14s %12s %12s %10s\n' program "own ms/s" "Wine's ms/s" "total ms/s" \
+  "wakeups/s" "peak MB"
 declare -A total
 for r in "${results[@]}"; do
-  IFS='|' read -r name own wine peak <<<"$r"
+  IFS='|' read -r name own wine peak count <<<"$r"
   t=$(cost "$own" "$wine")
   total[$name]=$t
-  printf '%-22s %12.2f %14.2f %12s %10.1f\n' "$name" \
+  printf '%-22s %12.2f %14.2f %12s %12.1f %10.1f\n' "$name" \
     "$(awk -v v="$own" -v s="$seconds" -v hz="$hz" 'BEGIN {print v * 1000 / hz / s}')" \
     "$(awk -v v="$wine" -v b="$base_wine" -v s="$seconds" -v hz="$hz" 'BEGIN {print (v - b) * 1000 / hz / s}')" \
-    "$t" "$(awk -v p="$peak" 'BEGIN {print p / 1024}')"
+    "$t" "$(awk -v c="$count" -v s="$seconds" 'BEGIN {print c / s}')" \
+    "$(awk -v p="$peak" 'BEGIN {print p / 1024}')"
+done
+printf '\nthe pointer moving elsewhere on the screen (Wine'"'"'s share includes the X events):\n'
+printf '%-22s %12s %14s %12s\n' program "own ms/s" "Wine's ms/s" "total ms/s"
+for r in "${moving[@]}"; do
+  IFS='|' read -r name own wine <<<"$r"
+  printf '%-22s %12.2f %14.2f %12s\n' "$name" \
+    "$(awk -v v="$own" -v s="$seconds" -v hz="$hz" 'BEGIN {print v * 1000 / hz / s}')" \
+    "$(awk -v v="$wine" -v b="$base_wine" -v s="$seconds" -v hz="$hz" 'BEGIN {print (v - b) * 1000 / hz / s}')" \
+    "$(cost "$own" "$wine")"
 done
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "n/a"}'; }
 echo
 echo "bare poll / bare timer: $(ratio "${total[idle_probe.exe poll]}" "${total[idle_probe.exe timer]}")"
 echo "clock / bare poll:      $(ratio "${total[dorvinex.exe]}" "${total[idle_probe.exe poll]}")"
 echo
-echo "first frame, median of five starts: bare poll ${poll_frame} ms, clock ${clock_frame} ms"
+echo "first frame, median of five usual starts: bare poll ${poll_frame} ms, clock ${clock_frame} ms"
 echo "  (bare poll: $(tr '\n' ' ' <"$work/poll_frames")ms; clock: $(tr '\n' ' ' <"$work/clock_frames")ms)"
 echo "clock / bare poll:      $(ratio "$clock_frame" "$poll_frame")"

@@ -58,6 +58,11 @@ struct FileIdentity {
 // there is none.
 std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file);
 
+// The same, but for the volume and the number wherever they cost much more than the rest: zero
+// on Windows, where the volume's serial number takes a handle and (under Wine) a hundred times
+// as long as the size and the times. A file put in another's place shows in its change time.
+std::optional<FileIdentity> fileStamp(const std::filesystem::path& file);
+
 // Whether a symbolic link may be followed: one of this process's user's or of the system's
 // (root's). A link that another user made in a folder of theirs leads where they chose, which
 // a clock run with privileges must not read or write.

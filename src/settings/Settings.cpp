@@ -72,20 +72,35 @@ bool landChanges(const std::filesystem::path& file, const TextCodec& codec,
     return replaced != Replaced::heldOpen;
 }
 
+// Whether a file that looked so when it was checked at that time, and looks the same now, has
+// had no change since: it had not changed for a while before, so any later change shows in its
+// times. One that had changed just before may have changed again within the same grain.
+bool settled(const FileIdentity& look, int64_t checkedNanoseconds) {
+    int64_t lastChange = std::max(look.modifiedNanoseconds, look.changedNanoseconds);
+    return checkedNanoseconds > lastChange + timeGrainNanoseconds;
+}
+
 } // namespace
 
 struct Settings::Parse {
     FileIdentity identity;
     IniDocument document;
-    int64_t checkedNanoseconds; // when the file last proved to hold the document's bytes
+    int64_t checkedNanoseconds;        // when the file last proved to hold the document's bytes
+    std::optional<FileIdentity> stamp; // the file's stamp, taken before its identity then
+
+    // Whether the file, as its stamp shows it now, has stayed as it was at the last check: the
+    // identity need not be asked for.
+    bool unchangedAt(const FileIdentity& nowStamp) const {
+        return stamp == nowStamp && settled(*stamp, checkedNanoseconds);
+    }
 
     // Whether the file, as the identity shows it now, still holds the document's bytes. A file
-    // that had not changed for a while when it was last checked shows any later change in its
-    // times. One that had changed just before (a second change in that time need not show) is
-    // compared byte for byte, which costs much less than a parse, and takes no memory.
-    bool standsFor(const std::filesystem::path& settingsFile, const FileIdentity& now) {
-        int64_t lastChange = std::max(identity.modifiedNanoseconds, identity.changedNanoseconds);
-        if (identity == now && checkedNanoseconds > lastChange + timeGrainNanoseconds) {
+    // that has settled shows any later change in its identity; one that has not is compared
+    // byte for byte, which costs much less than a parse, and takes no memory.
+    bool standsFor(const std::filesystem::path& settingsFile, const FileIdentity& now,
+                   const std::optional<FileIdentity>& nowStamp) {
+        if (identity == now && settled(identity, checkedNanoseconds)) {
+            stamp = nowStamp;
             return true;
         }
         int64_t checking = nowNanoseconds();
@@ -94,6 +109,7 @@ struct Settings::Parse {
         }
         identity = now;
         checkedNanoseconds = checking;
+        stamp = nowStamp;
         return true;
     }
 };
@@ -171,14 +187,19 @@ const IniDocument* Settings::document() const {
         lastParse.reset();
         return nullptr;
     }
-    // The identity comes before the bytes: should the file change between the two, the parse
-    // is kept under the older identity, and the next read parses again.
+    // The stamp comes before the identity and the identity before the bytes: should the file
+    // change between them, the parse is kept under the older ones, and the next read parses
+    // again.
+    std::optional<FileIdentity> stamp = fileStamp(file);
+    if (lastParse && stamp && lastParse->unchangedAt(*stamp)) {
+        return &lastParse->document;
+    }
     std::optional<FileIdentity> identity = fileIdentity(file);
     if (!identity) {
         lastParse.reset();
         return nullptr;
     }
-    if (lastParse && lastParse->standsFor(file, *identity)) {
+    if (lastParse && lastParse->standsFor(file, *identity, stamp)) {
         return &lastParse->document;
     }
     lastParse.reset();
@@ -188,7 +209,7 @@ const IniDocument* Settings::document() const {
         return nullptr;
     }
     lastParse = std::make_unique<Parse>(
-        Parse{*identity, IniDocument(std::move(contents.bytes), codec), reading});
+        Parse{*identity, IniDocument(std::move(contents.bytes), codec), reading, stamp});
     return &lastParse->document;
 }
 
@@ -304,9 +325,10 @@ void Settings::write(const std::vector<SettingChange>& changes) const {
     // The last parse serves when it stands for the file as it is now, which under the lock no
     // other writer changes; otherwise the file is read again. The identity comes before the
     // bytes, as for a read.
+    std::optional<FileIdentity> beforeStamp = fileStamp(target);
     std::optional<FileIdentity> before = fileIdentity(target);
     std::unique_ptr<Parse> parse = std::move(lastParse);
-    if (!parse || !before || !parse->standsFor(target, *before)) {
+    if (!parse || !before || !parse->standsFor(target, *before, beforeStamp)) {
         parse.reset();
         int64_t reading = nowNanoseconds();
         FileContents contents = readFile(target, IniDocument::mostBytes);
@@ -315,9 +337,9 @@ void Settings::write(const std::vector<SettingChange>& changes) const {
             return;
         }
         bool read = contents.state == FileContents::State::read;
-        parse =
-            std::make_unique<Parse>(Parse{before.value_or(FileIdentity{}),
-                                          IniDocument(std::move(contents.bytes), codec), reading});
+        parse = std::make_unique<Parse>(Parse{before.value_or(FileIdentity{}),
+                                              IniDocument(std::move(contents.bytes), codec),
+                                              reading, before ? beforeStamp : std::nullopt});
         if (read && !isWritable(target)) {
             lastParse = std::move(parse);
             return;
@@ -351,9 +373,11 @@ void Settings::write(const std::vector<SettingChange>& changes) const {
         return;
     }
     // The file is what this write made of it; the next read needs no parse of its own.
+    std::optional<FileIdentity> afterStamp = fileStamp(target);
     if (std::optional<FileIdentity> after = fileIdentity(target)) {
         parse->identity = *after;
         parse->checkedNanoseconds = writing;
+        parse->stamp = afterStamp;
         lastParse = std::move(parse);
     }
 }

@@ -163,6 +163,11 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file) {
     };
 }
 
+// stat gives the volume and the number with the rest.
+std::optional<FileIdentity> fileStamp(const std::filesystem::path& file) {
+    return fileIdentity(file);
+}
+
 // A file held open never keeps a POSIX system from replacing it.
 Replaced renameOver(const std::filesystem::path& from, const std::filesystem::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? Replaced::done : Replaced::failed;

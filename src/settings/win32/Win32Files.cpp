@@ -1,8 +1,10 @@
 #include "settings/PlatformFiles.h"
+#include "settings/win32/SystemFunction.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <winternl.h>
 
 namespace dorvinex {
 
@@ -175,6 +177,62 @@ std::optional<FileIdentity> fileIdentity(const std::filesystem::path& file) {
     std::optional<FileIdentity> identity = identityOf(handle);
     CloseHandle(handle);
     return identity;
+}
+
+namespace {
+
+// The size and the times by the file's name, without opening it: ntdll's attribute query,
+// which GetFileAttributesExW calls too but without the change time.
+class NameQuery {
+public:
+    NameQuery()
+        : toNtName(
+              systemFunction<ToNtName>(L"ntdll.dll", "RtlDosPathNameToNtPathName_U_WithStatus")),
+          freeName(systemFunction<FreeName>(L"ntdll.dll", "RtlFreeUnicodeString")),
+          query(systemFunction<Query>(L"ntdll.dll", "NtQueryFullAttributesFile")) {}
+
+    bool usable() const { return toNtName != nullptr && freeName != nullptr && query != nullptr; }
+
+    std::optional<FileIdentity> stamp(const std::filesystem::path& file) const {
+        UNICODE_STRING name{};
+        if (toNtName(file.c_str(), &name, nullptr, nullptr) < 0) {
+            return std::nullopt;
+        }
+        OBJECT_ATTRIBUTES attributes;
+        InitializeObjectAttributes(&attributes, &name, OBJ_CASE_INSENSITIVE, nullptr, nullptr);
+        FILE_NETWORK_OPEN_INFORMATION info{};
+        NTSTATUS status = query(&attributes, &info);
+        freeName(&name);
+        if (status < 0 || (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            return std::nullopt;
+        }
+        return FileIdentity{0, 0, static_cast<uint64_t>(info.EndOfFile.QuadPart),
+                            nanosecondsSince1970(info.LastWriteTime.QuadPart),
+                            nanosecondsSince1970(info.ChangeTime.QuadPart)};
+    }
+
+private:
+    using ToNtName = NTSTATUS(NTAPI*)(PCWSTR, PUNICODE_STRING, PWSTR*, void*);
+    using FreeName = void(NTAPI*)(PUNICODE_STRING);
+    using Query = NTSTATUS(NTAPI*)(POBJECT_ATTRIBUTES, FILE_NETWORK_OPEN_INFORMATION*);
+    ToNtName toNtName;
+    FreeName freeName;
+    Query query;
+};
+
+} // namespace
+
+std::optional<FileIdentity> fileStamp(const std::filesystem::path& file) {
+    static const NameQuery names;
+    if (!names.usable()) {
+        std::optional<FileIdentity> identity = fileIdentity(file);
+        if (identity) {
+            identity->volume = 0;
+            identity->number = 0;
+        }
+        return identity;
+    }
+    return names.stamp(file);
 }
 
 // A virus scanner or a sync client that holds the file open without sharing its deletion keeps
