@@ -488,29 +488,6 @@ box_takes_input() {
   wait_for no_warning_box
 }
 
-# The top-level window that holds the window: its window manager's frame, or itself.
-top_level() { # window
-  local root window=$(($1)) parent
-  root=$(($(xwininfo -root | awk '/Window id:/ { print $4 }')))
-  while parent=$(($(xwininfo -tree -id "$window" 2>/dev/null | awk '/Parent window id:/ { print $4 }'))); do
-    [ "$parent" = "$root" ] || [ "$parent" = 0 ] && break
-    window=$parent
-  done
-  echo "$window"
-}
-# The first window lies above the second where the two overlap: xwininfo lists the root's
-# children from the top down.
-above() { # window window
-  local first second id
-  # No window at all, whose id xwininfo would ask for with a click, is above none.
-  [ -n "$1" ] && [ -n "$2" ] || return 1
-  first=$(top_level "$1") second=$(top_level "$2")
-  for id in $(xwininfo -root -children | awk '$1 ~ /^0x/ { print $1 }'); do
-    [ "$((id))" = "$second" ] && return 1
-    [ "$((id))" = "$first" ] && return 0
-  done
-  return 1
-}
 # The warning box is in front of the user's window.
 box_in_front() { # window
   above "$(xdotool search --onlyvisible --name '^warning$' | head -1)" "$1"
