@@ -39,6 +39,16 @@ int64_t nowNanoseconds() {
         .count();
 }
 
+// Sets the changes' values in the document, in their order; whether any of them changed it.
+bool applyChanges(IniDocument& document, const std::vector<SettingChange>& changes) {
+    bool changed = false;
+    for (const SettingChange& change : changes) {
+        changed =
+            document.setValue(change.section, change.key, encodeValue(change.value)) || changed;
+    }
+    return changed;
+}
+
 // Writes the changes, in their order, in one replace of the file, as a write of each would: true
 // when they landed or never can, false while the file is held open against replacing or cannot
 // be read. Runs on the late writes' thread and touches nothing of the store itself.
@@ -59,12 +69,7 @@ bool landChanges(const std::filesystem::path& file, const TextCodec& codec,
         return false;
     }
     IniDocument document(std::move(contents.bytes), codec);
-    bool changed = false;
-    for (const SettingChange& change : changes) {
-        changed =
-            document.setValue(change.section, change.key, encodeValue(change.value)) || changed;
-    }
-    if (!changed) {
+    if (!applyChanges(document, changes)) {
         return true;
     }
     // A write that fails for another reason (a full disk) is given up, as wini gives it up.
@@ -221,13 +226,9 @@ std::optional<std::string> Settings::storedText(std::string_view section,
         // The file as it will be once the writes waiting and those gathered have landed.
         IniDocument landed = parsed != nullptr ? *parsed : IniDocument({}, codec);
         if (late) {
-            for (const SettingChange& change : late->waiting()) {
-                landed.setValue(change.section, change.key, encodeValue(change.value));
-            }
+            applyChanges(landed, late->waiting());
         }
-        for (const SettingChange& change : gathered) {
-            landed.setValue(change.section, change.key, encodeValue(change.value));
-        }
+        applyChanges(landed, gathered);
         stored = landed.value(section, key);
     } else if (parsed != nullptr) {
         stored = parsed->value(section, key);
@@ -348,12 +349,7 @@ void Settings::write(const std::vector<SettingChange>& changes) const {
         lastParse = std::move(parse);
         return;
     }
-    bool changed = false;
-    for (const SettingChange& change : changes) {
-        changed = parse->document.setValue(change.section, change.key, encodeValue(change.value)) ||
-                  changed;
-    }
-    if (!changed) {
+    if (!applyChanges(parse->document, changes)) {
         // Nothing to write: the file holds the values already.
         if (before) {
             lastParse = std::move(parse);
