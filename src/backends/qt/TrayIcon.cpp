@@ -19,11 +19,12 @@ namespace {
 // the screen the pointer is on, which holds the icon the user pressed: the menu opens there,
 // with its grabs, where the user sees it.
 QPoint onAScreen(QPoint device) {
-    for (QScreen* screen : QGuiApplication::screens()) {
+    auto deviceArea = [](const QScreen* screen) {
         QRect area = screen->geometry();
-        Rect onDevice =
-            deviceRect({area.left(), area.top(), area.right() + 1, area.bottom() + 1}, screen);
-        if (contains(onDevice, {device.x(), device.y()})) {
+        return deviceRect({area.left(), area.top(), area.right() + 1, area.bottom() + 1}, screen);
+    };
+    for (QScreen* screen : QGuiApplication::screens()) {
+        if (contains(deviceArea(screen), {device.x(), device.y()})) {
             return device;
         }
     }
@@ -34,9 +35,7 @@ QPoint onAScreen(QPoint device) {
     if (pointers == nullptr) {
         return device;
     }
-    QRect area = pointers->geometry();
-    Rect onDevice =
-        deviceRect({area.left(), area.top(), area.right() + 1, area.bottom() + 1}, pointers);
+    Rect onDevice = deviceArea(pointers);
     return {std::clamp(device.x(), onDevice.left, onDevice.right - 1),
             std::clamp(device.y(), onDevice.top, onDevice.bottom - 1)};
 }
