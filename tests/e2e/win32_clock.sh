@@ -602,11 +602,18 @@ countdown_box_gives_the_keyboard_back() {
         typing_reaches_notepad box
 }
 
+# The clock's menu entry with that caption, chosen at X Y. WORKAROUND: Wine 8.0 without a window
+# manager: a Ctrl and right press on the clock soon after Notepad took the keyboard now and then
+# opens no menu; a person presses again.
+menu_pick_beside_notepad() { # x y caption
+    menu_pick "$@" || menu_pick "$@"
+}
+
 # Esc while the user drags the sizing frame of the clock at cx,cy puts the size back and ends
 # the drag; the key goes to Notepad, which has the keyboard, and the clock sees it all the same.
 esc_ends_a_sizing_drag() {
     local left top
-    menu_pick "$cx" "$cy" "Resize mode"
+    menu_pick_beside_notepad "$cx" "$cy" "Resize mode"
     check "Resize mode shows the whole window" wait_for 5 shape_is 134x60+0+0
     read -r _ _ left top <<<"$(placed | tr 'x+' '  ')"
     # The right frame edge, outside the hide rectangle.
@@ -670,7 +677,8 @@ keyboard_stays_with_notepad() {
     # Font Setting, closed each way; its cancel button is at 176,376 of its client area.
     local way
     for way in cancel Esc "close box"; do
-        if ! { menu_pick "$cx" "$cy" "Font Setting ..." && wait_for 5 dialog_shown "Font Setting"; }; then
+        if ! { menu_pick_beside_notepad "$cx" "$cy" "Font Setting ..." &&
+            wait_for 5 dialog_shown "Font Setting"; }; then
             fail "Font Setting opens"
             continue
         fi
