@@ -1,6 +1,7 @@
 #pragma once
 
 #include "alarms/QuickCountdown.h"
+#include "clock/TickPace.h"
 #include "dialogs/ClockFace.h"
 #include "dialogs/FontSetting.h"
 #include "dialogs/TimerSetting.h"
@@ -45,6 +46,10 @@ private:
     void fillFontSetting();
     void showFirstTime();
     void tick();
+    // Starts the resting tick again after a change; its first run comes within 100 ms.
+    void resumeTick();
+    // Keeps the tick running, or rests it until the next minute's turn, as pace decides.
+    void paceTick();
     void resize();
     void userResize();
     void press(MouseButton button);
@@ -101,6 +106,8 @@ private:
     // The pointer's place as the host saw it last; none before that, and once the host knows
     // it to be outside the hide rectangle.
     std::optional<Point> lastPointer;
+    // The last tick found the pointer over the hide rectangle, or could not see it.
+    bool pointerNear = false;
     // nowMin: the local minute read by the current tick, date, hour and minute as one number,
     // so that a jump by whole hours or days is a new minute too.
     int64_t nowMin = 0;
@@ -115,8 +122,11 @@ private:
     MenuItem& nf;     // nf: "No Frame Mode"; likewise
     TimerSetting f3;  // F3: the Timer Setting dialog
     FontSetting f2;   // F2: the Font Setting dialog
+    TickPace pace;    // whether the tick may rest
     Timer timer1;     // Timer1: the 100 ms tick
-    Timer timer2;     // Timer2: the quick countdown
+    // Wakes the resting tick at the next minute's turn; off while the tick runs.
+    Timer minuteWake;
+    Timer timer2; // Timer2: the quick countdown
 };
 
 } // namespace dorvinex

@@ -82,6 +82,7 @@ void Clock::anotherStart() {
 // handling runs.
 void Clock::unload() {
     timer1.setEnabled(false);
+    minuteWake.setEnabled(false);
     timer2.setEnabled(false);
     forms.deleteTrayIcon();
     forms.endProgram();

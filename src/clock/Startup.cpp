@@ -11,6 +11,8 @@ Clock::Clock(Backend& host, Settings store)
       bodyMap(new BodyMap(parseBodyMap())), mnuEdit(makeMenu()), seh(mnuEdit.find("seh")),
       nf(mnuEdit.find("nf")), f3(forms, settings), f2(forms, settings, *this),
       timer1(forms, 100, true, [this] { tick(); }),
+      minuteWake(
+          forms, TickPace::untilNextMinute({}), false, [this] { tick(); }, TimerPrecision::precise),
       // The countdown's box is due to the moment, however many periods it waits.
       timer2(
           forms, 0, true, [this] { countdownTick(); }, TimerPrecision::precise) {
@@ -24,6 +26,15 @@ Clock::Clock(Backend& host, Settings store)
     // What one event writes is one replace of the file, made once the event's work is over.
     settings.gatherWrites();
     forms.link().onSettle = [this] { settings.flush(); };
+    forms.onUserEvent = [this] {
+        pace.changed();
+        resumeTick();
+    };
+    forms.onSystemTimeChanged = forms.onUserEvent;
+    forms.onPointerMoved = [this] {
+        pace.pointerMoved();
+        resumeTick();
+    };
     forms.run([this] { load(); });
 }
 

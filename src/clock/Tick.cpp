@@ -38,8 +38,32 @@ bool Clock::pointerOverClock(const PointerReading& reading) {
     return lastPointer && contains(hideArea(), *lastPointer);
 }
 
-// The Timer of Timer1, every 100 ms.
+void Clock::resumeTick() {
+    if (!timer1.enabled()) {
+        minuteWake.setEnabled(false);
+        timer1.setEnabled(true);
+    }
+}
+
+void Clock::paceTick() {
+    // The time read afresh: a message box of this tick may have been open for a while.
+    TickPace::Next next = pace.tickEnded(
+        {pointerNear, resized == 1, backend.pointerMotionWatched(), backend.localTime()});
+    if (next.poll) {
+        minuteWake.setEnabled(false);
+        timer1.setEnabled(true);
+        return;
+    }
+    timer1.setEnabled(false);
+    // Armed afresh for each wait: its period is the time left until that minute's turn.
+    minuteWake.setEnabled(false);
+    minuteWake.setInterval(next.wakeInMs);
+    minuteWake.setEnabled(true);
+}
+
+// The Timer of Timer1, every 100 ms, while it runs; and of minuteWake.
 void Clock::tick() {
+    pace.tickStarts();
     // Render again once the size has stayed the same from one tick to the next.
     double width = f1.width();
     double height = f1.height();
@@ -52,7 +76,9 @@ void Clock::tick() {
     }
 
     // Out of the way while the pointer is over the clock, unless Ctrl is held.
-    bool inside = pointerOverClock(backend.readPointer(hideArea()));
+    PointerReading reading = backend.readPointer(hideArea());
+    bool inside = pointerOverClock(reading);
+    pointerNear = inside || reading.sight == PointerReading::Sight::lost;
     bool ctrl = backend.ctrlDown();
     if (!ctrl && inside) {
         f1.setVisible(false);
@@ -71,6 +97,9 @@ void Clock::tick() {
         // this minute handled.
         lastMin = nowMin;
         taa(f3, forms, now.hour, now.minute);
+    }
+    if (!forms.ended()) {
+        paceTick();
     }
 }
 

@@ -150,6 +150,9 @@ void Forms::userEvent(Handler&& handler) {
     HostLink::EventScope scope(host);
     std::forward<Handler>(handler)();
     publishTrayMenu();
+    if (onUserEvent && !host.over()) {
+        onUserEvent();
+    }
 }
 
 DialogInput* Forms::dialogOf(DialogId id) {
@@ -228,6 +231,20 @@ void Forms::anotherStartAsked() {
             clockWindow.onAnotherStart();
         }
     });
+}
+
+void Forms::pointerMoved() {
+    if (onPointerMoved && !host.over()) {
+        HostLink::EventScope scope(host);
+        onPointerMoved();
+    }
+}
+
+void Forms::systemTimeChanged() {
+    if (onSystemTimeChanged && !host.over()) {
+        HostLink::EventScope scope(host);
+        onSystemTimeChanged();
+    }
 }
 
 void Forms::textEdited(DialogId dialog, int control, std::string text) {

@@ -18,6 +18,11 @@ class Timer;
 // The forms layer: owns the clock window, routes the backend's events to the handlers of the
 // clock, its dialogs and its timers, and adds the guarantees the handlers rely on. Writes, the
 // modal services and the tray go through here; plain queries may go to backend() directly.
+//
+// A timer's handler runs at each of its periods, as the host fires it. The clock may rest its
+// own tick while no input of it can change unreported (the host watches the pointer's motion):
+// then only the fires that would change nothing are left out, and nothing a user can see
+// depends on them.
 class Forms final : private BackendEvents {
 public:
     explicit Forms(Backend& backend);
@@ -60,6 +65,14 @@ public:
     // Where the shown dialogs but `except` are on the screen, as the host has them.
     std::vector<Rect> shownDialogFrames(DialogId except);
 
+    // Runs once each user event the layer hands on has been handled; not for the timers'
+    // fires, nor for the echoes it drops.
+    std::function<void()> onUserEvent;
+    // The host's reports of a motion of the pointer and of a change of the system's time or
+    // zone, for a host that makes them (see pointerMotionWatched).
+    std::function<void()> onPointerMoved;
+    std::function<void()> onSystemTimeChanged;
+
 private:
     // Runs a user event unless it is the echo of one of the layer's own writes.
     template <class Handler>
@@ -77,6 +90,8 @@ private:
     void trayPressed(MouseButton button) override;
     void trayMenuChosen(int entry) override;
     void anotherStartAsked() override;
+    void pointerMoved() override;
+    void systemTimeChanged() override;
     void textEdited(DialogId dialog, int control, std::string text) override;
     void checkClicked(DialogId dialog, int control, int16_t value) override;
     void listPicked(DialogId dialog, int control, int item) override;

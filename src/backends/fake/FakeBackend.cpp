@@ -15,7 +15,8 @@ int64_t msOf(const Moment& m) {
     using namespace std::chrono;
     sys_days day = year_month_day{year{m.year}, month{static_cast<unsigned>(m.month)},
                                   std::chrono::day{static_cast<unsigned>(m.day)}};
-    auto since = day.time_since_epoch() + hours{m.hour} + minutes{m.minute} + seconds{m.second};
+    auto since = day.time_since_epoch() + hours{m.hour} + minutes{m.minute} + seconds{m.second} +
+                 milliseconds{m.millisecond};
     return duration_cast<milliseconds>(since).count();
 }
 
@@ -25,6 +26,7 @@ Moment momentAt(int64_t ms) {
     sys_days day = floor<days>(sys_time<milliseconds>{since});
     year_month_day ymd{day};
     auto inDay = duration_cast<seconds>(since - day.time_since_epoch()).count();
+    auto inSecond = duration_cast<milliseconds>(since - day.time_since_epoch()).count() % 1000;
     Moment m;
     m.year = static_cast<int>(ymd.year());
     m.month = static_cast<int>(static_cast<unsigned>(ymd.month()));
@@ -33,6 +35,7 @@ Moment momentAt(int64_t ms) {
     m.hour = static_cast<int>(inDay / 3600);
     m.minute = static_cast<int>(inDay / 60 % 60);
     m.second = static_cast<int>(inDay % 60);
+    m.millisecond = static_cast<int>(inSecond);
     return m;
 }
 
@@ -207,6 +210,7 @@ void FakeBackend::advance(int64_t ms) {
             clockMs = std::max(clockMs, next->second.dueMs);
             next->second.dueMs += next->second.periodMs;
             TimerId due = next->first;
+            ++timerFires;
             drive([&] { sink->timerFired(due); });
         }
         clockMs = std::max(clockMs, target);
@@ -256,6 +260,25 @@ void FakeBackend::chooseInTrayMenu(const std::vector<std::string>& path) {
 
 void FakeBackend::startAgain() {
     drive([&] { sink->anotherStartAsked(); });
+}
+
+void FakeBackend::movePointer(Point to) {
+    pointer = to;
+    if (!motionWatched || (lastMotionReport && clockMs - *lastMotionReport <= 100)) {
+        return;
+    }
+    lastMotionReport = clockMs;
+    drive([&] { sink->pointerMoved(); });
+}
+
+void FakeBackend::setSystemTime(const Moment& moment) {
+    setLocalTime(moment);
+    drive([&] { sink->systemTimeChanged(); });
+}
+
+bool FakeBackend::pointerMotionWatched() {
+    called("pointerMotionWatched");
+    return motionWatched;
 }
 
 void FakeBackend::moveBySystem(Geometry to) {

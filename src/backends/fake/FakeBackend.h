@@ -92,6 +92,9 @@ public:
     // What the host can tell of the pointer; its place counts only when it is seen.
     PointerReading::Sight pointerSight = PointerReading::Sight::seen;
     bool ctrl = false;
+    // Whether the host watches the pointer's motion; off, the program polls as a host with no
+    // such watch makes it.
+    bool motionWatched = false;
     bool echo = true;
     double scale = 1;
     std::vector<Rect> screens{{0, 0, 1920, 1040}}; // work areas
@@ -160,6 +163,11 @@ public:
                   std::string_view text);
     // Enter in a text box: a line break in a multi-line box; nothing in a single-line one.
     void pressEnter(std::string_view dialog, std::string_view control, int index);
+    // The user moves the pointer there. A host that watches the motion reports it, leaving out
+    // every motion within 100 ms of its last report, as the most sparing host may.
+    void movePointer(Point to);
+    // The user sets the system's clock, or its zone, to this local time.
+    void setSystemTime(const Moment& moment);
     // A system move of the window, as a window manager or a removed monitor makes it.
     void moveBySystem(Geometry to);
     // Ticks or clears a check box, or presses a button.
@@ -208,6 +216,7 @@ public:
     std::vector<MenuRecord> menus;
     std::vector<ColourRequest> colourRequests;
     int drags = 0;
+    int timerFires = 0; // of every timer, as the host fired them
     bool ended = false;
     // What a real host would not have taken; a test fails when this holds anything.
     std::vector<std::string> violations;
@@ -236,6 +245,7 @@ public:
     void stopTimer(TimerId timer) override;
     PointerReading readPointer(Rect watched) override;
     bool ctrlDown() override;
+    bool pointerMotionWatched() override;
     Moment localTime() override;
     DateTimeSeparators dateTimeSeparators() override;
     std::vector<std::string> screenFontNames() override;
@@ -305,6 +315,7 @@ private:
     BackendEvents* sink = nullptr;
     int64_t clockMs = 0;
     int64_t localBaseMs = 0; // local time at clockMs 0, in ms since 1970-01-01 00:00
+    std::optional<int64_t> lastMotionReport; // clockMs of the last pointerMoved
     std::map<TimerId, PendingTimer> timers;
     std::deque<MenuAnswer> menuAnswers;
     std::deque<DragAnswer> dragAnswers;
