@@ -26,7 +26,11 @@ std::string separatorIn(const QString& format, const char* fallback) {
 
 Moment LocalClock::now() {
     using namespace std::chrono;
-    return at(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    int64_t ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    int64_t unixSeconds = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    Moment result = at(unixSeconds);
+    result.millisecond = static_cast<int>(ms - unixSeconds * 1000);
+    return result;
 }
 
 // glibc's localtime() looks at the zone file on every call, a file system lookup on each tick;

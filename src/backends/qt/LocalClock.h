@@ -14,6 +14,9 @@ public:
     Moment now();
     // The local time at a number of seconds since 1970-01-01 00:00 UTC.
     Moment at(int64_t unixSeconds);
+    // The system's clock was set or the zone changed: the next reading asks the zone rules
+    // again, also within the minute read last.
+    void forget() { known = false; }
 
 private:
     Moment minute;

@@ -14,8 +14,10 @@
 #include "backends/qt/PopupMenu.h"
 #include "backends/qt/QtText.h"
 #include "backends/qt/ScreenCover.h"
+#include "backends/qt/SystemTimeWatch.h"
 #include "backends/qt/Timers.h"
 #include "backends/qt/TrayIcon.h"
+#include "backends/qt/x11/PointerMotion.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -38,6 +40,12 @@ struct QtBackend::Parts {
     PointerCheck pointerCheck;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
+    PointerMotion motion{clock.window()->winId(),
+                         [this] { sink.send([](BackendEvents& e) { e.pointerMoved(); }); }};
+    SystemTimeWatch timeWatch{[this] {
+        localClock.forget();
+        sink.send([](BackendEvents& e) { e.systemTimeChanged(); });
+    }};
     bool ended = false;
 };
 
@@ -150,6 +158,10 @@ bool QtBackend::ctrlDown() {
         ctrl = state && state->ctrl;
     }
     return *ctrl;
+}
+
+bool QtBackend::pointerMotionWatched() {
+    return parts->motion.watching();
 }
 
 Moment QtBackend::localTime() {

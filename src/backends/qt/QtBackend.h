@@ -46,6 +46,7 @@ public:
 
     PointerReading readPointer(Rect watched) override;
     bool ctrlDown() override;
+    bool pointerMotionWatched() override;
     Moment localTime() override;
     DateTimeSeparators dateTimeSeparators() override;
     std::vector<std::string> screenFontNames() override;
