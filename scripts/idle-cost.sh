@@ -4,8 +4,9 @@
 # 100 ms, and a bare Qt 6 window of the clock's size doing the same, once empty and once with
 # the clock's two default lines of text on it. Reports CPU milliseconds per second, wakeups per
 # second (context switches, all threads), resident memory (RSS) and proportional memory (PSS,
-# each shared page counted in part) over the idle time with the pointer far away; the CPU again
-# with the pointer moving elsewhere on the screen; and the time from start to the first frame
+# each shared page counted in part) over the idle time with the pointer far away; the CPU and
+# the wakeups again with the pointer moving elsewhere on the screen, each CPU figure also as a
+# multiple of the bare pointer poll's; and the time from start to the first frame
 # for the clock and for xclock, sampled by a small Xlib program every 5 ms, the median of five
 # usual starts each (the clock finds the settings file a start before left). Not a test: it
 # only reports.
@@ -153,21 +154,29 @@ measure_all moving
 kill "$sweep_pid"
 wait "$sweep_pid" 2>/dev/null || true
 
+# The CPU time of each program as a multiple of the bare pointer poll's in the same run.
+poll_index=2
+report() { # sample-name with-memory
+  local poll_ms
+  read -r poll_ms _ <"$work/$1$poll_index"
+  printf '%-20s %12s %10s %14s' program "CPU ms/s" "x poll" "wakeups/s"
+  [ "$2" = yes ] && printf ' %9s %9s' "RSS MB" "PSS MB"
+  printf '\n'
+  for i in "${!watched[@]}"; do
+    read -r ms count <"$work/$1$i"
+    awk -v name="${names[i]}" -v ms="$ms" -v s="$seconds" -v c="$count" -v p="$poll_ms" \
+      'BEGIN { printf "%-20s %12.3f %10.2f %14.1f", name, ms / s, p > 0 ? ms / p : 0, c / s }'
+    if [ "$2" = yes ]; then
+      awk -v rss="$(rss_kb "${watched[i]}")" -v pss="$(pss_kb "${watched[i]}")" \
+        'BEGIN { printf " %9.1f %9.1f", rss / 1024, pss / 1024 }'
+    fi
+    printf '\n'
+  done
+}
 printf '\nat rest, the pointer far away:\n'
-printf '%-20s %12s %14s %9s %9s\n' program "CPU ms/s" "wakeups/s" "RSS MB" "PSS MB"
-for i in "${!watched[@]}"; do
-  read -r ms count <"$work/sample$i"
-  awk -v name="${names[i]}" -v ms="$ms" -v s="$seconds" -v c="$count" \
-    -v rss="$(rss_kb "${watched[i]}")" -v pss="$(pss_kb "${watched[i]}")" \
-    'BEGIN { printf "%-20s %12.3f %14.1f %9.1f %9.1f\n", name, ms / s, c / s, rss / 1024, pss / 1024 }'
-done
+report sample yes
 printf '\nthe pointer moving elsewhere on the screen:\n'
-printf '%-20s %12s\n' program "CPU ms/s"
-for i in "${!watched[@]}"; do
-  read -r ms _ <"$work/moving$i"
-  awk -v name="${names[i]}" -v ms="$ms" -v s="$seconds" \
-    'BEGIN { printf "%-20s %12.3f\n", name, ms / s }'
-done
+report moving no
 printf '\nmeasured with %s over %s s each\n' "$source" "$seconds"
 printf 'first frame, median of five usual starts: dorvinex %s ms, xclock %s ms\n' \
   "$clock_frame" "$xclock_frame"

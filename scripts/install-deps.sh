@@ -8,7 +8,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   g++-mingw-w64-x86-64-posix wine wine64
   qt6-base-dev libx11-dev libxcb1-dev libxcb-xinput-dev libgl-dev libxtst-dev
-  xvfb xdotool x11-utils x11-apps xclip imagemagick openbox trayer fonts-noto-cjk
+  xvfb xdotool x11-utils x11-xserver-utils x11-apps xclip imagemagick openbox trayer fonts-noto-cjk
   dpkg-dev lintian
   sway xwayland foot xterm grim dbus-daemon pkgconf libwayland-dev libxkbcommon-dev
 )

@@ -48,6 +48,8 @@ private:
     void tick();
     // Starts the resting tick again after a change; its first run comes within 100 ms.
     void resumeTick();
+    // A motion the host reported: the tick runs at once.
+    void pointerMoved();
     // Keeps the tick running, or rests it until the next minute's turn, as pace decides.
     void paceTick();
     void resize();

@@ -31,10 +31,7 @@ Clock::Clock(Backend& host, Settings store)
         resumeTick();
     };
     forms.onSystemTimeChanged = forms.onUserEvent;
-    forms.onPointerMoved = [this] {
-        pace.pointerMoved();
-        resumeTick();
-    };
+    forms.onPointerMoved = [this] { pointerMoved(); };
     forms.run([this] { load(); });
 }
 

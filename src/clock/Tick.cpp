@@ -45,6 +45,15 @@ void Clock::resumeTick() {
     }
 }
 
+// The tick runs at once, and its period counts afresh from here: while the pointer keeps
+// moving, the host's report is the one wake-up of each period, and the timer fires only
+// once the reports stop, for the motions a host may leave out after its last one.
+void Clock::pointerMoved() {
+    pace.pointerMoved();
+    timer1.setEnabled(false);
+    tick();
+}
+
 void Clock::paceTick() {
     // The time read afresh: a message box of this tick may have been open for a while.
     TickPace::Next next = pace.tickEnded(

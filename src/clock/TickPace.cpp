@@ -14,7 +14,7 @@ void TickPace::changed() {
 }
 
 void TickPace::tickStarts() {
-    tickSawMotion = motionSinceTick;
+    ticksAfterMotion = motionSinceTick ? 0 : std::min(ticksAfterMotion + 1, 2);
     motionSinceTick = false;
     changeSinceTick = false;
 }
@@ -22,7 +22,7 @@ void TickPace::tickStarts() {
 // A change reported while the tick ran (inside one of its message boxes) may have come after
 // the tick read what it changed, so one more tick follows.
 TickPace::Next TickPace::tickEnded(const Found& found) {
-    if (found.pointerNear || found.settling || !found.motionWatched || tickSawMotion ||
+    if (found.pointerNear || found.settling || !found.motionWatched || ticksAfterMotion < 2 ||
         changeSinceTick) {
         return {};
     }

@@ -33,7 +33,8 @@ public:
     };
 
     // The host reported a motion of the pointer. A motion that comes within 100 ms of a report
-    // may go unreported, so the tick polls for one period after the tick that saw a report.
+    // may go unreported, so the tick that sees a report and the next one poll: the tick after
+    // those, more than a whole period after the report, may rest.
     void pointerMoved();
     // Anything else that may change what a tick does: a user event handled, the system's time
     // set or its zone changed.
@@ -49,7 +50,8 @@ public:
 private:
     bool motionSinceTick = false; // a motion reported since the current tick started
     bool changeSinceTick = false; // a change of any kind, a motion too, likewise
-    bool tickSawMotion = false;   // the current tick started with a motion reported before it
+    // Ticks started since the one that saw the last motion reported, that one counted as 0.
+    int ticksAfterMotion = 2;
 };
 
 } // namespace dorvinex

@@ -195,28 +195,40 @@ TEST(TickPace, TheTimeUntilTheNextMinute) {
     }
 }
 
-// A change reported while a tick ran, inside one of its message boxes, may have come after
-// the tick read what it changed: one more tick follows.
-TEST(TickPace, AChangeDuringATickKeepsItRunning) {
-    TickPace::Found resting{false, false, true, {}};
+// Which ticks poll after a change: one reported while a tick ran, inside one of its message
+// boxes, may have come after the tick read what it changed, so one more tick follows; after a
+// motion, the tick that sees it and the next one poll, for a motion that the host leaves out.
+TEST(TickPace, WhichTicksPollAfterAChange) {
+    const TickPace::Found resting{false, false, true, {}};
     struct Case {
         const char* what;
-        std::function<void(TickPace&)> during;
-        bool polls;
+        std::function<void(TickPace&)> report;
+        bool duringTheFirstTick;
+        std::vector<bool> polls; // of the ticks from the first on
     } cases[] = {
-        {"nothing", [](TickPace&) {}, false},
-        {"a motion", [](TickPace& p) { p.pointerMoved(); }, true},
-        {"a change", [](TickPace& p) { p.changed(); }, true},
+        {"nothing", [](TickPace&) {}, false, {false, false}},
+        {"a change", [](TickPace& p) { p.changed(); }, false, {false, false}},
+        {"a change during a tick", [](TickPace& p) { p.changed(); }, true, {true, false}},
+        {"a motion", [](TickPace& p) { p.pointerMoved(); }, false, {true, true, false}},
+        {"a motion during a tick",
+         [](TickPace& p) { p.pointerMoved(); },
+         true,
+         {true, true, true, false}},
     };
     for (const Case& c : cases) {
         TickPace pace;
-        pace.tickStarts();
-        c.during(pace);
-        EXPECT_EQ(pace.tickEnded(resting).poll, c.polls) << c.what;
-        pace.tickStarts();
-        EXPECT_EQ(pace.tickEnded(resting).poll, c.what == std::string("a motion")) << c.what;
-        pace.tickStarts();
-        EXPECT_FALSE(pace.tickEnded(resting).poll) << c.what;
+        if (!c.duringTheFirstTick) {
+            c.report(pace);
+        }
+        std::vector<bool> polls;
+        for (size_t n = 0; n < c.polls.size(); ++n) {
+            pace.tickStarts();
+            if (n == 0 && c.duringTheFirstTick) {
+                c.report(pace);
+            }
+            polls.push_back(pace.tickEnded(resting).poll);
+        }
+        EXPECT_EQ(polls, c.polls) << c.what;
     }
 }
 

@@ -179,6 +179,32 @@ ctrl_released_hides() { xdotool keyup ctrl && wait_for unmapped; }
 check "Ctrl brings it back under the pointer" ctrl_shows
 check "releasing Ctrl hides it again" ctrl_released_hides
 
+# After a long rest, the pointer away and nothing moving, the first move of the hand onto the
+# clock hides it as fast as ever, and the move off brings it back. The hand moves the pointer
+# as a mouse does, through the X test device, in steps (unaccelerated, so they add up); the
+# minute does not turn meanwhile, so that only the move can be what the clock answers.
+hand_to() { # x y
+  local place x y step
+  place=$(xdotool getmouselocation --shell)
+  x=$(sed -n 's/^X=//p' <<<"$place")
+  y=$(sed -n 's/^Y=//p' <<<"$place")
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove_relative -- $((($1 - x) * step / 10 - ($1 - x) * (step - 1) / 10)) \
+      $((($2 - y) * step / 10 - ($2 - y) * (step - 1) / 10))
+    sleep 0.02
+  done
+}
+xset m 1 1
+xdotool mousemove 600 600
+wait_for mapped
+wait_for 15 sh -c '[ "$(date +%S)" -lt 50 ]'
+sleep 5
+hand_to 100 80
+check "after a rest the first move onto the clock hides it" wait_for 2 unmapped
+sleep 5
+hand_to 600 600
+check "and the move off after a rest brings it back" wait_for 2 mapped
+
 # Time Stamp puts the time on the clipboard.
 xdotool mousemove 600 600
 printf 'none' | xclip -selection clipboard >/dev/null 2>&1

@@ -17,7 +17,9 @@ namespace dorvinex::qt {
 
 namespace {
 
-constexpr int gatherMs = 100;
+// Under the 100 ms that a report lets the next one wait: the gathered report comes before a
+// tick that the last one started falls due, and becomes that tick.
+constexpr int gatherMs = 90;
 
 // A display connection on which the root window sends raw motion events, or none where the
 // server has no XInput 2.
@@ -83,7 +85,7 @@ MotionConnection openMotionConnection(xcb_window_t clockWindow) {
 } // namespace
 
 // The thread that reads the connection. It sleeps in poll() until an event or the stop
-// comes; after each report it sleeps 100 ms and then takes what came meanwhile at once.
+// comes; after each report it sleeps gatherMs and then takes what came meanwhile at once.
 class PointerMotion::Reader {
 public:
     Reader(MotionConnection display, std::function<void()> onMoved)

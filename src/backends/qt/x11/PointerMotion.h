@@ -10,9 +10,9 @@ namespace dorvinex::qt {
 // reader nor the user-interface thread wakes for each of them: the raw motion of every device,
 // and the pointer's motion and crossings on the root window and on the clock's window, which
 // a warp by another program (xdotool, a remote desktop) makes where no device moved. A motion
-// more than 100 ms after the last report is reported at once; those within 100 ms of it are
+// more than 100 ms after the last report is reported at once; those in the 90 ms after it are
 // gathered into one report at the end of that time, so that a pointer that keeps moving makes
-// ten a second.
+// about ten a second.
 class PointerMotion {
 public:
     // Starts watching where it can: on X11 with XInput 2.0 or later, and not under XWayland
