@@ -90,14 +90,18 @@ std::optional<PointerState> queryPointer() {
     if (reply == nullptr) {
         return std::nullopt;
     }
-    std::optional<PointerState> state;
-    if (reply->same_screen != 0) {
-        state = PointerState{logicalPoint(reply->root_x, reply->root_y),
-                             (reply->mask & XCB_MOD_MASK_CONTROL) != 0,
-                             (reply->mask & XCB_BUTTON_MASK_1) != 0};
-    }
+    std::optional<PointerState> state = pointerStateIn(*reply);
     std::free(reply);
     return state;
+}
+
+std::optional<PointerState> pointerStateIn(const xcb_query_pointer_reply_t& reply) {
+    if (reply.same_screen == 0) {
+        return std::nullopt;
+    }
+    return PointerState{logicalPoint(reply.root_x, reply.root_y),
+                        (reply.mask & XCB_MOD_MASK_CONTROL) != 0,
+                        (reply.mask & XCB_BUTTON_MASK_1) != 0};
 }
 
 } // namespace dorvinex::qt

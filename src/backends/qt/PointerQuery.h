@@ -5,6 +5,7 @@
 #include <optional>
 
 class QScreen;
+struct xcb_query_pointer_reply_t;
 
 namespace dorvinex::qt {
 
@@ -19,6 +20,9 @@ struct PointerState {
 // which returns the position and the modifier mask at once. None when the display cannot say
 // (the pointer on another screen of the display, a lost connection).
 std::optional<PointerState> queryPointer();
+
+// The state a QueryPointer reply tells; none when the pointer is on another screen.
+std::optional<PointerState> pointerStateIn(const xcb_query_pointer_reply_t& reply);
 
 // X counts device pixels from the root's corner. Qt gives each screen a scale of its own and
 // keeps the screen's corner at its device place, counting logical pixels from there.

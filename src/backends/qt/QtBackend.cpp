@@ -139,9 +139,13 @@ void QtBackend::stopTimer(TimerId timer) {
     parts->timers.stop(timer);
 }
 
-// The tick asks for the pointer and then for Ctrl: one query answers both.
+// The tick asks for the pointer and then for Ctrl: one query answers both. A tick that a
+// motion's report runs finds that query made already.
 PointerReading QtBackend::readPointer(Rect watched) {
-    std::optional<PointerState> state = queryPointer();
+    std::optional<PointerState> state = parts->motion.readingOfReport();
+    if (!state) {
+        state = queryPointer();
+    }
     if (!state) {
         return {};
     }

@@ -10,6 +10,7 @@
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
 
@@ -25,6 +26,7 @@ constexpr int gatherMs = 90;
 // server has no XInput 2.
 struct MotionConnection {
     xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
     uint8_t opcode = 0; // XInput's major opcode, which its events carry
 
     explicit operator bool() const { return connection != nullptr; }
@@ -79,7 +81,7 @@ MotionConnection openMotionConnection(xcb_window_t clockWindow) {
         !selectMotion(connection, clockWindow, false)) {
         return fail();
     }
-    return {connection, extension->major_opcode};
+    return {connection, screens.data->root, extension->major_opcode};
 }
 
 } // namespace
@@ -102,6 +104,20 @@ public:
     }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
+
+    std::optional<PointerState> readingOfReport() {
+        if (!reading) {
+            return std::nullopt;
+        }
+        xcb_query_pointer_reply_t* reply =
+            xcb_query_pointer_reply(x11.connection, *std::exchange(reading, std::nullopt), nullptr);
+        if (reply == nullptr) {
+            return std::nullopt;
+        }
+        std::optional<PointerState> state = pointerStateIn(*reply);
+        std::free(reply);
+        return state;
+    }
 
 private:
     // Takes every event that has come; whether a motion was among them.
@@ -142,16 +158,31 @@ private:
         }
     }
 
-    // Hands the report to the watch's thread, through its event loop.
+    // Hands the report to the watch's thread, through its event loop, with a query of the
+    // pointer: its reply is on the way while that thread wakes, and waits there for it to ask.
+    // The connection is xcb's, which serves both threads.
     void report() {
+        xcb_query_pointer_cookie_t cookie = xcb_query_pointer(x11.connection, x11.root);
+        xcb_flush(x11.connection);
         QMetaObject::invokeMethod(
-            &receiver, [this] { moved(); }, Qt::QueuedConnection);
+            &receiver, [this, cookie] { handle(cookie); }, Qt::QueuedConnection);
+    }
+
+    void handle(xcb_query_pointer_cookie_t cookie) {
+        reading = cookie;
+        moved();
+        if (reading) {
+            xcb_discard_reply(x11.connection, reading->sequence);
+            reading.reset();
+        }
     }
 
     MotionConnection x11;
     int stopper;
     std::function<void()> moved;
     QObject receiver; // lives in the thread that made the watch, where the reports run
+    // The query sent with the report being handled, until its reply is taken; that thread's.
+    std::optional<xcb_query_pointer_cookie_t> reading;
     std::thread thread;
 };
 
@@ -165,5 +196,9 @@ PointerMotion::PointerMotion(unsigned long clockWindow, std::function<void()> on
 }
 
 PointerMotion::~PointerMotion() = default;
+
+std::optional<PointerState> PointerMotion::readingOfReport() {
+    return reader ? reader->readingOfReport() : std::nullopt;
+}
 
 } // namespace dorvinex::qt

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "backends/qt/PointerQuery.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace dorvinex::qt {
 
@@ -25,6 +28,11 @@ public:
 
     // Whether every motion is reported.
     bool watching() const { return reader != nullptr; }
+    // The pointer as the X server had it when it made the report now being handled, asked for
+    // with the report; given once, to the first asker in the report's handler, and none
+    // elsewhere (or when the server cannot say). A tick that a report runs at once needs then
+    // no round trip to the server of its own.
+    std::optional<PointerState> readingOfReport();
 
 private:
     class Reader;
