@@ -2,14 +2,10 @@
 
 #include "backends/qt/x11/X11Display.h"
 
-#include <QObject>
+#include <QSocketNotifier>
+#include <QTimer>
 
-#include <cerrno>
 #include <cstdlib>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -18,7 +14,7 @@ namespace dorvinex::qt {
 
 namespace {
 
-// Under the 100 ms that a report lets the next one wait: the gathered report comes before a
+// Under the 100 ms that a report lets the next one wait: the gathered report comes before the
 // tick that the last one started falls due, and becomes that tick.
 constexpr int gatherMs = 90;
 
@@ -86,22 +82,21 @@ MotionConnection openMotionConnection(xcb_window_t clockWindow) {
 
 } // namespace
 
-// The thread that reads the connection. It sleeps in poll() until an event or the stop
-// comes; after each report it sleeps gatherMs and then takes what came meanwhile at once.
+// Reads the connection on the user-interface thread. Its notifier wakes the thread at the
+// first event after a quiet time; from a report on, the notifier is off and a timer looks
+// again gatherMs later, so that a pointer that keeps moving wakes the thread once a period.
 class PointerMotion::Reader {
 public:
     Reader(MotionConnection display, std::function<void()> onMoved)
-        : x11(display), stopper(eventfd(0, EFD_CLOEXEC)), moved(std::move(onMoved)),
-          thread([this] { run(); }) {}
-
-    ~Reader() {
-        uint64_t one = 1;
-        while (write(stopper, &one, sizeof one) < 0 && errno == EINTR) {
-        }
-        thread.join();
-        close(stopper);
-        xcb_disconnect(x11.connection);
+        : x11(display), moved(std::move(onMoved)),
+          notifier(xcb_get_file_descriptor(display.connection), QSocketNotifier::Read) {
+        QObject::connect(&notifier, &QSocketNotifier::activated, [this] { look(); });
+        gather.setSingleShot(true);
+        gather.setInterval(gatherMs);
+        QObject::connect(&gather, &QTimer::timeout, [this] { look(); });
     }
+
+    ~Reader() { xcb_disconnect(x11.connection); }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -133,43 +128,23 @@ private:
         return motion;
     }
 
-    // Waits for the connection (with a timeout of -1, for ever) or the stop; false at the
-    // stop or a lost connection.
-    bool wait(int timeoutMs, bool forDisplay) {
-        pollfd fds[2] = {{stopper, POLLIN, 0},
-                         {xcb_get_file_descriptor(x11.connection), POLLIN, 0}};
-        int ready = poll(fds, forDisplay ? 2 : 1, timeoutMs);
-        if (ready < 0 && errno != EINTR) {
-            return false;
+    void look() {
+        if (xcb_connection_has_error(x11.connection) != 0) {
+            notifier.setEnabled(false);
+            return;
         }
-        return (fds[0].revents & POLLIN) == 0 && xcb_connection_has_error(x11.connection) == 0;
-    }
-
-    void run() {
-        for (;;) {
-            if (takeEvents()) {
-                report();
-                if (!wait(gatherMs, false)) {
-                    return;
-                }
-            } else if (!wait(-1, true)) {
-                return;
-            }
+        bool motion = takeEvents();
+        notifier.setEnabled(!motion);
+        if (motion) {
+            gather.start();
+            report();
         }
     }
 
-    // Hands the report to the watch's thread, through its event loop, with a query of the
-    // pointer: its reply is on the way while that thread wakes, and waits there for it to ask.
-    // The connection is xcb's, which serves both threads.
+    // The pointer is asked for first: its reply is on the way while the report is handled.
     void report() {
-        xcb_query_pointer_cookie_t cookie = xcb_query_pointer(x11.connection, x11.root);
+        reading = xcb_query_pointer(x11.connection, x11.root);
         xcb_flush(x11.connection);
-        QMetaObject::invokeMethod(
-            &receiver, [this, cookie] { handle(cookie); }, Qt::QueuedConnection);
-    }
-
-    void handle(xcb_query_pointer_cookie_t cookie) {
-        reading = cookie;
         moved();
         if (reading) {
             xcb_discard_reply(x11.connection, reading->sequence);
@@ -178,12 +153,11 @@ private:
     }
 
     MotionConnection x11;
-    int stopper;
     std::function<void()> moved;
-    QObject receiver; // lives in the thread that made the watch, where the reports run
-    // The query sent with the report being handled, until its reply is taken; that thread's.
+    QSocketNotifier notifier;
+    QTimer gather;
+    // The query sent with the report being handled, until its reply is taken.
     std::optional<xcb_query_pointer_cookie_t> reading;
-    std::thread thread;
 };
 
 PointerMotion::PointerMotion(unsigned long clockWindow, std::function<void()> onMoved) {

@@ -9,18 +9,17 @@
 namespace dorvinex::qt {
 
 // Tells of the pointer's motion anywhere on the X display without polling it, from XInput 2
-// events read on a display connection and a thread of their own, so that neither Qt's event
-// reader nor the user-interface thread wakes for each of them: the raw motion of every device,
-// and the pointer's motion and crossings on the root window and on the clock's window, which
-// a warp by another program (xdotool, a remote desktop) makes where no device moved. A motion
-// more than 100 ms after the last report is reported at once; those in the 90 ms after it are
-// gathered into one report at the end of that time, so that a pointer that keeps moving makes
-// about ten a second.
+// events read on a display connection of their own, which Qt's event reader does not read:
+// the raw motion of every device, and the pointer's motion and crossings on the root window
+// and on the clock's window, which a warp by another program (xdotool, a remote desktop)
+// makes where no device moved. A motion more than 100 ms after the last report is reported at
+// once; those in the 90 ms after it are gathered into one report at the end of that time, so
+// that a pointer that keeps moving wakes the program about ten times a second.
 class PointerMotion {
 public:
     // Starts watching where it can: on X11 with XInput 2.0 or later, and not under XWayland
-    // (its X server sees no motion over the compositor's own windows). onMoved runs on the
-    // thread that made the watch, from its event loop.
+    // (its X server sees no motion over the compositor's own windows). onMoved runs from the
+    // event loop of the thread that made the watch.
     PointerMotion(unsigned long clockWindow, std::function<void()> onMoved);
     ~PointerMotion();
     PointerMotion(const PointerMotion&) = delete;
