@@ -422,6 +422,22 @@ void thePointerIsToldWhereTheClockIs(ContractHost& host) {
     }
 }
 
+// A host that watches the pointer's motion tells of a move without being asked, far from the
+// clock as over it, once a moment has passed since its last report.
+void aWatchedPointerTellsOfItsMoves(ContractHost& host) {
+    Backend& b = showInResizeMode(host);
+    if (!b.pointerMotionWatched()) {
+        return; // the caller polls such a host
+    }
+    for (Point at : {Point{400, 300}, onTheBody, Point{-60, 200}}) {
+        host.runUntil([] { return false; }, 200);
+        int before = host.events.moves;
+        host.hoverOverClock(at);
+        EXPECT_TRUE(host.runUntil([&] { return host.events.moves > before; }, 1000))
+            << "a move to the clock's pixel " << at.x << "," << at.y;
+    }
+}
+
 // A size warning that comes up during the user's sizing drag ends the drag first: the box takes
 // the user's click, and the sizes the pointer still passes are not taken, so that one gesture
 // past a limit gives one box.
@@ -998,6 +1014,7 @@ const Case cases[] = {
      timerKeepsFiringInsideAColourDialogItsOwnHandlerOpened},
     {"TimerKeepsFiringInsideTheMoveLoop", timerKeepsFiringInsideTheMoveLoop},
     {"ThePointerIsToldWhereTheClockIs", thePointerIsToldWhereTheClockIs},
+    {"AWatchedPointerTellsOfItsMoves", aWatchedPointerTellsOfItsMoves},
     {"TheMoveEndsWhereThePointerLetGo", theMoveEndsWhereThePointerLetGo},
     {"TheMoveLeavesTheKeyboardWhereItWas", theMoveLeavesTheKeyboardWhereItWas},
     {"TheSizingEndsWhereThePointerLetGo", theSizingEndsWhereThePointerLetGo},

@@ -42,6 +42,8 @@ struct Recorder final : BackendEvents {
         }
     }
     void clockMovedBySystem() override { log.push_back("system move"); }
+    void pointerMoved() override { ++moves; }
+    int moves = 0; // pointerMoved reports
     void clockCloseRequested() override { log.push_back("close clock"); }
     void trayPressed(MouseButton button) override {
         log.push_back(button == MouseButton::left ? "tray left" : "tray right");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -93,6 +94,38 @@ TEST(LocalClockTest, AChangedZoneShowsAtTheNextMinute) {
     Moment next = clock.at(newYear + 60);
     EXPECT_EQ(next.hour, 9);
     EXPECT_EQ(next.minute, 1);
+}
+
+// A zone change the system announces shows at once, within the minute read last.
+TEST(LocalClockTest, AnAnnouncedZoneChangeShowsAtOnce) {
+    TimeZoneGuard zone("UTC0");
+    LocalClock clock;
+    EXPECT_EQ(clock.at(newYear + 20).hour, 0);
+    setenv("TZ", "JST-9", 1);
+    EXPECT_EQ(clock.at(newYear + 21).hour, 0); // unannounced: the cached minute still holds
+    clock.forget();
+    Moment now = clock.at(newYear + 22);
+    EXPECT_EQ(now.hour, 9);
+    EXPECT_EQ(now.second, 22);
+}
+
+// The milliseconds of now(): the time until the next minute counts from them.
+TEST(LocalClockTest, NowCarriesTheMillisecond) {
+    LocalClock clock;
+    using namespace std::chrono;
+    auto before = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    Moment now = clock.now();
+    auto after = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    int64_t inMinute = int64_t{now.second} * 1000 + now.millisecond;
+    EXPECT_GE(now.millisecond, 0);
+    EXPECT_LE(now.millisecond, 999);
+    // Within the span of the reading, in the minute's terms (a minute's turn in between aside).
+    int64_t low = before % 60000;
+    int64_t high = after % 60000;
+    if (low <= high) {
+        EXPECT_GE(inMinute, low);
+        EXPECT_LE(inMinute, high);
+    }
 }
 
 } // namespace
