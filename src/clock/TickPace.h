@@ -22,14 +22,13 @@ public:
         bool pointerNear = false;
         bool settling = false;      // a size change waits for two equal ticks to be rendered
         bool motionWatched = false; // the host reports every motion of the pointer
-        Moment now;                 // the local time the tick read
+        Moment now;                 // the local time as the tick ends
     };
     // Poll: the tick runs on every 100 ms. Else it rests, and the tick runs again in wakeInMs,
     // at the next minute's turn, unless a change comes first.
     struct Next {
         bool poll = true;
         int32_t wakeInMs = 0;
-        friend bool operator==(const Next&, const Next&) = default;
     };
 
     // The host reported a motion of the pointer. A motion that comes within 100 ms of a report
