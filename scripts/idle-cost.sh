@@ -165,7 +165,7 @@ report() { # sample-name with-memory
   for i in "${!watched[@]}"; do
     read -r ms count <"$work/$1$i"
     awk -v name="${names[i]}" -v ms="$ms" -v s="$seconds" -v c="$count" -v p="$poll_ms" \
-      'BEGIN { printf "%-20s %12.3f %10.2f %14.1f", name, ms / s, p > 0 ? ms / p : 0, c / s }'
+      'BEGIN { printf "%-20s %12.3f %10.2f %14.1f", name, ms / s, (p > 0 ? ms / p : 0), c / s }'
     if [ "$2" = yes ]; then
       awk -v rss="$(rss_kb "${watched[i]}")" -v pss="$(pss_kb "${watched[i]}")" \
         'BEGIN { printf " %9.1f %9.1f", rss / 1024, pss / 1024 }'

@@ -18,8 +18,8 @@ namespace {
 // tick that the last one started falls due, and becomes that tick.
 constexpr int gatherMs = 90;
 
-// A display connection on which the root window sends raw motion events, or none where the
-// server has no XInput 2.
+// A display connection on which the pointer's motion events come, or none where the server
+// has no XInput 2.
 struct MotionConnection {
     xcb_connection_t* connection = nullptr;
     xcb_window_t root = 0;
@@ -42,8 +42,9 @@ bool selectMotion(xcb_connection_t* connection, xcb_window_t window, bool root) 
     xcb_generic_error_t* error = xcb_request_check(
         connection,
         xcb_input_xi_select_events_checked(connection, window, root ? 2 : 1, &masks[0].head));
+    bool selected = error == nullptr;
     std::free(error);
-    return error == nullptr;
+    return selected;
 }
 
 MotionConnection openMotionConnection(xcb_window_t clockWindow) {
@@ -97,6 +98,7 @@ public:
     }
 
     ~Reader() { xcb_disconnect(x11.connection); }
+    bool connected() const { return xcb_connection_has_error(x11.connection) == 0; }
     Reader(const Reader&) = delete;
     Reader& operator=(const Reader&) = delete;
 
@@ -129,7 +131,7 @@ private:
     }
 
     void look() {
-        if (xcb_connection_has_error(x11.connection) != 0) {
+        if (!connected()) {
             notifier.setEnabled(false);
             return;
         }
@@ -170,6 +172,10 @@ PointerMotion::PointerMotion(unsigned long clockWindow, std::function<void()> on
 }
 
 PointerMotion::~PointerMotion() = default;
+
+bool PointerMotion::watching() const {
+    return reader && reader->connected();
+}
 
 std::optional<PointerState> PointerMotion::readingOfReport() {
     return reader ? reader->readingOfReport() : std::nullopt;

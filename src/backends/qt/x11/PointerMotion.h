@@ -25,8 +25,8 @@ public:
     PointerMotion(const PointerMotion&) = delete;
     PointerMotion& operator=(const PointerMotion&) = delete;
 
-    // Whether every motion is reported.
-    bool watching() const { return reader != nullptr; }
+    // Whether every motion is reported: not once the connection is lost.
+    bool watching() const;
     // The pointer as the X server had it when it made the report now being handled, asked for
     // with the report; given once, to the first asker in the report's handler, and none
     // elsewhere (or when the server cannot say). A tick that a report runs at once needs then
