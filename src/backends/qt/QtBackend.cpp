@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace dorvinex::qt {
@@ -40,8 +41,9 @@ struct QtBackend::Parts {
     PointerCheck pointerCheck;
     // The Ctrl state read with the last pointer query, until the tick asks for it.
     std::optional<bool> pendingCtrl;
-    PointerMotion motion{clock.window()->winId(),
-                         [this] { sink.send([](BackendEvents& e) { e.pointerMoved(); }); }};
+    // Made once the event loop runs: its connection and its requests would hold up the first
+    // frame. Until then the clock polls the pointer.
+    std::unique_ptr<PointerMotion> motion;
     SystemTimeWatch timeWatch{[this] {
         localClock.forget();
         sink.send([](BackendEvents& e) { e.systemTimeChanged(); });
@@ -53,6 +55,11 @@ QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
     // Dialogs closed while the clock is hidden leave no window shown; the clock goes on.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(parts->icon);
+    QTimer::singleShot(0, parts->clock.window(), [this] {
+        parts->motion = std::make_unique<PointerMotion>(parts->clock.window()->winId(), [this] {
+            parts->sink.send([](BackendEvents& e) { e.pointerMoved(); });
+        });
+    });
 }
 
 QtBackend::~QtBackend() = default;
@@ -142,7 +149,8 @@ void QtBackend::stopTimer(TimerId timer) {
 // The tick asks for the pointer and then for Ctrl: one query answers both. A tick that a
 // motion's report runs finds that query made already.
 PointerReading QtBackend::readPointer(Rect watched) {
-    std::optional<PointerState> state = parts->motion.readingOfReport();
+    std::optional<PointerState> state =
+        parts->motion ? parts->motion->readingOfReport() : std::nullopt;
     if (!state) {
         state = queryPointer();
     }
@@ -165,7 +173,7 @@ bool QtBackend::ctrlDown() {
 }
 
 bool QtBackend::pointerMotionWatched() {
-    return parts->motion.watching();
+    return parts->motion && parts->motion->watching();
 }
 
 Moment QtBackend::localTime() {
