@@ -19,10 +19,11 @@ class Timer;
 // clock, its dialogs and its timers, and adds the guarantees the handlers rely on. Writes, the
 // modal services and the tray go through here; plain queries may go to backend() directly.
 //
-// A timer's handler runs at each of its periods, as the host fires it. The clock may rest its
-// own tick while no input of it can change unreported (the host watches the pointer's motion):
-// then only the fires that would change nothing are left out, and nothing a user can see
-// depends on them.
+// Every user event it hands on is told to onUserEvent once handled, and the host's reports of
+// the pointer's motion and of a set clock to onPointerMoved and onSystemTimeChanged, so that a
+// program may stop a timer while nothing its handler reads can change unreported, and start it
+// again when something may have: the fires it leaves out are only ones whose handler would
+// change nothing, and nothing a user sees depends on them.
 class Forms final : private BackendEvents {
 public:
     explicit Forms(Backend& backend);
