@@ -39,12 +39,13 @@ struct LabelSize {
 // A local date and time as the host reports it.
 struct Moment {
     int year = 2000;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int weekday = 6; // 0 = Sunday .. 6 = Saturday
-    int hour = 0;    // 0..23
-    int minute = 0;  // 0..59
-    int second = 0;  // 0..59
+    int month = 1;       // 1..12
+    int day = 1;         // 1..31
+    int weekday = 6;     // 0 = Sunday .. 6 = Saturday
+    int hour = 0;        // 0..23
+    int minute = 0;      // 0..59
+    int second = 0;      // 0..59
+    int millisecond = 0; // 0..999
 };
 
 // The locale's separators that "/" and ":" in a pattern stand for.

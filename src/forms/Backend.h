@@ -131,6 +131,13 @@ public:
     // The program was started once more on this desktop; that start ends at once and asks the
     // running clock to come into view. A receiver that has no use for it may leave it be.
     virtual void anotherStartAsked() {}
+    // The pointer moved somewhere on the screen. Only a host whose pointerMotionWatched() is true
+    // reports it. A motion more than 100 ms after the last report is reported at once; one
+    // within 100 ms of it may be left out. A receiver that has no use for it may leave it be.
+    virtual void pointerMoved() {}
+    // The system's clock was set, or the local time zone changed. A receiver that has no use
+    // for it may leave it be.
+    virtual void systemTimeChanged() {}
 
     // The user's edits of dialog controls; control is the index in the dialog's layout. Text
     // may come with CRLF or CR line breaks; the forms layer makes them LF.
@@ -227,6 +234,10 @@ public:
     // host that can tell only that the pointer has left it.
     virtual PointerReading readPointer(Rect watched) = 0;
     virtual bool ctrlDown() = 0;
+    // Whether the host now reports every motion of the pointer anywhere on the screen through
+    // pointerMoved, without polling. A host that cannot (or not yet) says no, and the caller
+    // polls the pointer instead.
+    virtual bool pointerMotionWatched() { return false; }
     virtual Moment localTime() = 0;
     virtual DateTimeSeparators dateTimeSeparators() = 0;
     // Names of the screen fonts, in the host's order.
