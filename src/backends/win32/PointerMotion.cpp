@@ -1,0 +1,103 @@
+#include "backends/win32/PointerMotion.h"
+
+#include "backends/win32/WindowBase.h"
+
+#include <chrono>
+#include <utility>
+
+namespace dorvinex::win32 {
+namespace {
+
+// The generic desktop page's mouse, as RegisterRawInputDevices names it.
+constexpr USHORT genericDesktopPage = 0x01;
+constexpr USHORT mouseUsage = 0x02;
+
+int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+bool movesPointer(const RAWMOUSE& packet, std::optional<POINT>& lastAbsolute) {
+    if ((packet.usFlags & MOUSE_MOVE_ABSOLUTE) == 0) {
+        return packet.lLastX != 0 || packet.lLastY != 0;
+    }
+    POINT at{packet.lLastX, packet.lLastY};
+    bool moved = !lastAbsolute || lastAbsolute->x != at.x || lastAbsolute->y != at.y;
+    lastAbsolute = at;
+    return moved;
+}
+
+// The thread's message-only window, the target of the raw input; it ends the thread's loop at
+// WM_CLOSE.
+class PointerMotion::SinkWindow final : public WindowBase {
+public:
+    explicit SinkWindow(PointerMotion& owner) : motion(owner) {
+        create(L"dorvinex.motion", 0, nullptr, 0, L"", 0, 0, 0, 0, 0, HWND_MESSAGE);
+    }
+
+private:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_INPUT) {
+            motion.packetCame(lParam);
+            // Input that came while the program had the foreground is the system's to clean up.
+            return byDefault(message, wParam, lParam);
+        }
+        if (message == WM_CLOSE) {
+            PostQuitMessage(0);
+            return 0;
+        }
+        return byDefault(message, wParam, lParam);
+    }
+
+    PointerMotion& motion;
+};
+
+PointerMotion::PointerMotion(HWND window, UINT message) : reportTo(window), reportMessage(message) {
+    std::promise<HWND> started;
+    sink = started.get_future();
+    thread = std::thread(&PointerMotion::run, this, std::move(started));
+}
+
+PointerMotion::~PointerMotion() {
+    if (HWND window = sink.get(); window != nullptr) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+    }
+    thread.join();
+}
+
+void PointerMotion::run(std::promise<HWND> started) {
+    SinkWindow window(*this);
+    RAWINPUTDEVICE mouse{genericDesktopPage, mouseUsage, RIDEV_INPUTSINK, window.handle()};
+    bool registered = window.made() && RegisterRawInputDevices(&mouse, 1, sizeof mouse) != FALSE;
+    started.set_value(registered ? window.handle() : nullptr);
+    if (!registered) {
+        return;
+    }
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        DispatchMessageW(&message);
+    }
+    RAWINPUTDEVICE removed{genericDesktopPage, mouseUsage, RIDEV_REMOVE, nullptr};
+    RegisterRawInputDevices(&removed, 1, sizeof removed);
+}
+
+void PointerMotion::packetCame(LPARAM rawInput) {
+    RAWINPUT packet{};
+    UINT size = sizeof packet;
+    if (GetRawInputData(reinterpret_cast<HRAWINPUT>(rawInput), RID_INPUT, &packet, &size,
+                        sizeof(RAWINPUTHEADER)) == static_cast<UINT>(-1) ||
+        packet.header.dwType != RIM_TYPEMOUSE || !movesPointer(packet.data.mouse, lastAbsolute)) {
+        return;
+    }
+    moved.fetch_add(1, std::memory_order_release);
+    int64_t now = steadyMs();
+    if (!lastReportMs || now - *lastReportMs >= reportGapMs) {
+        lastReportMs = now;
+        PostMessageW(reportTo, reportMessage, 0, 0);
+    }
+}
+
+} // namespace dorvinex::win32
