@@ -2,6 +2,7 @@
 
 #include "backends/win32/WindowBase.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -76,12 +77,37 @@ void PointerMotion::run(std::promise<HWND> started) {
     if (!registered) {
         return;
     }
-    MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        DispatchMessageW(&message);
+    // While the mouse moves, its packets wait in the queue for the rest of the gap after each
+    // report and are then taken all at once: one wakeup in each gap rather than one for each of
+    // the mouse's hundreds of packets a second.
+    bool open = true;
+    while (open && takeMessages(true)) {
+        while (open && justReported) {
+            justReported = false;
+            int64_t rest = *lastReportMs + reportGapMs - steadyMs();
+            Sleep(static_cast<DWORD>(std::max<int64_t>(rest, 0)));
+            open = takeMessages(false);
+        }
     }
     RAWINPUTDEVICE removed{genericDesktopPage, mouseUsage, RIDEV_REMOVE, nullptr};
     RegisterRawInputDevices(&removed, 1, sizeof removed);
+}
+
+bool PointerMotion::takeMessages(bool wait) {
+    MSG message{};
+    if (wait) {
+        if (GetMessageW(&message, nullptr, 0, 0) <= 0) {
+            return false;
+        }
+        DispatchMessageW(&message);
+    }
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
+        if (message.message == WM_QUIT) {
+            return false;
+        }
+        DispatchMessageW(&message);
+    }
+    return true;
 }
 
 void PointerMotion::packetCame(LPARAM rawInput) {
@@ -96,6 +122,7 @@ void PointerMotion::packetCame(LPARAM rawInput) {
     int64_t now = steadyMs();
     if (!lastReportMs || now - *lastReportMs >= reportGapMs) {
         lastReportMs = now;
+        justReported = true;
         PostMessageW(reportTo, reportMessage, 0, 0);
     }
 }

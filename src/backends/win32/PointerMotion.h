@@ -16,10 +16,10 @@ namespace dorvinex::win32 {
 bool movesPointer(const RAWMOUSE& packet, std::optional<POINT>& lastAbsolute);
 
 // The pointer's motion anywhere on the screen, from raw mouse input sent to a message-only
-// window of a thread of its own even while another program has the foreground. That thread
-// wakes for each packet, so the user interface thread need not: it is told with the message
-// posted to the given window, once at the first motion and then at most once in each
-// reportGapMs while the mouse moves.
+// window of a thread of its own even while another program has the foreground. The user
+// interface thread is told with the message posted to the given window: at once at a motion
+// more than reportGapMs after the last report, and for the motions within the gap once it is
+// over, so at most once in each gap while the mouse moves.
 class PointerMotion {
 public:
     static constexpr int64_t reportGapMs = 100;
@@ -36,6 +36,9 @@ private:
     class SinkWindow;
 
     void run(std::promise<HWND> started);
+    // Dispatches the messages in the thread's queue, after waiting for the first when wait;
+    // false once the thread is to end.
+    bool takeMessages(bool wait);
     void packetCame(LPARAM rawInput);
 
     HWND reportTo;
@@ -43,6 +46,7 @@ private:
     std::atomic<uint64_t> moved{0};
     // Touched on the thread only.
     std::optional<int64_t> lastReportMs;
+    bool justReported = false;
     std::optional<POINT> lastAbsolute;
     std::future<HWND> sink; // the thread's window, or none when it could not be made
     std::thread thread;
