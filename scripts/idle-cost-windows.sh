@@ -115,11 +115,13 @@ sweep_pointer() {
 }
 
 # The process of the Windows program of that name in this Wine session: the one whose command
-# starts with it, not a launcher that names it among its arguments.
+# starts with it, not a launcher that names it among its arguments. Wine writes a program's
+# whole command line, spaces and all, over its first argument.
 program_of() {
   local p first
   for p in /proc/[0-9]*; do
-    first=$(tr '\0' '\n' 2>/dev/null <"$p/cmdline" | head -1)
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    first=$(tr '\0' ' ' 2>/dev/null <"$p/cmdline" | awk '{print $1}')
     case $first in "$1" | *[\\/]"$1") echo "${p#/proc/}" && return ;; esac
   done
 }
@@ -131,7 +133,7 @@ start() {
   program_pid=$(program_of "$1")
 }
 stop() {
-  kill "$program_pid" 2>/dev/null
+  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null || true
   wait "$launcher_pid" 2>/dev/null || true
   program_pid=""
   sleep 2
