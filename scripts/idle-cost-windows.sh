@@ -2,8 +2,8 @@
 # Measures what the idle clock costs under Wine on a virtual display, against two bare Win32
 # programs with a 100 ms timer: one whose timer does nothing and one whose timer asks for the
 # pointer and the Ctrl key as the clock's tick must (the bare poll). Each program runs alone for
-# the same time (60 s by default, or the first argument), at rest with the pointer far away and
-# then with the pointer moving elsewhere on the screen. For each it reports CPU ms per second,
+# the same time (60 s by default, or the first argument), at rest with the pointer far away
+# after it moved there, and then with the pointer moving elsewhere on the screen. For each it reports CPU ms per second,
 # the program's own and what Wine's processes spend beyond a baseline with no program running,
 # wakeups a second (context switches of the program's threads, and of Wine's processes beyond
 # the baseline), and at rest its peak working set; the ratios to the bare poll; and the time
@@ -173,6 +173,15 @@ moving=()
 for run in "idle_probe.exe timer" "idle_probe.exe poll" "dorvinex.exe"; do
   # shellcheck disable=SC2086
   start $run
+  # As a user's hand would, the pointer moves a little far from the clock before it rests:
+  # a host learns from such moves whether it may trust its reports of the pointer's motion.
+  sweep_pointer &
+  sweep_pid=$!
+  sleep 2
+  kill "$sweep_pid"
+  wait "$sweep_pid" 2>/dev/null || true
+  xdotool mousemove 900 700
+  sleep 1
   read -r own wine peak count wine_count <<<"$(measure "$program_pid")"
   results+=("$run|$own|$wine|$peak|$count|$wine_count")
   sweep_pointer &
