@@ -3,6 +3,7 @@
 #include "backends/win32/WindowBase.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <utility>
 
@@ -12,6 +13,14 @@ namespace {
 // The generic desktop page's mouse, as RegisterRawInputDevices names it.
 constexpr USHORT genericDesktopPage = 0x01;
 constexpr USHORT mouseUsage = 0x02;
+
+// The packet after this one in a buffer GetRawInputBuffer filled, at the next pointer-aligned
+// place (NEXTRAWINPUTBLOCK, which mingw-w64's header cannot expand).
+RAWINPUT* nextBlock(RAWINPUT* packet) {
+    constexpr uintptr_t align = sizeof(ULONG_PTR);
+    uintptr_t end = reinterpret_cast<uintptr_t>(packet) + packet->header.dwSize;
+    return reinterpret_cast<RAWINPUT*>((end + align - 1) & ~(align - 1));
+}
 
 int64_t steadyMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -86,6 +95,7 @@ void PointerMotion::run(std::promise<HWND> started) {
             justReported = false;
             int64_t rest = *lastReportMs + reportGapMs - steadyMs();
             Sleep(static_cast<DWORD>(std::max<int64_t>(rest, 0)));
+            takeWaitingPackets();
             open = takeMessages(false);
         }
     }
@@ -110,12 +120,33 @@ bool PointerMotion::takeMessages(bool wait) {
     return true;
 }
 
+void PointerMotion::takeWaitingPackets() {
+    std::array<RAWINPUT, 64> buffer{};
+    for (;;) {
+        UINT bytes = sizeof buffer;
+        UINT count = GetRawInputBuffer(buffer.data(), &bytes, sizeof(RAWINPUTHEADER));
+        if (count == 0 || count == static_cast<UINT>(-1)) {
+            return;
+        }
+        RAWINPUT* packet = buffer.data();
+        for (UINT i = 0; i < count; ++i) {
+            packetCame(*packet);
+            packet = nextBlock(packet);
+        }
+    }
+}
+
 void PointerMotion::packetCame(LPARAM rawInput) {
     RAWINPUT packet{};
     UINT size = sizeof packet;
     if (GetRawInputData(reinterpret_cast<HRAWINPUT>(rawInput), RID_INPUT, &packet, &size,
-                        sizeof(RAWINPUTHEADER)) == static_cast<UINT>(-1) ||
-        packet.header.dwType != RIM_TYPEMOUSE || !movesPointer(packet.data.mouse, lastAbsolute)) {
+                        sizeof(RAWINPUTHEADER)) != static_cast<UINT>(-1)) {
+        packetCame(packet);
+    }
+}
+
+void PointerMotion::packetCame(const RAWINPUT& packet) {
+    if (packet.header.dwType != RIM_TYPEMOUSE || !movesPointer(packet.data.mouse, lastAbsolute)) {
         return;
     }
     moved.fetch_add(1, std::memory_order_release);

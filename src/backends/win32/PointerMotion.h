@@ -39,7 +39,10 @@ private:
     // Dispatches the messages in the thread's queue, after waiting for the first when wait;
     // false once the thread is to end.
     bool takeMessages(bool wait);
+    // Takes the raw packets waiting in the thread's queue, all of them in a few calls.
+    void takeWaitingPackets();
     void packetCame(LPARAM rawInput);
+    void packetCame(const RAWINPUT& packet);
 
     HWND reportTo;
     UINT reportMessage;
