@@ -12,7 +12,8 @@ namespace dorvinex::win32 {
 Moment localMoment() {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wDayOfWeek, now.wHour, now.wMinute, now.wSecond};
+    return {now.wYear, now.wMonth,  now.wDay,    now.wDayOfWeek,
+            now.wHour, now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
 namespace {

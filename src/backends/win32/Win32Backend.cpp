@@ -21,6 +21,9 @@ constexpr UINT freeClosedDialogs = WM_APP + 2;
 // Posted to the service window once the clock has shown its first frame.
 constexpr UINT firstFrameShown = WM_APP + 3;
 
+// Posted to the service window by the raw input's thread as the pointer moves.
+constexpr UINT pointerMovedMessage = WM_APP + 4;
+
 // The service window's timer that tries the tray icon again while the shell has not taken it,
 // below the forms layer's ids.
 constexpr UINT_PTR trayRetryTimer = 1;
@@ -75,6 +78,16 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
         backend.addWaitingTrayIcon();
         return 0;
     }
+    if (message == pointerMovedMessage) {
+        backend.report(&BackendEvents::pointerMoved);
+        return 0;
+    }
+    // Sent to every top-level window when the system's clock is set, and by the date and time
+    // settings when they change the time zone.
+    if (message == WM_TIMECHANGE) {
+        backend.report(&BackendEvents::systemTimeChanged);
+        return 0;
+    }
     if (message == backend.tray.shellStarted() && message != 0) {
         backend.tray.addAgain();
         backend.keepTryingTheTray();
@@ -83,7 +96,9 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
     return byDefault(message, wParam, lParam);
 }
 
-Win32Backend::Win32Backend() : service(*this), timers(service.handle()), tray(service.handle()) {
+Win32Backend::Win32Backend()
+    : service(*this), timers(service.handle()), motion(service.handle(), pointerMovedMessage),
+      tray(service.handle()) {
     clock.afterFirstFrame(service.handle(), firstFrameShown);
     if (!clock.made()) {
         showFailure(L"make its window", clock.creationError());
@@ -157,9 +172,12 @@ void Win32Backend::stopTimer(TimerId timer) {
 PointerReading Win32Backend::readPointer(Rect) {
     POINT at{};
     if (GetCursorPos(&at) == FALSE) {
+        trust.reading(std::nullopt, motion.motions());
         return {};
     }
-    return PointerReading::at(clock.monitors().toLogical(at));
+    Point place = clock.monitors().toLogical(at);
+    trust.reading(place, motion.motions());
+    return PointerReading::at(place);
 }
 
 bool Win32Backend::ctrlDown() {
@@ -233,6 +251,12 @@ void Win32Backend::deleteTrayIcon() {
     waitingTrayTip.reset();
     tray.remove();
     keepTryingTheTray();
+}
+
+void Win32Backend::report(void (BackendEvents::*event)()) {
+    if (events != nullptr) {
+        (events->*event)();
+    }
 }
 
 void Win32Backend::pressTray(WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "backends/win32/MotionTrust.h"
 #include "backends/win32/NativeClockWindow.h"
 #include "backends/win32/NativeDialogs.h"
+#include "backends/win32/PointerMotion.h"
 #include "backends/win32/SessionClaim.h"
 #include "backends/win32/Timers.h"
 #include "backends/win32/TrayIcon.h"
@@ -70,6 +72,7 @@ public:
 
     PointerReading readPointer(Rect watched) override;
     bool ctrlDown() override;
+    bool pointerMotionWatched() override { return trust.trusted(); }
     Moment localTime() override;
     DateTimeSeparators dateTimeSeparators() override;
     std::vector<std::string> screenFontNames() override;
@@ -112,6 +115,7 @@ private:
     };
 
     NativeDialog* find(DialogId dialog);
+    void report(void (BackendEvents::*event)());
     void pressTray(WPARAM wParam, LPARAM lParam);
     void addWaitingTrayIcon();
     void keepTryingTheTray();
@@ -123,6 +127,8 @@ private:
     NativeClockWindow clock;
     ServiceWindow service;
     Timers timers;
+    PointerMotion motion;
+    MotionTrust trust;
     TrayIcon tray;
     std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame
     // While a press on the tray icon is handled: where it was, which the icon's menu opens

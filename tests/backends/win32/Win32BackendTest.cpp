@@ -1,5 +1,7 @@
 // The Windows backend on real windows: these tests need a display, so the end-to-end stage
 // runs them under Wine on its virtual one.
+#include "backends/win32/Win32Backend.h"
+
 #include "Recorder.h"
 #include "SampleDialog.h"
 #include "backends/win32/NativeClockWindow.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +30,18 @@ void pumpMessages() {
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE) != FALSE) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
+    }
+}
+
+// Hands on the messages that come within that time, as the event loop would.
+void pumpFor(std::chrono::milliseconds time) {
+    auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left.count()) + 1,
+                                  QS_ALLINPUT);
+        pumpMessages();
     }
 }
 
@@ -217,6 +232,114 @@ TEST(Win32TrayIcon, APressComesWithThePlaceTheShellGivesForIt) {
     }
     tray.remove();
     DestroyWindow(window);
+}
+
+// Counts the pointer's motions and the system clock's changes a backend reports.
+struct MotionEvents final : BackendEvents {
+    int moves = 0;
+    int timeChanges = 0;
+
+    void pointerMoved() override { ++moves; }
+    void systemTimeChanged() override { ++timeChanges; }
+    void timerFired(TimerId) override {}
+    void clockPressed(MouseButton) override {}
+    void clockResizedByUser() override {}
+    void clockMovedBySystem() override {}
+    void clockCloseRequested() override {}
+    void trayPressed(MouseButton) override {}
+    void textEdited(DialogId, int, std::string) override {}
+    void checkClicked(DialogId, int, int16_t) override {}
+    void listPicked(DialogId, int, int) override {}
+    void buttonPressed(DialogId, int) override {}
+    void escapePressed(DialogId) override {}
+    void closePressed(DialogId) override {}
+};
+
+// The mouse moved by a person's few counts, as its driver reports them.
+void nudgeMouse(LONG dx, LONG dy) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = dx;
+    input.mi.dy = dy;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof input);
+}
+
+// Moves the mouse to and fro until the backend has reported a motion; false when none came.
+bool firstMotionReported(MotionEvents& events) {
+    for (int i = 0; i < 40 && events.moves == 0; ++i) {
+        nudgeMouse(i % 2 == 0 ? 5 : -5, 0);
+        pumpFor(std::chrono::milliseconds(50));
+    }
+    return events.moves > 0;
+}
+
+// These come before the dialogs' tests. WORKAROUND: Wine 8.0 sends no raw input to a program
+// that holds the foreground with no window active, as after its dialog was destroyed there.
+
+// The mouse moving while the clock is in the background is reported at once, then no more than
+// once in 100 ms however fast its packets come; a motion after a pause is reported at once.
+TEST(Win32PointerMotion, MovesAreReportedAtOnceThenAtMostOnceIn100Ms) {
+    using std::chrono::milliseconds;
+    Win32Backend backend;
+    MotionEvents events;
+    backend.connect(events);
+    ASSERT_TRUE(firstMotionReported(events));
+
+    pumpFor(milliseconds(150));
+    events.moves = 0;
+    nudgeMouse(0, 4);
+    auto sent = std::chrono::steady_clock::now();
+    while (events.moves == 0 && std::chrono::steady_clock::now() - sent < milliseconds(2000)) {
+        pumpFor(milliseconds(5));
+    }
+    EXPECT_EQ(events.moves, 1) << "a motion after a pause";
+
+    pumpFor(milliseconds(150));
+    events.moves = 0;
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 50; ++i) {
+        nudgeMouse(i % 2 == 0 ? 3 : -3, 0);
+        pumpFor(milliseconds(10));
+    }
+    pumpFor(milliseconds(150));
+    auto spent = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_GE(events.moves, 2) << "50 packets over " << spent.count() << " ms";
+    EXPECT_LE(events.moves, spent.count() / 100 + 1)
+        << "50 packets over " << spent.count() << " ms";
+    nudgeMouse(0, -4);
+}
+
+// The backend trusts its reports of the pointer's motion only once the clock's own readings of
+// the pointer have found its moves reported: not at the start, and not for a motion alone.
+TEST(Win32PointerMotion, MotionIsWatchedOnceTheReadingsFindTheMovesReported) {
+    Win32Backend backend;
+    MotionEvents events;
+    backend.connect(events);
+    EXPECT_FALSE(backend.pointerMotionWatched());
+    ASSERT_TRUE(firstMotionReported(events));
+    EXPECT_FALSE(backend.pointerMotionWatched()) << "with no reading";
+
+    // Polled as the clock's tick polls while the host does not watch: a reading after each move.
+    backend.readPointer({});
+    for (int i = 0; i < 20 && !backend.pointerMotionWatched(); ++i) {
+        nudgeMouse(i % 2 == 0 ? 6 : -6, 0);
+        pumpFor(std::chrono::milliseconds(100));
+        backend.readPointer({});
+    }
+    EXPECT_TRUE(backend.pointerMotionWatched());
+}
+
+// The system sends every top-level window WM_TIMECHANGE when its clock is set; the backend
+// reports it once, however many of its windows get it.
+TEST(Win32SystemTime, AChangeOfTheSystemClockIsReportedOnce) {
+    Win32Backend backend;
+    MotionEvents events;
+    backend.connect(events);
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_TIMECHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer);
+    pumpMessages();
+    EXPECT_EQ(events.timeChanges, 1);
 }
 
 TEST(Win32Dialog, ControlsComeFromTheTableInTheirKindPlaceAndOptions) {
