@@ -32,19 +32,18 @@ wm_pid=""
 # The screen's resolution, in the prefix's registry; Wine reads it when its server starts.
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wineserver -k
-    wineserver -w
+    stop_wineserver
     wineserver -p
 }
-dpi_changed=0
 
+# The prefix is left with the settings a run starts from.
 cleanup() {
     [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
     [ -n "${notepad_pid:-}" ] && kill "$notepad_pid" 2>/dev/null
     [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ "$dpi_changed" = 1 ] && set_dpi 96
-    wineserver -k 2>/dev/null
+    reset_prefix_settings
+    stop_wineserver
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -52,6 +51,8 @@ trap cleanup EXIT
 
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
+# shellcheck source=wine-session.sh
+source "$(dirname "$0")/wine-session.sh"
 
 # --- the display
 start_virtual_display || {
@@ -61,8 +62,10 @@ start_virtual_display || {
 
 # Wine's desktop and tray come up on this display, once, for every run below; programs then
 # start in a fraction of a second. Managed windows off: a dismissed message box returns at once.
-wineserver -p || exit 1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+start_wine_session || {
+    fail "Wine's server starts"
+    finish
+}
 
 # --- what the clock shows
 # The whole tree: a window manager, which manages Wine's windows when Wine lets it, puts each
@@ -730,7 +733,6 @@ fi
 echo "--- sixth run, 144 dots per inch"
 stop_clock
 clear_settings
-dpi_changed=1
 set_dpi 144
 if start_clock; then
     # 135 x 61 at 50,50 scaled by 144 / 96, halves rounded up as MulDiv rounds them.
@@ -746,7 +748,6 @@ else
     fail "the clock did not start at 144 dots per inch"
 fi
 set_dpi 96
-dpi_changed=0
 
 # === Under openbox, with managed windows and another program's window holding the keyboard: a
 # dialog minimised by its title bar's button, which openbox draws whatever the dialog's style
@@ -786,7 +787,7 @@ tray_menu_pick() { # caption
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 wait_for wm_running
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
+managed Y
 xterm -title holder -geometry 40x8+600+450 >/dev/null 2>&1 &
 term_pid=$!
 wait_for sh -c "xdotool search --onlyvisible --name '^holder\$' | grep ."
@@ -814,7 +815,7 @@ if wait_for 30 framed_shown dorvinex && wait_for 10 tray_shown; then
 else
     fail "the clock did not start under openbox"
 fi
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+managed N
 kill "$term_pid" "$wm_pid" 2>/dev/null
 wait "$term_pid" "$wm_pid" 2>/dev/null
 # === An X11 tray at the screen's lower right, where Wine's own tray is no more: the icon's menu
@@ -945,7 +946,7 @@ fi
 stop_other_program
 # Under a window manager, which manages Wine's windows: the other program is given the keyboard
 # by a click, as the user gives it.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
+managed Y
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
@@ -960,6 +961,6 @@ fi
 stop_other_program
 kill "$wm_pid"
 wait "$wm_pid" 2>/dev/null
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+managed N
 
 finish
