@@ -104,6 +104,12 @@ choose_entry() { # menu n
 menu_exit() { # x y
     menu_pick "$1" "$2" exit
 }
+# The clock's menu entry with that caption, chosen at X Y. WORKAROUND: Wine 8.0 without a window
+# manager: a Ctrl and right press on the clock soon after another program took the keyboard now
+# and then opens no menu; a person presses again.
+menu_pick_or_again() { # x y caption
+    menu_pick "$@" || menu_pick "$@"
+}
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
 tray_shown() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
 
@@ -591,7 +597,8 @@ countdown_box() { xdotool search --onlyvisible --name "velmo torrik Timer" 2>/de
 # at the bottom of the box, in the middle.
 countdown_box_gives_the_keyboard_back() {
     local box bw bh bx by
-    menu_open "$cx" "$cy" >/dev/null && menu_keys "$(menu_window)" Down Down Down Down Down Right
+    { menu_open "$cx" "$cy" || menu_open "$cx" "$cy"; } >/dev/null &&
+        menu_keys "$(menu_window)" Down Down Down Down Down Right
     wait_for 20 countdown_box || {
         fail "Quick Timer's 10 sec brings its box"
         return
@@ -605,18 +612,11 @@ countdown_box_gives_the_keyboard_back() {
         typing_reaches_notepad box
 }
 
-# The clock's menu entry with that caption, chosen at X Y. WORKAROUND: Wine 8.0 without a window
-# manager: a Ctrl and right press on the clock soon after Notepad took the keyboard now and then
-# opens no menu; a person presses again.
-menu_pick_beside_notepad() { # x y caption
-    menu_pick "$@" || menu_pick "$@"
-}
-
 # Esc while the user drags the sizing frame of the clock at cx,cy puts the size back and ends
 # the drag; the key goes to Notepad, which has the keyboard, and the clock sees it all the same.
 esc_ends_a_sizing_drag() {
     local left top
-    menu_pick_beside_notepad "$cx" "$cy" "Resize mode"
+    menu_pick_or_again "$cx" "$cy" "Resize mode"
     check "Resize mode shows the whole window" wait_for 5 shape_is 134x60+0+0
     read -r _ _ left top <<<"$(placed | tr 'x+' '  ')"
     # The right frame edge, outside the hide rectangle.
@@ -680,7 +680,7 @@ keyboard_stays_with_notepad() {
     # Font Setting, closed each way; its cancel button is at 176,376 of its client area.
     local way
     for way in cancel Esc "close box"; do
-        if ! { menu_pick_beside_notepad "$cx" "$cy" "Font Setting ..." &&
+        if ! { menu_pick_or_again "$cx" "$cy" "Font Setting ..." &&
             wait_for 5 dialog_shown "Font Setting"; }; then
             fail "Font Setting opens"
             continue
@@ -771,16 +771,20 @@ back_on_screen() { # window
     wait_for 3 window_viewable "$1" && for_a_second window_viewable "$1"
 }
 # The clock's menu from its tray icon, where the pointer leaves the clock shown; the entry with
-# that caption is chosen.
+# that caption is chosen. The icon is pressed once more when no menu came up, as a person does.
 tray_menu_pick() { # caption
-    local place tray tx ty tw th border menu
+    local place menu
     place=$(entry_place "$1") || return 1
-    tray=$(tray_window)
-    read -r tx ty tw th <<<"$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4}
-        /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')"
-    border=$(((tw - 160) / 2))
-    xdotool mousemove $((tx + border + 6)) $((ty + th - border - 10)) click 3
-    wait_for 5 menu_window || return 1
+    press_tray_icon() {
+        local tray tx ty tw th border
+        tray=$(tray_window)
+        read -r tx ty tw th <<<"$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4}
+            /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')"
+        border=$(((tw - 160) / 2))
+        xdotool mousemove $((tx + border + 6)) $((ty + th - border - 10)) click 3
+        wait_for 5 menu_window
+    }
+    press_tray_icon || press_tray_icon || return 1
     menu=$(menu_window)
     choose_entry "$menu" "$place"
 }
@@ -866,7 +870,7 @@ warning_shown() { xdotool search --onlyvisible --name '^warning$' 2>/dev/null | 
 # is up it is above the other window and Enter, typed at once with no focus given, closes it.
 box_after_sizing() { # name other-window
     local name=$1 box
-    menu_pick 360 230 "Resize mode"
+    menu_pick_or_again 360 230 "Resize mode"
     wait_for 5 shape_is 134x60+0+0 || {
         fail "$name: Resize mode shows the whole window"
         return
@@ -897,11 +901,15 @@ box_after_sizing() { # name other-window
 menu_above_clock() {
     local menu left top
     point 150 80
-    ctrl_down
-    wait_for 5 mapped
-    xdotool click 3
-    ctrl_up
-    wait_for 5 menu_window || return 1
+    # Pressed once more when no menu came up, as with menu_pick_or_again.
+    press_for_menu() {
+        ctrl_down
+        wait_for 5 mapped
+        xdotool click 3
+        ctrl_up
+        wait_for 5 menu_window
+    }
+    press_for_menu || press_for_menu || return 1
     menu=$(menu_window)
     read -r _ _ left top <<<"$(placed "$menu" | tr 'x+' '  ')"
     wait_for 5 unmapped || return 1
