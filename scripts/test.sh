@@ -85,6 +85,8 @@ native() { cmake --build --preset native -j "$jobs" && run_ctest native; }
 
 # shellcheck source=wine-fonts.sh
 source "$root/scripts/wine-fonts.sh"
+# shellcheck source=../tests/e2e/wine-session.sh
+source "$root/tests/e2e/wine-session.sh"
 
 # Wine for the Windows build: a private prefix under the build folder, made once, with the
 # program's Japanese fonts mapped to an installed one.
@@ -104,10 +106,10 @@ windows() {
   cmake --preset windows "${werror[@]}" >/dev/null || return 1
   cmake --build --preset windows -j "$jobs" || return 1
   wine_prefix || return 1
-  # A persistent wineserver spares every test Wine's start-up; wait out any server still
-  # running for this prefix, which would refuse the persistent one.
-  wineserver -w
-  wineserver -p || return 1
+  # A persistent wineserver spares every test Wine's start-up; it starts from the prefix's
+  # known settings, and any server still running for this prefix, which would refuse it, is
+  # stopped first.
+  start_wine_session || return 1
   wine cmd /c exit >/dev/null 2>&1
   # WORKAROUND: Wine 8.0: on a heavily loaded machine it now and then fails to start a process
   # at all (the test fails in no time with no output); such a test gets one more run.
@@ -142,7 +144,8 @@ qt_contract() {
 }
 
 # The backend on real windows and the real dorvinex.exe, under Wine on a virtual display,
-# driven from outside; the test runs its own wineserver on that display.
+# driven from outside; each script stops any server left for the prefix and runs its own on
+# its display, from the prefix's known settings.
 windows_end_to_end() {
   local exe=build/windows/programs/windows/dorvinex.exe
   local backend_tests=build/windows/tests/backends/win32/win32_backend_tests.exe
@@ -151,10 +154,8 @@ windows_end_to_end() {
   cmake --build --preset native --target menu_entries || return 1
   [ -f "$exe" ] && [ -f "$backend_tests" ] && [ -f "$contract_tests" ] || return 1
   wine_prefix || return 1
-  wineserver -w
   local rc=0
   timeout 300 bash tests/contract/win32_contract.sh "$contract_tests" || rc=1
-  wineserver -w
   timeout 600 bash tests/e2e/win32_clock.sh "$exe" "$menu_entries" "$backend_tests" || rc=1
   return "$rc"
 }

@@ -11,12 +11,10 @@ tests=$(realpath "$1")
 shift
 xvfb_pid=""
 wm_pid=""
-managed() {
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d "$1" /f >/dev/null 2>&1
-}
+# The prefix is left with the settings a run starts from.
 cleanup() {
-    managed N
-    wineserver -k 2>/dev/null
+    reset_prefix_settings
+    stop_wineserver
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
 }
@@ -24,15 +22,16 @@ trap cleanup EXIT
 
 # shellcheck source=../e2e/virtual-display.sh
 . "$(dirname "$0")/../e2e/virtual-display.sh"
+# shellcheck source=../e2e/wine-session.sh
+. "$(dirname "$0")/../e2e/wine-session.sh"
 start_virtual_display || {
     echo "Xvfb did not start"
     exit 1
 }
-wineserver -p || exit 1
+start_wine_session || exit 1
 failed=0
 
 echo "--- Win32 backend under Wine, unmanaged windows"
-managed N
 CONTRACT_WINDOW_MANAGER="" wine "$tests" "$@" || failed=1
 
 echo "--- Win32 backend under Wine, managed windows under openbox"

@@ -32,19 +32,18 @@ wm_pid=""
 # The screen's resolution, in the prefix's registry; Wine reads it when its server starts.
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    wineserver -k
-    wineserver -w
+    stop_wineserver
     wineserver -p
 }
-dpi_changed=0
 
+# The prefix is left with the settings a run starts from.
 cleanup() {
     [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
     [ -n "${notepad_pid:-}" ] && kill "$notepad_pid" 2>/dev/null
     [ -n "$other_pid" ] && kill "$other_pid" 2>/dev/null
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ "$dpi_changed" = 1 ] && set_dpi 96
-    wineserver -k 2>/dev/null
+    reset_prefix_settings
+    stop_wineserver
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
@@ -52,6 +51,8 @@ trap cleanup EXIT
 
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
+# shellcheck source=wine-session.sh
+source "$(dirname "$0")/wine-session.sh"
 
 # --- the display
 start_virtual_display || {
@@ -61,8 +62,10 @@ start_virtual_display || {
 
 # Wine's desktop and tray come up on this display, once, for every run below; programs then
 # start in a fraction of a second. Managed windows off: a dismissed message box returns at once.
-wineserver -p || exit 1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+start_wine_session || {
+    fail "Wine's server starts"
+    finish
+}
 
 # --- what the clock shows
 # The whole tree: a window manager, which manages Wine's windows when Wine lets it, puts each
@@ -100,6 +103,12 @@ choose_entry() { # menu n
 }
 menu_exit() { # x y
     menu_pick "$1" "$2" exit
+}
+# The clock's menu entry with that caption, chosen at X Y. WORKAROUND: Wine 8.0 without a window
+# manager: a Ctrl and right press on the clock soon after another program took the keyboard now
+# and then opens no menu; a person presses again.
+menu_pick_or_again() { # x y caption
+    menu_pick "$@" || menu_pick "$@"
 }
 tray_window() { xdotool search --name "Wine System Tray" 2>/dev/null | head -1; }
 tray_shown() { xdotool search --onlyvisible --name "Wine System Tray" >/dev/null 2>&1; }
@@ -588,7 +597,8 @@ countdown_box() { xdotool search --onlyvisible --name "velmo torrik Timer" 2>/de
 # at the bottom of the box, in the middle.
 countdown_box_gives_the_keyboard_back() {
     local box bw bh bx by
-    menu_open "$cx" "$cy" >/dev/null && menu_keys "$(menu_window)" Down Down Down Down Down Right
+    { menu_open "$cx" "$cy" || menu_open "$cx" "$cy"; } >/dev/null &&
+        menu_keys "$(menu_window)" Down Down Down Down Down Right
     wait_for 20 countdown_box || {
         fail "Quick Timer's 10 sec brings its box"
         return
@@ -602,18 +612,11 @@ countdown_box_gives_the_keyboard_back() {
         typing_reaches_notepad box
 }
 
-# The clock's menu entry with that caption, chosen at X Y. WORKAROUND: Wine 8.0 without a window
-# manager: a Ctrl and right press on the clock soon after Notepad took the keyboard now and then
-# opens no menu; a person presses again.
-menu_pick_beside_notepad() { # x y caption
-    menu_pick "$@" || menu_pick "$@"
-}
-
 # Esc while the user drags the sizing frame of the clock at cx,cy puts the size back and ends
 # the drag; the key goes to Notepad, which has the keyboard, and the clock sees it all the same.
 esc_ends_a_sizing_drag() {
     local left top
-    menu_pick_beside_notepad "$cx" "$cy" "Resize mode"
+    menu_pick_or_again "$cx" "$cy" "Resize mode"
     check "Resize mode shows the whole window" wait_for 5 shape_is 134x60+0+0
     read -r _ _ left top <<<"$(placed | tr 'x+' '  ')"
     # The right frame edge, outside the hide rectangle.
@@ -677,7 +680,7 @@ keyboard_stays_with_notepad() {
     # Font Setting, closed each way; its cancel button is at 176,376 of its client area.
     local way
     for way in cancel Esc "close box"; do
-        if ! { menu_pick_beside_notepad "$cx" "$cy" "Font Setting ..." &&
+        if ! { menu_pick_or_again "$cx" "$cy" "Font Setting ..." &&
             wait_for 5 dialog_shown "Font Setting"; }; then
             fail "Font Setting opens"
             continue
@@ -730,7 +733,6 @@ fi
 echo "--- sixth run, 144 dots per inch"
 stop_clock
 clear_settings
-dpi_changed=1
 set_dpi 144
 if start_clock; then
     # 135 x 61 at 50,50 scaled by 144 / 96, halves rounded up as MulDiv rounds them.
@@ -746,7 +748,6 @@ else
     fail "the clock did not start at 144 dots per inch"
 fi
 set_dpi 96
-dpi_changed=0
 
 # === Under openbox, with managed windows and another program's window holding the keyboard: a
 # dialog minimised by its title bar's button, which openbox draws whatever the dialog's style
@@ -770,23 +771,27 @@ back_on_screen() { # window
     wait_for 3 window_viewable "$1" && for_a_second window_viewable "$1"
 }
 # The clock's menu from its tray icon, where the pointer leaves the clock shown; the entry with
-# that caption is chosen.
+# that caption is chosen. The icon is pressed once more when no menu came up, as a person does.
 tray_menu_pick() { # caption
-    local place tray tx ty tw th border menu
+    local place menu
     place=$(entry_place "$1") || return 1
-    tray=$(tray_window)
-    read -r tx ty tw th <<<"$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4}
-        /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')"
-    border=$(((tw - 160) / 2))
-    xdotool mousemove $((tx + border + 6)) $((ty + th - border - 10)) click 3
-    wait_for 5 menu_window || return 1
+    press_tray_icon() {
+        local tray tx ty tw th border
+        tray=$(tray_window)
+        read -r tx ty tw th <<<"$(xwininfo -id "$tray" | awk '/Absolute upper-left X/ {x=$4}
+            /Absolute upper-left Y/ {y=$4} /Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}')"
+        border=$(((tw - 160) / 2))
+        xdotool mousemove $((tx + border + 6)) $((ty + th - border - 10)) click 3
+        wait_for 5 menu_window
+    }
+    press_tray_icon || press_tray_icon || return 1
     menu=$(menu_window)
     choose_entry "$menu" "$place"
 }
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 wait_for wm_running
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
+managed Y
 xterm -title holder -geometry 40x8+600+450 >/dev/null 2>&1 &
 term_pid=$!
 wait_for sh -c "xdotool search --onlyvisible --name '^holder\$' | grep ."
@@ -814,7 +819,7 @@ if wait_for 30 framed_shown dorvinex && wait_for 10 tray_shown; then
 else
     fail "the clock did not start under openbox"
 fi
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+managed N
 kill "$term_pid" "$wm_pid" 2>/dev/null
 wait "$term_pid" "$wm_pid" 2>/dev/null
 # === An X11 tray at the screen's lower right, where Wine's own tray is no more: the icon's menu
@@ -865,7 +870,7 @@ warning_shown() { xdotool search --onlyvisible --name '^warning$' 2>/dev/null | 
 # is up it is above the other window and Enter, typed at once with no focus given, closes it.
 box_after_sizing() { # name other-window
     local name=$1 box
-    menu_pick 360 230 "Resize mode"
+    menu_pick_or_again 360 230 "Resize mode"
     wait_for 5 shape_is 134x60+0+0 || {
         fail "$name: Resize mode shows the whole window"
         return
@@ -896,11 +901,15 @@ box_after_sizing() { # name other-window
 menu_above_clock() {
     local menu left top
     point 150 80
-    ctrl_down
-    wait_for 5 mapped
-    xdotool click 3
-    ctrl_up
-    wait_for 5 menu_window || return 1
+    # Pressed once more when no menu came up, as with menu_pick_or_again.
+    press_for_menu() {
+        ctrl_down
+        wait_for 5 mapped
+        xdotool click 3
+        ctrl_up
+        wait_for 5 menu_window
+    }
+    press_for_menu || press_for_menu || return 1
     menu=$(menu_window)
     read -r _ _ left top <<<"$(placed "$menu" | tr 'x+' '  ')"
     wait_for 5 unmapped || return 1
@@ -945,7 +954,7 @@ fi
 stop_other_program
 # Under a window manager, which manages Wine's windows: the other program is given the keyboard
 # by a click, as the user gives it.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d Y /f >/dev/null 2>&1
+managed Y
 openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
 wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
@@ -960,6 +969,6 @@ fi
 stop_other_program
 kill "$wm_pid"
 wait "$wm_pid" 2>/dev/null
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+managed N
 
 finish

@@ -41,7 +41,7 @@ LRESULT CALLBACK watchBoxes(int code, WPARAM wParam, LPARAM lParam) {
         const auto* change = reinterpret_cast<const WINDOWPOS*>(call->lParam);
         if (call->hwnd == innermost.box && (change->flags & SWP_HIDEWINDOW) != 0 &&
             GetForegroundWindow() == innermost.box) {
-            innermost.keyboard.giveBack();
+            innermost.keyboard.giveBackAfterClose();
         }
     }
     return CallNextHookEx(boxWatch, code, wParam, lParam);
@@ -65,7 +65,7 @@ void showMessageBox(std::string_view text, std::string_view title, MessageBoxOpt
         boxWatch = nullptr;
     }
     // Also where the box went without the foreground and the system gave it to the clock.
-    keyboard.giveBack();
+    keyboard.giveBackAfterClose();
 }
 
 void showFailure(const wchar_t* what, DWORD error) {

@@ -175,8 +175,8 @@ HWND NativeDialog::controlWindow(int control) const {
 
 void NativeDialog::show() {
     if (IsWindowVisible(handle()) == FALSE) {
-        HWND foreground = GetForegroundWindow();
-        keyboardBefore = foreground != handle() ? foreground : nullptr;
+        HWND keyboard = keyboardWindow();
+        keyboardBefore = keyboard != handle() ? keyboard : nullptr;
     }
     ShowWindow(handle(), SW_SHOW);
     SetForegroundWindow(handle());
@@ -190,7 +190,7 @@ void NativeDialog::hide() {
     // owner, the clock, which never takes the keyboard.
     HWND back = std::exchange(keyboardBefore, nullptr);
     if (GetForegroundWindow() == handle() && back != nullptr && IsWindow(back) != FALSE) {
-        handForegroundTo(back);
+        handForegroundBackTo(back);
     }
     ShowWindow(handle(), SW_HIDE);
 }
