@@ -96,9 +96,7 @@ LRESULT Win32Backend::ServiceWindow::onMessage(UINT message, WPARAM wParam, LPAR
     return byDefault(message, wParam, lParam);
 }
 
-Win32Backend::Win32Backend()
-    : service(*this), timers(service.handle()), motion(service.handle(), pointerMovedMessage),
-      tray(service.handle()) {
+Win32Backend::Win32Backend() : service(*this), timers(service.handle()), tray(service.handle()) {
     clock.afterFirstFrame(service.handle(), firstFrameShown);
     if (!clock.made()) {
         showFailure(L"make its window", clock.creationError());
@@ -170,13 +168,19 @@ void Win32Backend::stopTimer(TimerId timer) {
 // On a locked desktop the query fails: the pointer is lost. The system sees the pointer
 // everywhere else, so it is never only outside the watched area.
 PointerReading Win32Backend::readPointer(Rect) {
+    // Raw input is asked for at the first reading, which comes after start-up: its thread then
+    // makes its window while the clock's first frame is already up, not beside it. Its reports
+    // are trusted only once later readings have borne them out.
+    if (!motion) {
+        motion.emplace(service.handle(), pointerMovedMessage);
+    }
     POINT at{};
     if (GetCursorPos(&at) == FALSE) {
-        trust.reading(std::nullopt, motion.motions());
+        trust.reading(std::nullopt, motion->motions());
         return {};
     }
     Point place = clock.monitors().toLogical(at);
-    trust.reading(place, motion.motions());
+    trust.reading(place, motion->motions());
     return PointerReading::at(place);
 }
 

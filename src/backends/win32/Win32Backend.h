@@ -127,7 +127,8 @@ private:
     NativeClockWindow clock;
     ServiceWindow service;
     Timers timers;
-    PointerMotion motion;
+    // Asked for at the first reading of the pointer.
+    std::optional<PointerMotion> motion;
     MotionTrust trust;
     TrayIcon tray;
     std::optional<std::string> waitingTrayTip; // asked for before the clock's first frame

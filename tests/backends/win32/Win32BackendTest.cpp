@@ -284,6 +284,7 @@ TEST(Win32PointerMotion, MovesAreReportedAtOnceThenAtMostOnceIn100Ms) {
     Win32Backend backend;
     MotionEvents events;
     backend.connect(events);
+    backend.readPointer({}); // the first reading asks for raw input
     ASSERT_TRUE(firstMotionReported(events));
 
     pumpFor(milliseconds(150));
@@ -317,8 +318,9 @@ TEST(Win32PointerMotion, MotionIsWatchedOnceTheReadingsFindTheMovesReported) {
     MotionEvents events;
     backend.connect(events);
     EXPECT_FALSE(backend.pointerMotionWatched());
+    backend.readPointer({}); // the first reading asks for raw input
     ASSERT_TRUE(firstMotionReported(events));
-    EXPECT_FALSE(backend.pointerMotionWatched()) << "with no reading";
+    EXPECT_FALSE(backend.pointerMotionWatched()) << "with no reading after the motion";
 
     // Polled as the clock's tick polls while the host does not watch: a reading after each move.
     backend.readPointer({});
