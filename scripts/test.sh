@@ -110,7 +110,6 @@ windows() {
   # known settings, and any server still running for this prefix, which would refuse it, is
   # stopped first.
   start_wine_session || return 1
-  wine cmd /c exit >/dev/null 2>&1
   # WORKAROUND: Wine 8.0: on a heavily loaded machine it now and then fails to start a process
   # at all (the test fails in no time with no output); such a test gets one more run.
   run_ctest windows --repeat until-pass:2

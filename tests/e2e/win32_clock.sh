@@ -33,7 +33,7 @@ wm_pid=""
 set_dpi() {
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
     stop_wineserver
-    wineserver -p
+    start_wineserver
 }
 
 # The prefix is left with the settings a run starts from.

@@ -21,11 +21,19 @@ stop_wineserver() {
     wineserver -w
 }
 
+# Starts a persistent wineserver for the prefix, and Wine's services with it, their output
+# dropped: started by a program whose output is read, they would hold its pipe open for as long
+# as the server runs.
+start_wineserver() {
+    wineserver -p || return 1
+    wine cmd /c exit >/dev/null 2>&1
+}
+
 # Starts a persistent wineserver on this display from the known settings, whatever an earlier
 # run cut short left behind: its server, which may belong to another display, and its changes.
 start_wine_session() {
     stop_wineserver
     reset_prefix_settings || return 1
     stop_wineserver
-    wineserver -p
+    start_wineserver
 }

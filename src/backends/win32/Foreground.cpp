@@ -26,6 +26,15 @@ HWND keyboardWindow() {
     return foreground;
 }
 
+void askForKeyboardAgain(HWND window) {
+    HWND focus = GetFocus();
+    if (underWine() && GetForegroundWindow() == window && focus != nullptr &&
+        GetAncestor(focus, GA_ROOT) == window) {
+        SetFocus(nullptr);
+        SetFocus(focus);
+    }
+}
+
 // WORKAROUND: Wine 8.0 without a window manager: a program asks the X server for the focus
 // with the time of the last message it took from its queue, and the server refuses a request
 // older than its last change of the focus. After a click into one of this program's windows

@@ -353,6 +353,12 @@ LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
         activated(LOWORD(wParam) != WA_INACTIVE);
         return 0;
+    case WM_PARENTNOTIFY:
+        // A press on one of its controls, before the control takes the focus itself.
+        if (LOWORD(wParam) == WM_LBUTTONDOWN) {
+            askForKeyboardAgain(handle());
+        }
+        return 0;
     case WM_CLOSE:
         if (events != nullptr) {
             events->closePressed(dialogId);
