@@ -438,6 +438,46 @@ check "the window falls back to 200 pixels wide from its new left edge" \
   is_placed "200x86+$((left - 30))+$top"
 say key enter
 check "that box takes a key too" wait_for 3 no_warning_box
+
+# --- each edge of the frame dragged outwards and inwards within the limits: the window takes
+# the size and place the pointer gives it, and the settings hold the body's size and the place.
+# Each case starts where the one before left the window; each press lies on the frame, 2 pixels
+# in from the right or lower edge it drags, on the first column or row of the left or upper one
+# (the next lie in the rectangle where the clock hides), 30 pixels along from the upper left.
+stored_body_and_place_are() { stored_size_is "$1" "$2" && stored_place_is "$3" "$4"; }
+edge_drag() { # name edge dx dy steps: the edge moves by steps times dx dy
+  local w h l t x y
+  # A release over the body hides the clock at once; it comes back when the pointer has left,
+  # and only then does a person go for the next edge.
+  point 500 550
+  wait_for 3 for_a_second mapped
+  IFS='x+' read -r w h l t <<<"$(placed)"
+  case $2 in
+  left) x=$l y=$((t + 30)) ;;
+  right) x=$((l + w - 3)) y=$((t + 30)) ;;
+  top) x=$((l + 30)) y=$t ;;
+  bottom) x=$((l + 30)) y=$((t + h - 3)) ;;
+  esac
+  frame_drag "$1" "$x" "$y" "$3" "$4" "$5"
+  local mx=$(($3 * $5)) my=$(($4 * $5))
+  case $2 in
+  left) l=$((l + mx)) w=$((w - mx)) ;;
+  right) w=$((w + mx)) ;;
+  top) t=$((t + my)) h=$((h - my)) ;;
+  bottom) h=$((h + my)) ;;
+  esac
+  check "$1: the window is ${w}x$h+$l+$t" wait_for 3 is_placed "${w}x$h+$l+$t"
+  check "$1: the stored size and place are the body's and the window's" \
+    wait_for 3 stored_body_and_place_are $((w - 9)) $((h - 9)) "$l" "$t"
+}
+edge_drag "the right edge inwards" right -10 0 4
+edge_drag "the right edge outwards" right 10 0 2
+edge_drag "the lower edge inwards" bottom 0 -10 3
+edge_drag "the lower edge outwards" bottom 0 10 2
+edge_drag "the left edge inwards" left 10 0 4
+edge_drag "the left edge outwards" left -10 0 2
+edge_drag "the upper edge inwards" top 0 10 2
+edge_drag "the upper edge outwards" top 0 -10 3
 swaymsg '[app_id="foot"] focus' >/dev/null
 
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
