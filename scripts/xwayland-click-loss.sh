@@ -5,7 +5,8 @@
 # for a while, as a hand does on its way to a target there, settles there one pixel at a time,
 # slower and slower (60 to 220 ms apart), stops, and after a pause clicks. The terminal reports
 # the clicks it gets (mouse reporting on); a click it does not get went to the clock, or to the
-# program's pointer check. The pauses run from 0 to 500 ms. Not a test: it only reports.
+# program's pointer check. The pauses run from 0 to 500 ms. Then a slow hand sweeps the place,
+# and the sweeps in which the clock came back under it are counted. Not a test: it only reports.
 #
 # usage: scripts/xwayland-click-loss.sh [TRIES [PROGRAM]]   (default 30, the native build)
 #
@@ -163,3 +164,23 @@ echo "clicks lost: $lost of $tries ($shown_lost of them while the clock was show
 for pause in "${pauses[@]}"; do
   echo "  after a ${pause} ms pause: ${lost_at[$pause]:-0} of ${tried_at[$pause]:-0} lost"
 done
+
+# A slow hand: 3 s over the hidden clock's place, a move every 60 ms and a look at the clock,
+# which should stay hidden throughout. Counts the sweeps in which it came back under the pointer.
+flashed=0 sweeps=$(((tries + 2) / 3))
+for ((sweep = 0; sweep < sweeps; sweep++)); do
+  point 500 550
+  wait_for 3 mapped
+  sleep 0.3
+  point 190 180
+  point 240 175
+  wait_for 2 unmapped
+  came_back=0
+  for ((step = 0; step < 50; step++)); do
+    point $((230 + (step * 5 + sweep * 7) % 80)) $((165 + (step * 2 + sweep) % 30))
+    sleep 0.06
+    mapped && came_back=1
+  done
+  flashed=$((flashed + came_back))
+done
+echo "a slow hand (a move every 60 ms for 3 s): the clock came back under it in $flashed of $sweeps sweeps"

@@ -494,4 +494,24 @@ swaymsg '[app_id="foot"] focus' >/dev/null
 
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
 stop_clock
+
+# --- at output scale 2 sway 1.7 enlarges every X window twice; with Xft.dpi 192 the clock draws
+# itself at twice its size in the X server's pixels as well, and its settings keep its own size
+# and place.
+swaymsg output HEADLESS-1 scale 2 >/dev/null
+echo "Xft.dpi: 192" | xrdb -merge
+write_settings <<'EOF'
+[wx]
+wx=100
+[wy]
+wy=80
+EOF
+"$program" >"$work/clock.log" 2>&1 &
+clock_pid=$!
+check "at Xft.dpi 192 the clock starts" wait_for find_clock
+check "its window is twice as large and twice as far from the corner" \
+  wait_for 3 is_placed 270x122+200+160
+check "its settings keep its own size and place" \
+  wait_for 3 stored_body_and_place_are 126 52 100 80
+stop_clock
 finish

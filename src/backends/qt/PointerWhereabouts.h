@@ -20,7 +20,7 @@ public:
     // clock, and how long apart the probes over the hidden clock's place are.
     static constexpr int64_t stillMs = 150;
     // How long the probe window stays on the screen.
-    static constexpr int64_t probeMs = 40;
+    static constexpr int64_t probeMs = 60;
     // How long after its last move seen over the hidden clock's place the pointer is first
     // probed there. A hand that comes to rest on a target there clicks within that time, and
     // the clock must not come back under it first; a probe also takes the clicks that come
