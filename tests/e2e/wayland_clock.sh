@@ -393,14 +393,18 @@ stored_size_is() { has_setting sx sx "$1" && has_setting sy sy "$2"; }
 # Presses the frame at X Y, moves by DX DY every 0.15 s, as a hand does, for STEPS steps,
 # and releases right at the last place. The clock stays shown, and away from the face the
 # native terminal stays in view.
-frame_drag() { # name x y dx dy steps
+# The pointer comes from the native terminal, where the clock shows, and its last step onto
+# the frame is from the place FROM_DX FROM_DY away, one pixel to the left unless told: from
+# outside the window, that step is the one that brings the pointer onto it.
+frame_drag() { # name x y dx dy steps [from_dx from_dy]
   local name=$1 x=$2 y=$3 hid=0 covered=0
-  # From the native terminal, where the clock shows, onto a place of the frame that lies
-  # outside the rectangle where the clock hides.
+  # Onto a place of the frame that lies outside the rectangle where the clock hides.
   point 500 550
   wait_for 3 mapped
-  point $((x - 1)) "$y"
+  point $((x + ${7:--1})) $((y + ${8:-0}))
   point "$x" "$y"
+  # A hand comes to rest on the edge a moment before it presses.
+  sleep 0.1
   say press left
   for ((i = 1; i <= $6; i++)); do
     sleep 0.15
@@ -438,8 +442,76 @@ check "the window falls back to 200 pixels wide from its new left edge" \
   is_placed "200x86+$((left - 30))+$top"
 say key enter
 check "that box takes a key too" wait_for 3 no_warning_box
+# WORKAROUND: sway 1.7 tells XWayland the pointer's place anew whenever its own windows change,
+# here as the box goes, with no frame event after it; XWayland 22.1 holds that place back until
+# a frame comes, with the pointer's next entry onto an X window, and then puts the pointer where
+# it was: the first press there goes down at the old place. A hand on the clock's left edge moves
+# along it before it goes; that move, framed, takes the held place away.
+point $((left - 30)) $((top + 31))
+
+# --- each edge of the frame dragged outwards and inwards within the limits: the window takes
+# the size and place the pointer gives it, and the settings hold the body's size and the place.
+# Each case starts where the one before left the window; each press lies on the frame, 2 pixels
+# in from the right or lower edge it drags, on the first column or row of the left or upper one
+# (the next lie in the rectangle where the clock hides), 30 pixels along from the upper left,
+# and the pointer's last step onto it comes from outside the window, beyond that edge.
+stored_body_and_place_are() { stored_size_is "$1" "$2" && stored_place_is "$3" "$4"; }
+edge_drag() { # name edge dx dy steps: the edge moves by steps times dx dy
+  local w h l t x y from
+  # A release over the body hides the clock at once; it comes back when the pointer has left,
+  # and only then does a person go for the next edge, from outside the window beyond it.
+  point 500 550
+  wait_for 3 for_a_second mapped
+  IFS='x+' read -r w h l t <<<"$(placed)"
+  case $2 in
+  left) x=$l y=$((t + 30)) from="-1 0" ;;
+  right) x=$((l + w - 3)) y=$((t + 30)) from="3 0" ;;
+  top) x=$((l + 30)) y=$t from="0 -1" ;;
+  bottom) x=$((l + 30)) y=$((t + h - 3)) from="0 3" ;;
+  esac
+  # shellcheck disable=SC2086 # the two numbers of the step onto the window
+  frame_drag "$1" "$x" "$y" "$3" "$4" "$5" $from
+  local mx=$(($3 * $5)) my=$(($4 * $5))
+  case $2 in
+  left) l=$((l + mx)) w=$((w - mx)) ;;
+  right) w=$((w + mx)) ;;
+  top) t=$((t + my)) h=$((h - my)) ;;
+  bottom) h=$((h + my)) ;;
+  esac
+  check "$1: the window is ${w}x$h+$l+$t" wait_for 3 is_placed "${w}x$h+$l+$t"
+  check "$1: the stored size and place are the body's and the window's" \
+    wait_for 3 stored_body_and_place_are $((w - 9)) $((h - 9)) "$l" "$t"
+}
+edge_drag "the right edge inwards" right -10 0 4
+edge_drag "the right edge outwards" right 10 0 2
+edge_drag "the lower edge inwards" bottom 0 -10 3
+edge_drag "the lower edge outwards" bottom 0 10 2
+edge_drag "the left edge inwards" left 10 0 4
+edge_drag "the left edge outwards" left -10 0 2
+edge_drag "the upper edge inwards" top 0 10 2
+edge_drag "the upper edge outwards" top 0 -10 3
 swaymsg '[app_id="foot"] focus' >/dev/null
 
 stop_clock() { kill "$clock_pid" 2>/dev/null && wait "$clock_pid" 2>/dev/null; clock_pid=""; }
+stop_clock
+
+# --- at output scale 2 sway 1.7 enlarges every X window twice; with Xft.dpi 192 the clock draws
+# itself at twice its size in the X server's pixels as well, and its settings keep its own size
+# and place.
+swaymsg output HEADLESS-1 scale 2 >/dev/null
+echo "Xft.dpi: 192" | xrdb -merge
+write_settings <<'EOF'
+[wx]
+wx=100
+[wy]
+wy=80
+EOF
+"$program" >"$work/clock.log" 2>&1 &
+clock_pid=$!
+check "at Xft.dpi 192 the clock starts" wait_for find_clock
+check "its window is twice as large and twice as far from the corner" \
+  wait_for 3 is_placed 270x122+200+160
+check "its settings keep its own size and place" \
+  wait_for 3 stored_body_and_place_are 126 52 100 80
 stop_clock
 finish

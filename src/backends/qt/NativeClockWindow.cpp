@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEnterEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -147,6 +148,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -388,6 +391,9 @@ void ClockWidget::mouseMoveEvent(QMouseEvent* event) {
     if (xwayland.spread()) {
         return;
     }
+    if (event->buttons() == Qt::NoButton) {
+        xwayland.pointerCame();
+    }
     Qt::Edges edges = frameAt(event->position().toPoint()).edges;
     if (edges == (Qt::LeftEdge | Qt::TopEdge) || edges == (Qt::RightEdge | Qt::BottomEdge)) {
         setCursor(Qt::SizeFDiagCursor);
@@ -400,6 +406,14 @@ void ClockWidget::mouseMoveEvent(QMouseEvent* event) {
     } else {
         unsetCursor();
     }
+}
+
+void ClockWidget::enterEvent(QEnterEvent*) {
+    xwayland.pointerCame();
+}
+
+void ClockWidget::leaveEvent(QEvent*) {
+    xwayland.pointerLeft();
 }
 
 void ClockWidget::mousePressEvent(QMouseEvent* event) {

@@ -10,6 +10,7 @@ PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t 
         last = reported;
         since = nowMs;
         away = false;
+        quietProbes = 0;
         return {};
     }
     if (away) {
@@ -30,13 +31,18 @@ PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t 
     if (screenCovered || probing) {
         return {};
     }
+    int64_t due = quietProbes == 0 ? since + quietMs : probeEnded + stillMs;
+    if (nowMs < due) {
+        return {};
+    }
     probing = true;
     return {false, true};
 }
 
-void PointerWhereabouts::probed(std::optional<Point> reported) {
+void PointerWhereabouts::probed(std::optional<Point> reported, int64_t nowMs) {
     probing = false;
-    if (reported == last) {
+    probeEnded = nowMs;
+    if (reported == last && ++quietProbes >= stillProbes) {
         away = true;
     }
 }

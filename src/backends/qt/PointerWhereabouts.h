@@ -16,10 +16,19 @@ namespace dorvinex::qt {
 // so that a pointer still moving there is seen again.
 class PointerWhereabouts {
 public:
-    // How long the reported place must stay the same before it counts as stale.
+    // How long the reported place must stay the same before it counts as stale over the shown
+    // clock, and how long apart the probes over the hidden clock's place are.
     static constexpr int64_t stillMs = 150;
     // How long the probe window stays on the screen.
-    static constexpr int64_t probeMs = 40;
+    static constexpr int64_t probeMs = 60;
+    // How long after its last move seen over the hidden clock's place the pointer is first
+    // probed there. A hand that comes to rest on a target there clicks within that time, and
+    // the clock must not come back under it first; a probe also takes the clicks that come
+    // while it is shown.
+    static constexpr int64_t quietMs = 700;
+    // How many probes in a row must see no move before the pointer counts as gone: a hand that
+    // still moves, slowly, can make no move while one probe is shown.
+    static constexpr int stillProbes = 2;
 
     struct Verdict {
         bool away = false;  // the pointer has left the watched area: judge the clock by that
@@ -31,10 +40,11 @@ public:
     // whether a window of the program's own covers the whole screen (under a popup menu).
     Verdict observe(Point reported, int64_t nowMs, Rect watched, bool clockShown,
                     bool screenCovered);
-    // The place the X server reports once the probe has been shown for probeMs, or none when
-    // it could not say. Unchanged, the pointer made no move over the probe: it has left, or
-    // rests where it was, which no X client can tell apart; it is taken as gone.
-    void probed(std::optional<Point> reported);
+    // The place the X server reports once the probe has been shown for probeMs, at nowMs, or
+    // none when it could not say. Unchanged, the pointer made no move over the probe: it has
+    // left, or rests where it was, which no X client can tell apart; after stillProbes such
+    // probes it is taken as gone.
+    void probed(std::optional<Point> reported, int64_t nowMs);
 
 private:
     bool seen = false;
@@ -42,6 +52,9 @@ private:
     int64_t since = 0;
     bool away = false;
     bool probing = false;
+    // The probes in a row since the last new place that saw no move, and when the last ended.
+    int quietProbes = 0;
+    int64_t probeEnded = 0;
 };
 
 } // namespace dorvinex::qt

@@ -12,6 +12,8 @@ namespace dorvinex::qt {
 namespace {
 
 constexpr int64_t still = PointerWhereabouts::stillMs;
+constexpr int64_t quiet = PointerWhereabouts::quietMs;
+constexpr int64_t probeSpan = PointerWhereabouts::probeMs;
 const Rect clockArea{100, 100, 235, 161};
 const Point over{150, 130};
 const Point overElsewhere{160, 130};
@@ -37,8 +39,8 @@ Step seen(int64_t ms, Point place, bool away = false, bool probe = false, bool s
 Step seenCovered(int64_t ms, Point place, bool away = false, bool shown = false) {
     return {ms, place, shown, away, false, false, std::nullopt, true};
 }
-Step probed(std::optional<Point> answer) {
-    return {0, {}, false, false, false, true, answer};
+Step probed(int64_t ms, std::optional<Point> answer) {
+    return {ms, {}, false, false, false, true, answer};
 }
 
 struct Case {
@@ -46,20 +48,35 @@ struct Case {
     std::vector<Step> steps;
 };
 
-TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotSeenIt) {
+// The second probe of a pointer resting over the hidden clock since 0 ends here.
+constexpr int64_t second = quiet + probeSpan + still + probeSpan;
+
+TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceProbesHaveNotSeenIt) {
     const std::vector<Case> cases{
         {"a fresh place holds, over the clock too", {seen(0, over), seen(still - 1, over)}},
-        {"stale over the hidden clock: one probe, then gone until a new place",
-         {seen(0, over), seen(still, over, false, true), seen(still + 100, over), probed(over),
-          seen(still + 140, over, true), seen(still + 900, over, true),
-          seen(still + 901, overElsewhere), seen(still + 902, overElsewhere)}},
-        {"a probe that sees the pointer move keeps the clock hidden and probes again later",
-         {seen(0, over), seen(still, over, false, true), probed(overElsewhere),
-          seen(still + 40, overElsewhere), seen(still + 40 + still - 1, overElsewhere),
-          seen(still + 40 + still, overElsewhere, false, true)}},
+        {"stale over the hidden clock: no probe for a while after the last move, then two "
+         "probes, then gone until a new place",
+         {seen(0, over), seen(still, over), seen(quiet - 1, over), seen(quiet, over, false, true),
+          seen(quiet + 20, over), probed(quiet + probeSpan, over),
+          seen(quiet + probeSpan + still - 1, over),
+          seen(quiet + probeSpan + still, over, false, true), probed(second, over),
+          seen(second + 1, over, true), seen(second + 900, over, true),
+          seen(second + 901, overElsewhere), seen(second + 902, overElsewhere)}},
+        {"a probe that sees the pointer move keeps the clock hidden and waits again",
+         {seen(0, over), seen(quiet, over, false, true), probed(quiet + probeSpan, overElsewhere),
+          seen(quiet + probeSpan, overElsewhere),
+          seen(quiet + probeSpan + quiet - 1, overElsewhere),
+          seen(quiet + probeSpan + quiet, overElsewhere, false, true)}},
+        {"a move that only the second probe sees starts the wait anew",
+         {seen(0, over), seen(quiet, over, false, true), probed(quiet + probeSpan, over),
+          seen(quiet + probeSpan + still, over, false, true), probed(second, overElsewhere),
+          seen(second + 10, overElsewhere), seen(second + 10 + quiet - 1, overElsewhere),
+          seen(second + 10 + quiet, overElsewhere, false, true),
+          probed(second + 10 + quiet + probeSpan, overElsewhere),
+          seen(second + 10 + quiet + probeSpan + 1, overElsewhere)}},
         {"a probe the server could not answer proves nothing",
-         {seen(0, over), seen(still, over, false, true), probed(std::nullopt),
-          seen(still + 50, over, false, true)}},
+         {seen(0, over), seen(quiet, over, false, true), probed(quiet + probeSpan, std::nullopt),
+          seen(quiet + 50, over, false, true)}},
         {"stale beside the clock is left alone", {seen(0, beside), seen(10 * still, beside)}},
         {"stale over the shown clock is gone at once, with no probe",
          {seen(0, over), seen(still, over, true, false, true), seen(still + 1, over, true)}},
@@ -77,7 +94,7 @@ TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotS
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             if (step.isProbeAnswer) {
-                whereabouts.probed(step.answer);
+                whereabouts.probed(step.answer, step.ms);
                 continue;
             }
             PointerWhereabouts::Verdict verdict =

@@ -33,23 +33,29 @@ uint32_t x11Atom(xcb_connection_t* connection, const char* name) {
     return result;
 }
 
+bool x11HasExtension(const char* name) {
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) {
+        return false;
+    }
+    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    bool present = reply != nullptr && reply->present != 0;
+    std::free(reply);
+    return present;
+}
+
 namespace {
 
 // XWayland names its screens' outputs XWAYLAND0, XWAYLAND1 ..., and from version 23.1 on
 // also announces an extension of that name. WAYLAND_DISPLAY alone would not do: it is set
 // too for an Xvfb or a remote X display opened from a Wayland desktop.
 bool askXWayland() {
-    xcb_connection_t* connection = x11Connection();
-    if (connection == nullptr) {
+    if (x11Connection() == nullptr) {
         return false;
     }
-    const char* name = "XWAYLAND";
-    xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-        connection, xcb_query_extension(connection, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    bool present = reply != nullptr && reply->present != 0;
-    std::free(reply);
-    if (present) {
+    if (x11HasExtension("XWAYLAND")) {
         return true;
     }
     const QList<QScreen*> screens = QGuiApplication::screens();

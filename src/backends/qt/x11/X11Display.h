@@ -21,6 +21,9 @@ uint32_t x11Root(xcb_connection_t* connection);
 // answer.
 uint32_t x11Atom(xcb_connection_t* connection, const char* name);
 
+// Whether the X server offers the extension of that name. False off X11.
+bool x11HasExtension(const char* name);
+
 // Whether the X display is XWayland, the X server of a Wayland session. There the compositor,
 // not an X window manager, places and stacks windows, and the X server knows the pointer only
 // while it is over an X window. Asked of the X server once; false off X11.

@@ -47,6 +47,16 @@ void XWaylandMode::clearOutsideFace(QPainter& painter) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
 }
 
+void XWaylandMode::pointerCame() {
+    if (active) {
+        pressPlace.pointerCame();
+    }
+}
+
+void XWaylandMode::pointerLeft() {
+    pressPlace.pointerLeft();
+}
+
 QRect XWaylandMode::face() const {
     return spread() ? spreadFace : window.geometry();
 }

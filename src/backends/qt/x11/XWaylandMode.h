@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backends/qt/x11/PressPlace.h"
+
 #include <QRect>
 #include <Qt>
 
@@ -32,6 +34,10 @@ public:
     void windowMade();
     // At the start of each paint: the pixels outside the face stay clear.
     void clearOutsideFace(QPainter& painter);
+    // When the pointer enters the window or moves over it, and when it leaves: a press that
+    // follows at once goes down where the pointer is.
+    void pointerCame();
+    void pointerLeft();
 
     // The face's place and size on the screen: the window's, except while it is spread.
     QRect face() const;
@@ -53,6 +59,7 @@ private:
     // the others, but XWayland hands a press to the X window on top of the X order, which a
     // focused X window of another program is; the window keeps on top of that order too.
     std::unique_ptr<TopOfXStack> topOfStack;
+    PressPlace pressPlace;
 };
 
 } // namespace dorvinex::qt
