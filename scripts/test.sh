@@ -137,10 +137,10 @@ wayland_e2e() {
 # The Linux program through XWayland in a headless KDE Plasma session (KWin, plasmashell),
 # driven by KWin's fake pointer and keyboard.
 kde_e2e() {
-  cmake --build --preset native --target dorvinex kwin_input kwin_shot menu_entries &&
+  cmake --build --preset native --target dorvinex kwin_input kwin_shot menu_entries map_watch &&
     timeout 300 bash tests/e2e/kde_clock.sh build/native/programs/linux/dorvinex \
       build/native/tests/e2e/kwin_input build/native/tests/e2e/kwin_shot \
-      build/native/tests/e2e/menu_entries
+      build/native/tests/e2e/menu_entries build/native/tests/e2e/map_watch
 }
 
 # The contract suite on the Qt backend, real windows on a virtual X display, bare and under a

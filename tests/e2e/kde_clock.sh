@@ -5,7 +5,8 @@
 # focus moves by clicks on the terminals' title bars. Checked on screenshots of the compositor,
 # the X server, what the terminals are typed and the settings file.
 #
-# usage: kde_clock.sh PATH/TO/dorvinex PATH/TO/kwin_input PATH/TO/kwin_shot PATH/TO/menu_entries
+# usage: kde_clock.sh PATH/TO/dorvinex PATH/TO/kwin_input PATH/TO/kwin_shot PATH/TO/menu_entries \
+#          PATH/TO/map_watch
 #
 # Run as root (as CI does), it runs itself as an unprivileged user of its own.
 # shellcheck disable=SC2317,SC2119 # conditions run through check and wait_for
@@ -19,6 +20,7 @@ program=$(realpath "$1")
 input_client=$(realpath "$2")
 kwin_shot=$(realpath "$3")
 menu_entries=$(realpath "$4")
+map_watch=$(realpath "$5")
 work=$(mktemp -d)
 settings_file=$work/config/dorvinex/dorvinex.ini
 input_pid="" clock_pid="" clock="" terminal_pids=()
@@ -183,6 +185,21 @@ else
 fi
 check "the keyboard is still with the native terminal" typing_reaches "$typed" four
 
+# While the pointer moves over the hidden clock's place above the native terminal, a move every
+# 60 ms, as a slow hand moves it, the clock never flashes back.
+point 240 180
+wait_for 3 unmapped
+"$map_watch" dorvinex >"$work/maps" &
+watch_pid=$!
+sleep 0.2
+for ((step = 0; step < 40; step++)); do
+  point $((215 + step * 11 % 100)) $((160 + step * 7 % 40))
+  sleep 0.06
+done
+kill "$watch_pid"
+wait "$watch_pid" 2>/dev/null
+check "it stays hidden under a pointer moving slowly over its place" not grep -q '^map' "$work/maps"
+
 # --- a plain press never moves it, also once it came back under a pointer at rest there
 plain_press_stays() { # x y: rests there after the clock hid, then presses and drags
   local step
@@ -273,6 +290,7 @@ tray_icon_place() { # the middle of the icon's face, as X Y
 }
 # The area above the icon, where a menu opens, as a digest of its pixels.
 above_icon() { "$kwin_shot" $((icon_x - 150)) $((panel_top - 300)) 300 300 2>/dev/null | md5sum; }
+menu_above_icon() { [ "$(above_icon)" != "$plain_area" ]; }
 if icon_place=$(wait_for 5 tray_icon_place && tray_icon_place); then
   pass "the tray icon shows in the panel"
   read -r icon_x icon_y <<<"$icon_place"
@@ -286,12 +304,12 @@ if icon_place=$(wait_for 5 tray_icon_place && tray_icon_place); then
   check "the next left press shows it again" wait_for 3 mapped
   # The panel draws the menu the item exports; its first entry is the clock menu's first.
   say click right
-  check "a right press on the tray icon opens a menu above it" wait_for 3 not test "$(above_icon)" = "$plain_area"
+  check "a right press on the tray icon opens a menu above it" wait_for 3 menu_above_icon
   say key down
   say key enter
   check "its first entry, Resize mode, runs as in the clock's own menu" \
     wait_for 3 shape_is 134x60+0+0
-  check "the menu is gone after the choice" wait_for 3 test "$(above_icon)" = "$plain_area"
+  check "the menu is gone after the choice" wait_for 3 not menu_above_icon
 else
   fail "the tray icon shows in the panel"
 fi

@@ -39,7 +39,7 @@ PointerReading PointerCheck::judge(Point reported, Rect watched, bool clockShown
 void PointerCheck::endProbe() {
     probe.hide();
     std::optional<PointerState> state = queryPointer();
-    whereabouts.probed(state ? std::optional<Point>(state->place) : std::nullopt);
+    whereabouts.probed(state ? std::optional<Point>(state->place) : std::nullopt, steady.elapsed());
 }
 
 } // namespace dorvinex::qt

@@ -27,16 +27,17 @@ PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t 
     }
     // Over the cover the server sees the pointer everywhere, and a probe mapped above the
     // menu would show the clock over it: a pointer resting there is where it is reported.
-    if (screenCovered || probing) {
+    if (screenCovered || probing || (probeEnded && nowMs - *probeEnded < stillMs)) {
         return {};
     }
     probing = true;
     return {false, true};
 }
 
-void PointerWhereabouts::probed(std::optional<Point> reported) {
+void PointerWhereabouts::probed(std::optional<Point> reported, int64_t nowMs) {
     probing = false;
-    if (reported == last) {
+    probeEnded = nowMs;
+    if (reported == last && nowMs - since >= unseenMs) {
         away = true;
     }
 }

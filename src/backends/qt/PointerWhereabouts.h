@@ -16,10 +16,16 @@ namespace dorvinex::qt {
 // so that a pointer still moving there is seen again.
 class PointerWhereabouts {
 public:
-    // How long the reported place must stay the same before it counts as stale.
+    // How long the reported place must stay the same before it counts as stale, and the pause
+    // between one probe's end and the next.
     static constexpr int64_t stillMs = 150;
-    // How long the probe window stays on the screen.
-    static constexpr int64_t probeMs = 40;
+    // How long the probe window stays on the screen: longer than a slow hand's pause between
+    // two moves, so that one probe sees a pointer still moving there.
+    static constexpr int64_t probeMs = 80;
+    // How long the pointer must have gone unseen before a probe that sees nothing takes it as
+    // gone: a clock coming back sooner would take the clicks of a hand that has just stopped
+    // over its place and show again under a pointer that moves on.
+    static constexpr int64_t unseenMs = 400;
 
     struct Verdict {
         bool away = false;  // the pointer has left the watched area: judge the clock by that
@@ -31,10 +37,11 @@ public:
     // whether a window of the program's own covers the whole screen (under a popup menu).
     Verdict observe(Point reported, int64_t nowMs, Rect watched, bool clockShown,
                     bool screenCovered);
-    // The place the X server reports once the probe has been shown for probeMs, or none when
-    // it could not say. Unchanged, the pointer made no move over the probe: it has left, or
-    // rests where it was, which no X client can tell apart; it is taken as gone.
-    void probed(std::optional<Point> reported);
+    // The place the X server reports once the probe has been shown for probeMs, at nowMs, or
+    // none when it could not say. Unchanged, the pointer made no move over the probe: it has
+    // left, or rests where it was, which no X client can tell apart; once it has gone unseen
+    // for unseenMs it is taken as gone.
+    void probed(std::optional<Point> reported, int64_t nowMs);
 
 private:
     bool seen = false;
@@ -42,6 +49,7 @@ private:
     int64_t since = 0;
     bool away = false;
     bool probing = false;
+    std::optional<int64_t> probeEnded;
 };
 
 } // namespace dorvinex::qt

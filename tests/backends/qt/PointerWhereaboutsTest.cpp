@@ -12,6 +12,7 @@ namespace dorvinex::qt {
 namespace {
 
 constexpr int64_t still = PointerWhereabouts::stillMs;
+constexpr int64_t probeLength = PointerWhereabouts::probeMs;
 const Rect clockArea{100, 100, 235, 161};
 const Point over{150, 130};
 const Point overElsewhere{160, 130};
@@ -37,8 +38,8 @@ Step seen(int64_t ms, Point place, bool away = false, bool probe = false, bool s
 Step seenCovered(int64_t ms, Point place, bool away = false, bool shown = false) {
     return {ms, place, shown, away, false, false, std::nullopt, true};
 }
-Step probed(std::optional<Point> answer) {
-    return {0, {}, false, false, false, true, answer};
+Step probed(int64_t ms, std::optional<Point> answer) {
+    return {ms, {}, false, false, false, true, answer};
 }
 
 struct Case {
@@ -46,20 +47,31 @@ struct Case {
     std::vector<Step> steps;
 };
 
-TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotSeenIt) {
+TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceProbesHaveNotSeenItForAWhile) {
     const std::vector<Case> cases{
         {"a fresh place holds, over the clock too", {seen(0, over), seen(still - 1, over)}},
-        {"stale over the hidden clock: one probe, then gone until a new place",
-         {seen(0, over), seen(still, over, false, true), seen(still + 100, over), probed(over),
-          seen(still + 140, over, true), seen(still + 900, over, true),
-          seen(still + 901, overElsewhere), seen(still + 902, overElsewhere)}},
+        {"stale over the hidden clock: probes a pause apart until it has gone unseen long "
+         "enough, then gone until a new place",
+         {seen(0, over), seen(still, over, false, true), seen(still + 50, over),
+          probed(still + probeLength, over), seen(still + probeLength, over),
+          seen(2 * still + probeLength - 1, over), seen(2 * still + probeLength, over, false, true),
+          probed(2 * (still + probeLength), over), seen(2 * (still + probeLength) + 1, over, true),
+          seen(2 * (still + probeLength) + 900, over, true),
+          seen(2 * (still + probeLength) + 901, overElsewhere),
+          seen(2 * (still + probeLength) + 902, overElsewhere)}},
+        {"an empty probe before the pointer has gone unseen that long keeps the clock hidden",
+         {seen(0, over), seen(still, over, false, true),
+          probed(PointerWhereabouts::unseenMs - 1, over),
+          seen(PointerWhereabouts::unseenMs + 1, over)}},
         {"a probe that sees the pointer move keeps the clock hidden and probes again later",
-         {seen(0, over), seen(still, over, false, true), probed(overElsewhere),
-          seen(still + 40, overElsewhere), seen(still + 40 + still - 1, overElsewhere),
-          seen(still + 40 + still, overElsewhere, false, true)}},
+         {seen(0, over), seen(still, over, false, true), probed(still + probeLength, overElsewhere),
+          seen(still + probeLength, overElsewhere),
+          seen(still + probeLength + still - 1, overElsewhere),
+          seen(still + probeLength + still, overElsewhere, false, true)}},
         {"a probe the server could not answer proves nothing",
-         {seen(0, over), seen(still, over, false, true), probed(std::nullopt),
-          seen(still + 50, over, false, true)}},
+         {seen(0, over), seen(still, over, false, true),
+          probed(PointerWhereabouts::unseenMs, std::nullopt),
+          seen(PointerWhereabouts::unseenMs + still, over, false, true)}},
         {"stale beside the clock is left alone", {seen(0, beside), seen(10 * still, beside)}},
         {"stale over the shown clock is gone at once, with no probe",
          {seen(0, over), seen(still, over, true, false, true), seen(still + 1, over, true)}},
@@ -77,7 +89,7 @@ TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceAProbeHasNotS
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             if (step.isProbeAnswer) {
-                whereabouts.probed(step.answer);
+                whereabouts.probed(step.answer, step.ms);
                 continue;
             }
             PointerWhereabouts::Verdict verdict =
