@@ -109,8 +109,8 @@ tray_host_up() {
 }
 
 # Asks kded for its tray watcher, which it starts by itself only in a later phase of a whole
-# Plasma session's start and forgets when asked before its own start is over; true once the
-# watcher is on the bus.
+# Plasma session's start; true once the watcher is on the bus. kded answers only once its own
+# start is over: asked again until then.
 tray_watcher_up() {
   dbus-send --session --print-reply --dest=org.kde.kded5 /kded org.kde.kded5.loadModule \
     string:statusnotifierwatcher >/dev/null 2>&1
@@ -119,6 +119,10 @@ tray_watcher_up() {
 }
 
 start_tray() {
+  # The activity manager first: plasmashell gives up at once without it, and kded's updates of
+  # the settings at its start wait 30 s for it; the bus would start it only later, when asked.
+  /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd >"$work/activities.log" 2>&1 &
+  kde_pids+=($!)
   kded5 >"$work/kded.log" 2>&1 &
   kde_pids+=($!)
   kde_wait 30 tray_watcher_up || {
@@ -126,10 +130,6 @@ start_tray() {
     tail -20 "$work/kded.log" | sed 's/^/     /' >&2
     return 1
   }
-  # plasmashell gives up at once without the activity manager, which the bus would start only
-  # later, when first asked.
-  /usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd >"$work/activities.log" 2>&1 &
-  kde_pids+=($!)
   QT_QPA_PLATFORM=wayland plasmashell --no-respawn >"$work/plasmashell.log" 2>&1 &
   kde_pids+=($!)
   kde_wait 60 tray_host_up || {
