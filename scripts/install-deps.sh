@@ -12,7 +12,7 @@ packages=(
   dpkg-dev lintian
   sway xwayland foot xterm grim dbus-daemon pkgconf libwayland-dev libxkbcommon-dev
   kwin-wayland plasma-workspace plasma-desktop kded5 kactivitymanagerd konsole qtwayland5
-  plasma-wayland-protocols
+  plasma-wayland-protocols libkf5config-bin
 )
 
 missing=()
