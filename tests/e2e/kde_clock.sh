@@ -220,6 +220,15 @@ plain_press_stays() { # x y: rests there after the clock hid, then presses and d
 }
 check "a plain press on the clock's place never moves it" plain_press_stays 230 170
 check "nor a second time" plain_press_stays 250 190
+# KWin hands the next press to a clock that came back under the pointer at rest: a click
+# there sends it away at once, so that the next one reaches the native terminal.
+point 100 300
+wait_for 3 mapped
+point 240 185
+wait_for 3 unmapped
+wait_for 3 mapped
+say click left
+check "a click on the clock come back under the pointer at rest hides it" wait_for 1 unmapped
 focus_konsole
 
 # --- the menu, opened with Ctrl and the right button

@@ -142,6 +142,7 @@ public:
     // when the user was making none.
     bool endUserSizing();
     bool userSizing() const { return sizing; }
+    std::function<void()> pressed;
     // The face's place and size on the screen: the window's, except while it is spread.
     QRect faceGeometry() const;
 
@@ -403,6 +404,9 @@ void ClockWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ClockWidget::mousePressEvent(QMouseEvent* event) {
+    if (pressed) {
+        pressed();
+    }
     pressPlace = event->globalPosition().toPoint();
     FrameGrab grab = frameAt(event->position().toPoint());
     if (grab.any()) {
@@ -676,6 +680,10 @@ void NativeClockWindow::moveWithPointer() {
 
 bool NativeClockWindow::endUserSizing() {
     return widget->endUserSizing();
+}
+
+void NativeClockWindow::onPressed(std::function<void()> pressed) {
+    widget->pressed = std::move(pressed);
 }
 
 } // namespace dorvinex::qt

@@ -45,6 +45,7 @@ QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
     // Dialogs closed while the clock is hidden leave no window shown; the clock goes on.
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(parts->icon);
+    parts->clock.onPressed([this] { parts->pointerCheck.pressed(); });
 }
 
 QtBackend::~QtBackend() = default;
