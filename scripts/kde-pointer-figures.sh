@@ -3,9 +3,9 @@
 # of the pointer's way over a native window: over TRIES tries, the time it takes to hide once the
 # pointer comes onto its place and to come back once the pointer has left, the clicks meant for
 # the native terminal under its hidden place that never reach it, and the times it flashes back
-# while the pointer moves over its place with moves 40 to 80 ms apart. The terminal (konsole)
-# reports each press to the program in it, which writes them to a file. Not a test: it only
-# reports.
+# while the pointer moves over its place with moves 40 to 80 ms apart. A lost click is made once
+# more, and whether that one arrives is counted too. The terminal (konsole) reports each press
+# to the program in it, which writes them to a file. Not a test: it only reports.
 #
 # usage: scripts/kde-pointer-figures.sh [TRIES]   (default 30, the native build)
 set -uo pipefail
@@ -110,7 +110,7 @@ ms_until() { # IsViewable|IsUnMapped
   echo $((($(now_us) - start) / 1000))
 }
 
-hides=() returns=() lost=0 lost_shown=0 flashes=0 flash_ms=0 moves=0
+hides=() returns=() lost=0 lost_shown=0 lost_again=0 flashes=0 flash_ms=0 moves=0
 intervals=(40 50 60 80)
 for ((try = 1; try <= tries; try++)); do
   point 100 400
@@ -125,9 +125,13 @@ for ((try = 1; try <= tries; try++)); do
   before=$(reported)
   mapped && shown_at_click=1 || shown_at_click=0
   say click left
-  if ! wait_for 1 reported_beyond $((before + 12)); then
+  if ! wait_for 0.3 reported_beyond $((before + 12)); then
     lost=$((lost + 1))
     lost_shown=$((lost_shown + shown_at_click))
+    # The click once more, as a person does soon when the first did nothing.
+    before=$(reported)
+    say click left
+    wait_for 1 reported_beyond $((before + 12)) || lost_again=$((lost_again + 1))
   fi
 
   # Moves over the hidden clock's place, a step every 40 to 80 ms, for about 2 s.
@@ -158,4 +162,5 @@ echo "tries: $tries"
 echo "hide once the pointer is on its place (min / median / max): $(spread "${hides[@]}")"
 echo "return once the pointer has left over konsole: $(spread "${returns[@]}")"
 echo "clicks on konsole under the hidden place lost: $lost of $tries ($lost_shown with the clock shown)"
+echo "of those, lost again when made once more: $lost_again"
 echo "flash-backs under a moving pointer: $flashes in $moves moves, shown $flash_ms ms in all"
