@@ -10,7 +10,8 @@
 #   start_kde_session W H         starts the session on an output of that size and exports
 #                                 WAYLAND_DISPLAY, DISPLAY and DBUS_SESSION_BUS_ADDRESS; fails,
 #                                 saying why, when KWin cannot start on this machine
-#   start_tray                    starts kded and plasmashell, and waits for the tray's host
+#   start_tray                    starts the activity manager, kded and plasmashell, and waits
+#                                 for the tray's host
 #   stop_kde_session              stops all of it, last started first
 #
 # The script sets `work`, an empty folder of its own, before it starts the session.
@@ -63,11 +64,8 @@ start_kde_session() { # width height
   export XDG_RUNTIME_DIR=$work/run HOME=$work XDG_CONFIG_HOME=$work/config
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   mkdir -p "$XDG_CONFIG_HOME"
-  # No screen locker, no animations to wait out, and no session restored from an earlier run.
-  kwriteconfig5 --file kscreenlockerrc --group Daemon --key Autolock false
-  kwriteconfig5 --file kscreenlockerrc --group Daemon --key LockOnResume false
+  # No animations to wait out: menus and windows show at once.
   kwriteconfig5 --file kdeglobals --group KDE --key AnimationDurationFactor 0
-  kwriteconfig5 --file ksmserverrc --group General --key loginMode emptySession
 
   dbus-daemon --session --nofork --print-address=3 3>"$work/bus" >/dev/null 2>&1 &
   kde_pids+=($!)
@@ -85,7 +83,7 @@ start_kde_session() { # width height
     echo "KWin is not installed (kwin-wayland)" >&2
     return 1
   }
-  # KWin tells its X display to the program it starts once XWayland is up.
+  # KWin tells its X display to the program it starts once XWayland is up; no screen locker.
   printf '#!/bin/sh\necho "$DISPLAY" >"$XDG_RUNTIME_DIR/x-display"\n' >"$work/tell-display"
   chmod +x "$work/tell-display"
   KWIN_WAYLAND_NO_PERMISSION_CHECKS=1 KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1 \
