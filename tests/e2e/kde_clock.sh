@@ -314,11 +314,20 @@ if icon_place=$(wait_for 5 tray_icon_place && tray_icon_place); then
   # The panel draws the menu the item exports; its first entry is the clock menu's first.
   say click right
   check "a right press on the tray icon opens a menu above it" wait_for 3 menu_above_icon
+  sleep 0.5
+  unchecked_menu=$(above_icon)
   say key down
   say key enter
   check "its first entry, Resize mode, runs as in the clock's own menu" \
     wait_for 3 shape_is 134x60+0+0
   check "the menu is gone after the choice" wait_for 3 not menu_above_icon
+  # Opened again, the menu shows the entry's new check mark.
+  say click right
+  wait_for 3 menu_above_icon
+  sleep 0.5
+  check "opened again, it shows Resize mode checked" not test "$(above_icon)" = "$unchecked_menu"
+  say key escape
+  check "Esc closes it" wait_for 3 not menu_above_icon
 else
   fail "the tray icon shows in the panel"
 fi
