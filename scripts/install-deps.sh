@@ -11,6 +11,8 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils x11-apps xclip imagemagick openbox trayer fonts-noto-cjk
   dpkg-dev lintian
   sway xwayland foot xterm grim dbus-daemon pkgconf libwayland-dev libxkbcommon-dev
+  kwin-wayland plasma-workspace plasma-desktop kded5 kactivitymanagerd konsole qtwayland5
+  plasma-wayland-protocols libkf5config-bin
 )
 
 missing=()

@@ -2,8 +2,8 @@
 # Installs what is missing, builds natively, for Windows and with sanitizers, and runs every
 # test: natively, the backend contract suite on Qt and Win32 real windows, the Windows build
 # under Wine, the real dorvinex.exe end to end under Wine on a virtual display, the Linux program
-# in a headless Wayland session, the sanitizer build, and the two packages (the Debian package
-# is installed into this system and removed again). Every stage runs even when an earlier one
+# in headless Wayland sessions (sway, KDE Plasma), the sanitizer build, and the two packages (the
+# Debian package is installed into this system and removed again). Every stage runs even when an earlier one
 # fails; the summary of each comes last and any failure gives a non-zero exit.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -135,6 +135,15 @@ wayland_e2e() {
       build/native/tests/e2e/menu_entries
 }
 
+# The Linux program through XWayland in a headless KDE Plasma session (KWin, plasmashell),
+# driven by KWin's fake pointer and keyboard.
+kde_e2e() {
+  cmake --build --preset native --target dorvinex kwin_input kwin_shot menu_entries map_watch &&
+    timeout 300 bash tests/e2e/kde_clock.sh build/native/programs/linux/dorvinex \
+      build/native/tests/e2e/kwin_input build/native/tests/e2e/kwin_shot \
+      build/native/tests/e2e/menu_entries build/native/tests/e2e/map_watch
+}
+
 # The contract suite on the Qt backend, real windows on a virtual X display, bare and under a
 # window manager.
 qt_contract() {
@@ -184,6 +193,7 @@ stage "clang-tidy" tidy
 stage_twice "qt contract suite" qt_contract
 stage_twice "linux end-to-end" linux_e2e
 stage_twice "wayland end-to-end" wayland_e2e
+stage_twice "kde end-to-end" kde_e2e
 stage "linux run, then install" bash tests/scripts/run_command.sh linux
 stage "linux package" linux_package
 stage "windows build and tests" windows

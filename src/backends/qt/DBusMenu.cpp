@@ -164,9 +164,16 @@ QVariantMap only(const QVariantMap& properties, const QStringList& names) {
     return kept;
 }
 
+// The item of an entry: 2n + 2 for entry n, 2n + 3 while it is checked. A host makes an item's
+// check mark only when it first sees the item (libdbusmenuqt of KDE Plasma 5.27 takes no new
+// toggle-type for an item it knows), so an entry that gains or loses its mark is a new item.
+int itemId(const MenuEntry& entry) {
+    return 2 * (entry.id + 1) + (entry.checked ? 1 : 0);
+}
+
 const MenuEntry* findEntry(const std::vector<MenuEntry>& entries, int id) {
     for (const MenuEntry& entry : entries) {
-        if (entry.id + 1 == id) {
+        if (itemId(entry) == id) {
             return &entry;
         }
         if (const MenuEntry* inside = findEntry(entry.submenu, id)) {
@@ -185,7 +192,7 @@ LayoutItem layoutOf(int id, const QVariantMap& properties, const std::vector<Men
     }
     for (const MenuEntry& child : children) {
         item.children.append(
-            layoutOf(child.id + 1, propertiesOf(child), child.submenu, depth - 1, names));
+            layoutOf(itemId(child), propertiesOf(child), child.submenu, depth - 1, names));
     }
     return item;
 }

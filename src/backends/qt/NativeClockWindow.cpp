@@ -143,6 +143,7 @@ public:
     // when the user was making none.
     bool endUserSizing();
     bool userSizing() const { return sizing; }
+    std::function<void()> pressed;
     // The face's place and size on the screen: the window's, except while it is spread.
     QRect faceGeometry() const;
 
@@ -417,6 +418,9 @@ void ClockWidget::leaveEvent(QEvent*) {
 }
 
 void ClockWidget::mousePressEvent(QMouseEvent* event) {
+    if (pressed) {
+        pressed();
+    }
     pressPlace = event->globalPosition().toPoint();
     FrameGrab grab = frameAt(event->position().toPoint());
     if (grab.any()) {
@@ -690,6 +694,10 @@ void NativeClockWindow::moveWithPointer() {
 
 bool NativeClockWindow::endUserSizing() {
     return widget->endUserSizing();
+}
+
+void NativeClockWindow::onPressed(std::function<void()> pressed) {
+    widget->pressed = std::move(pressed);
 }
 
 } // namespace dorvinex::qt

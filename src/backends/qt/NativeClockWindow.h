@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -41,6 +42,8 @@ public:
     // Ends a sizing drag the user is making, so that the pointer and the keys are free; false
     // when the user was making none.
     bool endUserSizing();
+    // Runs at each press of a button on the window, before the press is reported.
+    void onPressed(std::function<void()> pressed);
 
 private:
     std::unique_ptr<ClockWidget> widget;

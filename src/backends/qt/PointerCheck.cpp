@@ -36,6 +36,15 @@ PointerReading PointerCheck::judge(Point reported, Rect watched, bool clockShown
     return PointerReading::at(reported);
 }
 
+void PointerCheck::pressed() {
+    if (!active) {
+        return;
+    }
+    if (std::optional<PointerState> state = queryPointer()) {
+        whereabouts.pressed(state->place, steady.elapsed());
+    }
+}
+
 void PointerCheck::endProbe() {
     probe.hide();
     std::optional<PointerState> state = queryPointer();

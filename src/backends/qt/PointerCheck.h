@@ -25,6 +25,8 @@ public:
     // clockShown: whether the clock is on the screen; clockScreen: the screen it is on, whose
     // scale the server's device pixels have there.
     PointerReading judge(Point reported, Rect watched, bool clockShown, const QScreen* clockScreen);
+    // At a press on the clock window: the pointer is on the clock, where the server has it now.
+    void pressed();
 
 private:
     void endProbe();

@@ -6,11 +6,7 @@ PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t 
                                                         bool clockShown, bool screenCovered) {
     if (!seen || reported != last) {
         // A new place comes from a real move over an X window: it holds.
-        seen = true;
-        last = reported;
-        since = nowMs;
-        away = false;
-        quietProbes = 0;
+        hold(reported, nowMs);
         return {};
     }
     if (away) {
@@ -37,6 +33,18 @@ PointerWhereabouts::Verdict PointerWhereabouts::observe(Point reported, int64_t 
     }
     probing = true;
     return {false, true};
+}
+
+void PointerWhereabouts::pressed(Point place, int64_t nowMs) {
+    hold(place, nowMs);
+}
+
+void PointerWhereabouts::hold(Point place, int64_t nowMs) {
+    seen = true;
+    last = place;
+    since = nowMs;
+    away = false;
+    quietProbes = 0;
 }
 
 void PointerWhereabouts::probed(std::optional<Point> reported, int64_t nowMs) {

@@ -45,8 +45,15 @@ public:
     // left, or rests where it was, which no X client can tell apart; after stillProbes such
     // probes it is taken as gone.
     void probed(std::optional<Point> reported, int64_t nowMs);
+    // A press on the clock window at nowMs, with the place the X server has then: the pointer
+    // is there, also when it has rested since it was last reported. A compositor that shows the
+    // clock again under a resting pointer hands it the next press.
+    void pressed(Point place, int64_t nowMs);
 
 private:
+    // The pointer is known to be at the place at nowMs.
+    void hold(Point place, int64_t nowMs);
+
     bool seen = false;
     Point last;
     int64_t since = 0;

@@ -60,6 +60,7 @@ QtBackend::QtBackend() : parts(std::make_unique<Parts>()) {
             parts->sink.send([](BackendEvents& e) { e.pointerMoved(); });
         });
     });
+    parts->clock.onPressed([this] { parts->pointerCheck.pressed(); });
 }
 
 QtBackend::~QtBackend() = default;

@@ -30,6 +30,7 @@ struct Step {
     bool isProbeAnswer = false;
     std::optional<Point> answer;
     bool covered = false;
+    bool isPress = false;
 };
 
 Step seen(int64_t ms, Point place, bool away = false, bool probe = false, bool shown = false) {
@@ -41,6 +42,10 @@ Step seenCovered(int64_t ms, Point place, bool away = false, bool shown = false)
 }
 Step probed(int64_t ms, std::optional<Point> answer) {
     return {ms, {}, false, false, false, true, answer};
+}
+// A press on the clock window, where the server has the pointer then.
+Step pressed(int64_t ms, Point place) {
+    return {ms, place, false, false, false, false, std::nullopt, false, true};
 }
 
 struct Case {
@@ -77,6 +82,11 @@ TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceProbesHaveNot
         {"a probe the server could not answer proves nothing",
          {seen(0, over), seen(quiet, over, false, true), probed(quiet + probeSpan, std::nullopt),
           seen(quiet + 50, over, false, true)}},
+        {"a press on the clock come back under a resting pointer: the place holds again, and "
+         "the pointer at rest there is only probed again later",
+         {seen(0, over), seen(still, over, true, false, true), pressed(still + 10, over),
+          seen(still + 11, over), seen(still + 10 + quiet - 1, over),
+          seen(still + 10 + quiet, over, false, true)}},
         {"stale beside the clock is left alone", {seen(0, beside), seen(10 * still, beside)}},
         {"stale over the shown clock is gone at once, with no probe",
          {seen(0, over), seen(still, over, true, false, true), seen(still + 1, over, true)}},
@@ -95,6 +105,10 @@ TEST(PointerWhereabouts, TakesAStalePlaceOverTheClockAsGoneOnlyOnceProbesHaveNot
             const Step& step = c.steps[i];
             if (step.isProbeAnswer) {
                 whereabouts.probed(step.answer, step.ms);
+                continue;
+            }
+            if (step.isPress) {
+                whereabouts.pressed(step.place, step.ms);
                 continue;
             }
             PointerWhereabouts::Verdict verdict =

@@ -393,11 +393,11 @@ TEST_F(TrayOnBus, HostsReadTheMenuAndTheirClickChoosesItsEntry) {
         in.endStructure();
     };
     walk(reply.arguments().at(1).value<QDBusArgument>());
-    EXPECT_EQ(seen, (std::vector<std::string>{"0  submenu", "1 Resize__mode checked",
-                                              "2 No Frame Mode disabled", "3 separator", "4 exit",
-                                              "5 Quick Timer submenu", "6 10 sec"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"0  submenu", "3 Resize__mode checked",
+                                              "4 No Frame Mode disabled", "6 separator", "8 exit",
+                                              "10 Quick Timer submenu", "12 10 sec"}));
 
-    for (int id : {6, 2, 5, 3, 4}) {
+    for (int id : {12, 4, 10, 6, 8}) {
         QDBusMessage event = QDBusMessage::createMethodCall(
             item(), menuPath, QStringLiteral("com.canonical.dbusmenu"), QStringLiteral("Event"));
         event << id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(0)) << 0u;
@@ -405,8 +405,8 @@ TEST_F(TrayOnBus, HostsReadTheMenuAndTheirClickChoosesItsEntry) {
         ASSERT_TRUE(eventually([&] { return sent.isFinished(); }));
         EXPECT_FALSE(sent.isError()) << sent.error().message().toStdString();
     }
-    // Item n is entry n - 1; the disabled entry, the submenu's opener and the separator choose
-    // nothing.
+    // Item 2n + 2 is entry n, 2n + 3 while checked; the disabled entry, the submenu's opener and
+    // the separator choose nothing.
     EXPECT_TRUE(eventually([&] { return events.menuChoices.size() == 2; }));
     QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(events.menuChoices, (std::vector<int>{5, 3}));
