@@ -40,9 +40,10 @@ void askForKeyboardAgain(HWND window) {
 // older than its last change of the focus. After a click into one of this program's windows
 // (which moves the focus within it at the click's time), a program that has taken no message
 // since would be given the foreground but not the keyboard. A message posted to it first
-// gives its request a later time: a sent message that it answers makes sure it has come to
-// its queue before the activation, which it takes after the posted one. On Windows both
-// calls cost next to nothing.
+// gives its request a later time when it takes that message before the activation: a sent
+// message that it answers gives it the moment to (it takes a sent activation before a posted
+// message, which handForegroundBackTo deals with). On Windows both calls cost next to
+// nothing.
 void handForegroundTo(HWND window) {
     constexpr UINT answerWithinMs = 100;
     PostMessageW(window, WM_NULL, 0, 0);

@@ -10,12 +10,11 @@ namespace dorvinex::win32 {
 // loaded machine can take a quarter of a second.
 HWND keyboardWindow();
 
-// Sets the keyboard focus, which is in the window, anew where it is. WORKAROUND: Wine 8.0
-// without a window manager: a window of this program that came up as another program's
-// activation was still on its way may be left without the X server's focus, though the
-// system counts it as the foreground window; a click into it then moves no focus within it
-// and so asks the X server for none. Setting the focus anew at the click asks for it with the
-// click's time. Under Wine only.
+// Sets the keyboard focus anew where it is, when it is in the window and the window is the
+// foreground one, which asks the X server for the focus once more, with the time of the message
+// being handled. WORKAROUND: Wine 8.0 without a window manager: a window of this program may
+// be left without the X server's focus though the system counts it as the foreground one, and
+// only a move of the focus within it asks the server again. Under Wine only.
 void askForKeyboardAgain(HWND window);
 
 // Brings the window, which one of this program's windows hands the keyboard to, to the

@@ -29,28 +29,19 @@ bool isMessageBox(HWND window) {
     return std::wstring_view(name) == L"#32770" && GetWindow(window, GW_OWNER) == nullptr;
 }
 
-// WORKAROUND: Wine 8.0 without a window manager: a box activated as it is made asks the X
-// server for the focus before its window is on the screen, which the server refuses, and asks
-// again only from its own message loop, with a time that the server, on a loaded machine, may
-// not have reached yet and so ignores. Once the box is on the screen its control's focus is
-// set anew, which asks for the focus with the time of the input that brought the box up. On
-// Windows the focus ends where it was.
-void focusShownBox(HWND box) {
-    HWND focus = GetFocus();
-    if (GetForegroundWindow() == box && focus != nullptr && GetAncestor(focus, GA_ROOT) == box) {
-        SetFocus(nullptr);
-        SetFocus(focus);
-    }
-}
-
 // A box that hides while it has the foreground hands the keyboard back first, as a dialog of
 // the program does: once it is hidden, the system would activate a window of its own choice.
 LRESULT CALLBACK watchBoxes(int code, WPARAM wParam, LPARAM lParam) {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    // WORKAROUND: Wine 8.0 without a window manager: a box activated as it is made asks the X
+    // server for the focus before its window is on the screen, which the server refuses, and
+    // asks again only from its own message loop, with a time that the server, on a loaded
+    // machine, may not have reached yet and so ignores. Once the box is on the screen it asks
+    // again with the time of the input that brought it up.
     if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGED && !openBoxes.empty() &&
         call->hwnd == openBoxes.back().box &&
         (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_SHOWWINDOW) != 0) {
-        focusShownBox(call->hwnd);
+        askForKeyboardAgain(call->hwnd);
     }
     if (code == HC_ACTION && call->message == WM_WINDOWPOSCHANGING && !openBoxes.empty()) {
         OpenBox& innermost = openBoxes.back();

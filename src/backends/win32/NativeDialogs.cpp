@@ -355,6 +355,9 @@ LRESULT NativeDialog::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_PARENTNOTIFY:
         // A press on one of its controls, before the control takes the focus itself.
+        // WORKAROUND: Wine 8.0: a dialog that came up as another program's activation was
+        // still on its way may be without the X server's focus; the press into it, which moves
+        // no focus when it lands on the control that has it, would leave it so.
         if (LOWORD(wParam) == WM_LBUTTONDOWN) {
             askForKeyboardAgain(handle());
         }
