@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool x11-utils x11-apps xclip imagemagick openbox trayer fonts-noto-cjk
   dpkg-dev lintian
   sway xwayland foot xterm grim dbus-daemon pkgconf libwayland-dev libxkbcommon-dev
+  gnome-shell gnome-shell-extension-appindicator gnome-console pipewire dbus-bin
 )
 
 missing=()

@@ -15,12 +15,10 @@
 gnome_width=1280 gnome_height=800
 gnome_pids=()
 
-# As root, copies the script, the given files and the helpers beside the script to a folder
-# of an unprivileged user of its own (made if missing) and runs the script there as that user,
-# with the copies as its arguments; returns the script's exit. As any other user, returns 1 at
-# once, and the script goes on itself.
+# Run as root: copies the script, the given files and the helpers beside the script to a
+# folder of an unprivileged user of its own (made if missing) and runs the script there as that
+# user, with the copies as its arguments; returns the script's exit.
 run_unprivileged() { # script files...
-  [ "$(id -u)" -eq 0 ] || return 1
   local user=dorvinex-e2e script=$1 here stage file copies=()
   shift
   id "$user" >/dev/null 2>&1 ||
@@ -49,7 +47,7 @@ run_unprivileged() { # script files...
 }
 
 # The extension that opens the Shell's Screenshot and Eval interfaces to any caller, the test's
-# tools among them.
+# tools among them, and leaves the overview the shell opens at its start-up.
 write_unsafe_extension() { # folder of the user's extensions
   local folder=$1/unsafe@dorvinex.test
   mkdir -p "$folder"
@@ -57,8 +55,16 @@ write_unsafe_extension() { # folder of the user's extensions
 {"uuid": "unsafe@dorvinex.test", "name": "Unsafe mode", "description": "Opens the Shell's Eval and Screenshot to the test", "shell-version": ["43"]}
 EOF
   cat >"$folder/extension.js" <<'EOF'
+const Main = imports.ui.main;
+
 function init() {
-    return {enable() { global.context.unsafe_mode = true; }, disable() {}};
+    return {
+        enable() {
+            global.context.unsafe_mode = true;
+            Main.layoutManager.connect('startup-complete', () => Main.overview.hide());
+        },
+        disable() {},
+    };
 }
 EOF
 }
@@ -85,6 +91,8 @@ lock-enabled=false
 idle-delay=uint32 0
 [org/gnome/desktop/interface]
 enable-animations=false
+[org/gnome/desktop/notifications]
+show-banners=false
 EOF
   local bus
   for bus in session system; do
@@ -108,9 +116,10 @@ EOF
     tail -15 "$work/gnome-shell.log" | sed 's/^/     /'
     return 1
   fi
-  # The shell starts in its overview.
-  shell_eval 'Main.overview.hide()' >/dev/null
-  wait_for shell_is 'Main.overview.visible === false'
+  wait_for shell_is '!Main.overview.visible' && for_a_second shell_is '!Main.overview.visible' || {
+    echo "     the shell's overview stays open"
+    return 1
+  }
   WAYLAND_DISPLAY=$(shell_eval 'GLib.getenv("WAYLAND_DISPLAY")')
   DISPLAY=$(shell_eval 'GLib.getenv("DISPLAY")')
   XAUTHORITY=$(shell_eval 'GLib.getenv("XAUTHORITY")')
@@ -118,7 +127,8 @@ EOF
   coproc GNOME_INPUT { "$input_client" 2>&1; }
   gnome_pids+=("$GNOME_INPUT_PID")
   # The first two keys after the virtual keyboard appears are lost.
-  say move 1 1 && say key shift && say key shift || {
+  # The pointer starts clear of the corner that opens the overview.
+  say move $((gnome_width / 2)) $((gnome_height - 50)) && say key shift && say key shift || {
     echo "     mutter's remote-desktop session did not start:"
     head -5 <&"${GNOME_INPUT[0]}" | sed 's/^/     /'
     return 1
