@@ -265,8 +265,9 @@ no_warning_box() { [ "$(warning_boxes)" -eq 0 ]; }
 # last place.
 frame_drag() { # x y dx dy steps
   local x=$1 y=$2 i
+  # A release over the body hides the clock; a person goes for the next edge once it is back.
   point 600 500
-  wait_for 3 mapped
+  wait_for 3 for_a_second mapped
   point $((x - 1)) "$y"
   point "$x" "$y"
   say press left
@@ -278,7 +279,9 @@ frame_drag() { # x y dx dy steps
   say release left
 }
 # Each edge from the clock at 220,230 sized 135x61, outwards and inwards: where it is
-# pressed, the move, and the window after it.
+# pressed (2 pixels in from the right or lower edge, on the first column or row of the left or
+# upper one: the next lie in the rectangle where the clock hides), the move, and the window
+# after it.
 while read -r name x y dx dy steps after; do
   setting_before=$(settings_digest)
   read -r left top < <(placed | tr 'x+' '  ' | awk '{ print $3, $4 }')
@@ -286,21 +289,21 @@ while read -r name x y dx dy steps after; do
   check "the $name edge sizes the clock" wait_for 3 is_placed "$after"
   check "and the new size is stored" wait_for 3 not test "$(settings_digest)" = "$setting_before"
 done <<'EOF'
-right 133 30 10 0 3 165x61+220+230
-right 163 30 -10 0 3 135x61+220+230
-bottom 60 59 0 10 2 135x81+220+230
-bottom 60 79 0 -10 2 135x61+220+230
-left 1 30 -10 0 3 165x61+190+230
-left 1 30 10 0 3 135x61+220+230
-top 60 1 0 -10 2 135x81+220+210
-top 60 1 0 10 2 135x61+220+230
+right 132 30 10 0 3 165x61+220+230
+right 162 30 -10 0 3 135x61+220+230
+bottom 60 58 0 10 2 135x81+220+230
+bottom 60 78 0 -10 2 135x61+220+230
+left 0 30 -10 0 3 165x61+190+230
+left 0 30 10 0 3 135x61+220+230
+top 60 0 0 -10 2 135x81+220+210
+top 60 0 0 10 2 135x61+220+230
 EOF
 no_warning_box || fail "no warning box inside the limits"
 
 # The right edge inwards, below the smallest width.
 before=$(wc -c <"$typed")
 read -r left top < <(placed | tr 'x+' '  ' | awk '{ print $3, $4 }')
-frame_drag $((left + 133)) $((top + 30)) -30 0 4
+frame_drag $((left + 132)) $((top + 30)) -30 0 4
 warning_up() { shell_windows | cut -f 7 | contains -x warning; }
 check "a drag below the smallest width gives a warning box" wait_for 3 warning_up
 # Above every window but the clock itself, which stays on top of all.
