@@ -189,7 +189,7 @@ ctrl_press() { # x y button
   point "$1" "$2"
   say press "$3"
 }
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046 # the place is two words
 click_at $(xterm_body)
 check "a press on the X terminal gives it the keyboard" wait_for focused_is XTerm
 ctrl_press 330 200 left
@@ -221,7 +221,7 @@ menu_window() {
 # shellcheck disable=SC2086
 click_at $console_title
 wait_for focused_is org.gnome.Console
-# shellcheck disable=SC2086
+# shellcheck disable=SC2046 # the place is two words
 click_at $(xterm_body)
 wait_for focused_is XTerm
 check "the clock stays above the X terminal focused again in the X stacking order too" \

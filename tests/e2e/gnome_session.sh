@@ -78,7 +78,8 @@ start_gnome_session() { # folder input_client [tray]
   [ "${3:-}" = tray ] && extensions+=", 'ubuntu-appindicators@ubuntu.com'"
   export XDG_RUNTIME_DIR=$work/run HOME=$work XDG_CONFIG_HOME=$work/config
   export XDG_DATA_HOME=$work/data GSETTINGS_BACKEND=keyfile NO_AT_BRIDGE=1
-  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+  mkdir -p "$XDG_RUNTIME_DIR"
+  chmod 700 "$XDG_RUNTIME_DIR"
   mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
   write_unsafe_extension "$XDG_DATA_HOME/gnome-shell/extensions"
   cat >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile" <<EOF

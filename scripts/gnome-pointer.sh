@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Measures, in a headless GNOME Shell session, how the Linux program behaves under a pointer
+# that the X server sees only over X windows. Over TRIES tries each (default 30), with the clock
+# over a native terminal (GNOME Console) that reports every mouse press it gets:
+#   clicks lost   the pointer comes onto the clock's place and moves on it as a hand does, then
+#                 clicks: the click is meant for the terminal under the hidden clock, and is
+#                 lost when the terminal does not report it
+#   flash-backs   the pointer moves over the hidden clock's place for two seconds: each time the
+#                 clock is mapped in that time, it has shown itself under a moving pointer
+#   hide, return  milliseconds from the pointer's move onto the clock until it is hidden, and
+#                 from its move away over the terminal until it is shown again
+# Not a test: it only reports. Run as root it runs itself as an unprivileged user, as the
+# end-to-end test does.
+#
+# usage: scripts/gnome-pointer.sh [TRIES]
+#        gnome-pointer.sh TRIES dorvinex remote_desktop_input   (as that user)
+set -uo pipefail
+here=$(dirname "$0")
+[ -f "$here/gnome_session.sh" ] || here=$here/../tests/e2e
+# shellcheck source=../tests/e2e/common.sh
+source "$here/common.sh"
+# shellcheck source=../tests/e2e/gnome_session.sh
+source "$here/gnome_session.sh"
+
+if [ $# -le 1 ]; then
+  cd "$(dirname "$0")/.." || exit 1
+  cmake --build --preset native --target dorvinex remote_desktop_input >/dev/null ||
+    exit 1
+  tries=${1:-30}
+  set -- build/native/programs/linux/dorvinex build/native/tests/e2e/remote_desktop_input
+  if [ "$(id -u)" -eq 0 ]; then
+    # The count goes with the copies, in a file of its own.
+    count=$(mktemp)
+    echo "$tries" >"$count"
+    chmod 644 "$count"
+    run_unprivileged scripts/gnome-pointer.sh "$count" "$@"
+    rc=$?
+    rm -f "$count"
+    exit "$rc"
+  fi
+  set -- "$tries" "$@"
+fi
+
+tries=$1
+[ -f "$tries" ] && tries=$(cat "$tries")
+program=$(realpath "$2")
+input_client=$(realpath "$3")
+work=$(mktemp -d)
+settings_file=$work/config/dorvinex/dorvinex.ini
+clock_pid="" clock=""
+cleanup() {
+  [ -n "$clock_pid" ] && kill "$clock_pid" 2>/dev/null
+  stop_gnome_session
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+start_gnome_session "$work" "$input_client" || exit 1
+point() { say move "$1" "$2"; }
+
+# The terminal asks for mouse reports (xterm's mode 1000) and writes every byte it gets: a
+# press of the left button comes as ESC [ M and a space.
+presses=$work/presses
+kgx -- sh -c "stty raw -echo; printf '\\033[?1000h'; exec cat >'$presses'" >/dev/null 2>&1 &
+wait_for 10 test -e "$presses" || exit 1
+sleep 2
+press_count() { grep -ao $'\e\\[M ' "$presses" | wc -l; }
+
+write_settings <<'EOF'
+[wx]
+wx=400
+[wy]
+wy=300
+EOF
+"$program" >"$work/clock.log" 2>&1 &
+clock_pid=$!
+find_clock() {
+  clock=$(xdotool search --classname '^dorvinex$' 2>/dev/null | head -1)
+  [ -n "$clock" ] && mapped
+}
+wait_for find_clock || {
+  echo "the clock did not start"
+  exit 1
+}
+
+ms_until() {
+  local started=${EPOCHREALTIME//[.,]/}
+  until "$@" >/dev/null 2>&1; do
+    ((${EPOCHREALTIME//[.,]/} - started > 3000000)) && return 1
+    sleep 0.005
+  done
+  echo $(((${EPOCHREALTIME//[.,]/} - started) / 1000))
+}
+# Counts, while the file "watching" is there, each time the clock is mapped anew, into "shown".
+watch_maps() {
+  local last=IsUnMapped state shown=0
+  while [ -e "$work/watching" ]; do
+    state=$(map_state "$clock")
+    [ "$state" = IsViewable ] && [ "$last" != IsViewable ] && shown=$((shown + 1))
+    last=$state
+  done
+  echo "$shown" >"$work/shown"
+}
+# A hand's moves over the clock's place: STEPS moves EVERY seconds apart.
+wander() { # steps every
+  local step
+  for ((step = 0; step < $1; step++)); do
+    point $((430 + (step * 7) % 60)) $((315 + (step * 3) % 25))
+    sleep "$2"
+  done
+}
+
+lost=0 flashes=0 flash_tries=0 hides=() returns=()
+for ((try = 0; try < tries; try++)); do
+  point 800 600
+  wait_for 3 mapped
+  sleep 0.4
+  point 430 315
+  hides+=("$(ms_until unmapped || echo -)")
+  point 800 600
+  returns+=("$(ms_until mapped || echo -)")
+  sleep 0.4
+
+  # Onto the place, a few moves as a hand makes, and the click.
+  before=$(press_count)
+  point 425 312
+  wander 5 0.03
+  say click left
+  sleep 0.3
+  [ "$(press_count)" -gt "$before" ] || lost=$((lost + 1))
+
+  # The pointer keeps moving there; the clock must stay hidden.
+  touch "$work/watching"
+  watch_maps &
+  wander 40 0.05
+  rm -f "$work/watching"
+  wait $!
+  shown=$(cat "$work/shown")
+  if [ "$shown" -gt 0 ]; then
+    flash_tries=$((flash_tries + 1))
+    flashes=$((flashes + shown))
+  fi
+done
+
+figures() { printf '%s\n' "$@" | grep -x '[0-9]*' | sort -n |
+  awk '{ v[NR] = $1 } END { if (NR) printf "median %d, range %d-%d ms", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
+echo "tries:        $tries"
+echo "clicks lost:  $lost of $tries"
+echo "flash-backs:  $flashes in $flash_tries of $tries tries (2 s of moves every 50 ms each)"
+echo "hide:         $(figures "${hides[@]}") (${#hides[@]} tries)"
+echo "return:       $(figures "${returns[@]}")"
