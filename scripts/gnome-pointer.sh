@@ -3,10 +3,11 @@
 # that the X server sees only over X windows. Over TRIES tries each (default 30), with the clock
 # over a native terminal (GNOME Console) that reports every mouse press it gets:
 #   clicks lost   the pointer comes onto the clock's place and moves on it as a hand does, then
-#                 clicks: the click is meant for the terminal under the hidden clock, and is
-#                 lost when the terminal does not report it
-#   flash-backs   the pointer moves over the hidden clock's place for two seconds: each time the
-#                 clock is mapped in that time, it has shown itself under a moving pointer
+#                 clicks, and again after the moves below: each click is meant for the terminal
+#                 under the hidden clock, and is lost when the terminal does not report it
+#   flash-backs   the pointer moves over the hidden clock's place for two seconds, a move every
+#                 50 ms: each time the clock is mapped in that time, it has shown itself under
+#                 a moving pointer
 #   hide, return  milliseconds from the pointer's move onto the clock until it is hidden, and
 #                 from its move away over the terminal until it is shown again
 # Not a test: it only reports. Run as root it runs itself as an unprivileged user, as the
@@ -111,26 +112,26 @@ wander() { # steps every
   done
 }
 
-lost=0 flashes=0 flash_tries=0 hides=() returns=()
+# A click at the pointer's place: true when the terminal reported it.
+click_reaches_terminal() {
+  local before
+  before=$(press_count)
+  say click left
+  sleep 0.3
+  [ "$(press_count)" -gt "$before" ]
+}
+
+lost_soon=0 lost_later=0 flashes=0 flash_tries=0 hides=() returns=()
 for ((try = 0; try < tries; try++)); do
   point 800 600
   wait_for 3 mapped
   sleep 0.4
+  # Onto the place from the terminal beside it; a few moves as a hand makes, and a click.
   point 430 315
   hides+=("$(ms_until unmapped || echo -)")
-  point 800 600
-  returns+=("$(ms_until mapped || echo -)")
-  sleep 0.4
-
-  # Onto the place, a few moves as a hand makes, and the click.
-  before=$(press_count)
-  point 425 312
   wander 5 0.03
-  say click left
-  sleep 0.3
-  [ "$(press_count)" -gt "$before" ] || lost=$((lost + 1))
-
-  # The pointer keeps moving there; the clock must stay hidden.
+  click_reaches_terminal || lost_soon=$((lost_soon + 1))
+  # The pointer keeps moving there; the clock must stay hidden. Then a click again.
   touch "$work/watching"
   watch_maps &
   wander 40 0.05
@@ -141,12 +142,15 @@ for ((try = 0; try < tries; try++)); do
     flash_tries=$((flash_tries + 1))
     flashes=$((flashes + shown))
   fi
+  click_reaches_terminal || lost_later=$((lost_later + 1))
+  point 800 600
+  returns+=("$(ms_until mapped || echo -)")
 done
 
 figures() { printf '%s\n' "$@" | grep -x '[0-9]*' | sort -n |
   awk '{ v[NR] = $1 } END { if (NR) printf "median %d, range %d-%d ms", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 echo "tries:        $tries"
-echo "clicks lost:  $lost of $tries"
+echo "clicks lost:  $lost_soon of $tries soon after the pointer came, $lost_later of $tries after 2 s of moves"
 echo "flash-backs:  $flashes in $flash_tries of $tries tries (2 s of moves every 50 ms each)"
 echo "hide:         $(figures "${hides[@]}") (${#hides[@]} tries)"
 echo "return:       $(figures "${returns[@]}")"
