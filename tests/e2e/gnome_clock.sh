@@ -162,6 +162,7 @@ check "the keyboard is still with the native terminal" typing_reaches_console th
 plain_drag() { # x y
   point "$1" "$2"
   sleep 1.5
+  check "the clock came back under the pointer resting at $1 $2" mapped
   say press left
   for ((step = 1; step <= 6; step++)); do
     point $(($1 + step * 10)) $(($2 + step * 8))
