@@ -6,8 +6,8 @@
 #                 clicks, and again after the moves below: each click is meant for the terminal
 #                 under the hidden clock, and is lost when the terminal does not report it
 #   flash-backs   the pointer moves over the hidden clock's place for two seconds, a move every
-#                 50 ms: each time the clock is mapped in that time, it has shown itself under
-#                 a moving pointer
+#                 50 ms, then for three seconds, a move every 150 ms: each time the clock is
+#                 mapped in that time, it has shown itself under a moving pointer
 #   hide, return  milliseconds from the pointer's move onto the clock until it is hidden, and
 #                 from its move away over the terminal until it is shown again
 # Not a test: it only reports. Run as root it runs itself as an unprivileged user, as the
@@ -121,7 +121,18 @@ click_reaches_terminal() {
   [ "$(press_count)" -gt "$before" ]
 }
 
-lost_soon=0 lost_later=0 flashes=0 flash_tries=0 hides=() returns=()
+# The times the clock is mapped while the pointer wanders over its place.
+flashes_while_wandering() { # steps every
+  touch "$work/watching"
+  watch_maps &
+  wander "$1" "$2"
+  rm -f "$work/watching"
+  wait $!
+  cat "$work/shown"
+}
+
+lost_soon=0 lost_later=0 hides=() returns=()
+flashes=(0 0) flash_tries=(0 0)
 for ((try = 0; try < tries; try++)); do
   point 800 600
   wait_for 3 mapped
@@ -132,16 +143,16 @@ for ((try = 0; try < tries; try++)); do
   wander 5 0.03
   click_reaches_terminal || lost_soon=$((lost_soon + 1))
   # The pointer keeps moving there; the clock must stay hidden. Then a click again.
-  touch "$work/watching"
-  watch_maps &
-  wander 40 0.05
-  rm -f "$work/watching"
-  wait $!
-  shown=$(cat "$work/shown")
-  if [ "$shown" -gt 0 ]; then
-    flash_tries=$((flash_tries + 1))
-    flashes=$((flashes + shown))
-  fi
+  rate=0
+  for wandering in "40 0.05" "20 0.15"; do
+    # shellcheck disable=SC2086 # steps and period
+    shown=$(flashes_while_wandering $wandering)
+    if [ "$shown" -gt 0 ]; then
+      flash_tries[rate]=$((flash_tries[rate] + 1))
+      flashes[rate]=$((flashes[rate] + shown))
+    fi
+    rate=$((rate + 1))
+  done
   click_reaches_terminal || lost_later=$((lost_later + 1))
   point 800 600
   returns+=("$(ms_until mapped || echo -)")
@@ -150,7 +161,8 @@ done
 figures() { printf '%s\n' "$@" | grep -x '[0-9]*' | sort -n |
   awk '{ v[NR] = $1 } END { if (NR) printf "median %d, range %d-%d ms", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 echo "tries:        $tries"
-echo "clicks lost:  $lost_soon of $tries soon after the pointer came, $lost_later of $tries after 2 s of moves"
-echo "flash-backs:  $flashes in $flash_tries of $tries tries (2 s of moves every 50 ms each)"
+echo "clicks lost:  $lost_soon of $tries soon after the pointer came, $lost_later of $tries after 5 s of moves"
+echo "flash-backs:  ${flashes[0]} in ${flash_tries[0]} of $tries tries with a move every 50 ms (2 s each)"
+echo "              ${flashes[1]} in ${flash_tries[1]} of $tries tries with a move every 150 ms (3 s each)"
 echo "hide:         $(figures "${hides[@]}") (${#hides[@]} tries)"
 echo "return:       $(figures "${returns[@]}")"
