@@ -9,7 +9,7 @@
 #                 50 ms, then for three seconds, a move every 150 ms: each time the clock is
 #                 mapped in that time, it has shown itself under a moving pointer
 #   hide, return  milliseconds from the pointer's move onto the clock until it is hidden, and
-#                 from its move away over the terminal until it is shown again
+#                 from its move away over the terminal right after until it is shown again
 # Not a test: it only reports. Run as root it runs itself as an unprivileged user, as the
 # end-to-end test does.
 #
@@ -112,13 +112,17 @@ wander() { # steps every
   done
 }
 
-# A click at the pointer's place: true when the terminal reported it.
+# A click at the pointer's place: true when the terminal reported it. A lost click the clock,
+# shown then, took is counted in on_clock.
 click_reaches_terminal() {
-  local before
+  local before shown=0
   before=$(press_count)
   say click left
+  mapped && shown=1
   sleep 0.3
-  [ "$(press_count)" -gt "$before" ]
+  [ "$(press_count)" -gt "$before" ] && return 0
+  on_clock=$((on_clock + shown))
+  return 1
 }
 
 # The times the clock is mapped while the pointer wanders over its place.
@@ -131,15 +135,20 @@ flashes_while_wandering() { # steps every
   cat "$work/shown"
 }
 
-lost_soon=0 lost_later=0 hides=() returns=()
+lost_soon=0 lost_later=0 on_clock=0 hides=() returns=()
 flashes=(0 0) flash_tries=(0 0)
 for ((try = 0; try < tries; try++)); do
   point 800 600
   wait_for 3 mapped
   sleep 0.4
-  # Onto the place from the terminal beside it; a few moves as a hand makes, and a click.
+  # Onto the place from the terminal beside it, and away at once.
   point 430 315
   hides+=("$(ms_until unmapped || echo -)")
+  point 800 600
+  returns+=("$(ms_until mapped || echo -)")
+  sleep 0.4
+  # Onto the place again; a few moves as a hand makes, and a click.
+  point 430 315
   wander 5 0.03
   click_reaches_terminal || lost_soon=$((lost_soon + 1))
   # The pointer keeps moving there; the clock must stay hidden. Then a click again.
@@ -154,14 +163,12 @@ for ((try = 0; try < tries; try++)); do
     rate=$((rate + 1))
   done
   click_reaches_terminal || lost_later=$((lost_later + 1))
-  point 800 600
-  returns+=("$(ms_until mapped || echo -)")
 done
 
 figures() { printf '%s\n' "$@" | grep -x '[0-9]*' | sort -n |
   awk '{ v[NR] = $1 } END { if (NR) printf "median %d, range %d-%d ms", v[int((NR + 1) / 2)], v[1], v[NR] }'; }
 echo "tries:        $tries"
-echo "clicks lost:  $lost_soon of $tries soon after the pointer came, $lost_later of $tries after 5 s of moves"
+echo "clicks lost:  $lost_soon of $tries soon after the pointer came, $lost_later of $tries after 5 s of moves (the last 150 ms apart); $on_clock of them on the clock, shown then"
 echo "flash-backs:  ${flashes[0]} in ${flash_tries[0]} of $tries tries with a move every 50 ms (2 s each)"
 echo "              ${flashes[1]} in ${flash_tries[1]} of $tries tries with a move every 150 ms (3 s each)"
 echo "hide:         $(figures "${hides[@]}") (${#hides[@]} tries)"
