@@ -13,6 +13,7 @@ packages=(
   sway xwayland foot xterm grim dbus-daemon pkgconf libwayland-dev libxkbcommon-dev
   kwin-wayland plasma-workspace plasma-desktop kded5 kactivitymanagerd konsole qtwayland5
   plasma-wayland-protocols libkf5config-bin
+  gnome-shell gnome-shell-extension-appindicator gnome-console pipewire dbus-bin
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <map>
 #include <utility>
 
 namespace dorvinex::qt {
@@ -183,6 +184,48 @@ const MenuEntry* findEntry(const std::vector<MenuEntry>& entries, int id) {
     return nullptr;
 }
 
+// Every entry's item id with its properties, submenus' entries included.
+void collectProperties(const std::vector<MenuEntry>& entries, std::map<int, QVariantMap>& items) {
+    for (const MenuEntry& entry : entries) {
+        items.emplace(entry.id + 1, propertiesOf(entry));
+        collectProperties(entry.submenu, items);
+    }
+}
+
+// The properties that changed, or that went, on items both menus hold. A host reads an item's
+// properties once, when it first sees the item, and afterwards only hears of changes.
+void propertyChanges(const std::vector<MenuEntry>& before, const std::vector<MenuEntry>& after,
+                     ItemPropertiesList& updated, ItemPropertyNamesList& removed) {
+    std::map<int, QVariantMap> old;
+    std::map<int, QVariantMap> now;
+    collectProperties(before, old);
+    collectProperties(after, now);
+    for (const auto& [id, properties] : now) {
+        auto was = old.find(id);
+        if (was == old.end()) {
+            continue;
+        }
+        QVariantMap changed;
+        for (auto p = properties.constBegin(); p != properties.constEnd(); ++p) {
+            if (was->second.value(p.key()) != p.value()) {
+                changed.insert(p.key(), p.value());
+            }
+        }
+        QStringList gone;
+        for (auto p = was->second.constBegin(); p != was->second.constEnd(); ++p) {
+            if (!properties.contains(p.key())) {
+                gone.append(p.key());
+            }
+        }
+        if (!changed.isEmpty()) {
+            updated.append({id, changed});
+        }
+        if (!gone.isEmpty()) {
+            removed.append({id, gone});
+        }
+    }
+}
+
 // The item and its children to depth levels (less than 0: all of them).
 LayoutItem layoutOf(int id, const QVariantMap& properties, const std::vector<MenuEntry>& children,
                     int depth, const QStringList& names) {
@@ -212,9 +255,15 @@ public:
         : QDBusAbstractAdaptor(object), onChosen(std::move(chosen)) {}
 
     void setEntries(const std::vector<MenuEntry>& menu) {
+        ItemPropertiesList updated;
+        ItemPropertyNamesList removed;
+        propertyChanges(entries, menu, updated, removed);
         entries = menu;
         ++revision;
         emit LayoutUpdated(revision, 0);
+        if (!updated.isEmpty() || !removed.isEmpty()) {
+            emit ItemsPropertiesUpdated(updated, removed);
+        }
     }
 
     uint version() const { return 3; }
@@ -307,6 +356,11 @@ DBusMenu::DBusMenu(std::function<void(int)> chosen) {
     qDBusRegisterMetaType<ItemPropertyNamesList>();
     qDBusRegisterMetaType<MenuEvent>();
     qDBusRegisterMetaType<MenuEventList>();
+    // The adaptor finds a slot's or signal's types by the names it is declared with: the lists'
+    // own names are aliases of the registered list types.
+    qRegisterMetaType<ItemPropertiesList>("dorvinex::qt::ItemPropertiesList");
+    qRegisterMetaType<ItemPropertyNamesList>("dorvinex::qt::ItemPropertyNamesList");
+    qRegisterMetaType<MenuEventList>("dorvinex::qt::MenuEventList");
     adaptor = new Adaptor(this, std::move(chosen));
 }
 

@@ -20,7 +20,8 @@ public:
     DBusMenu(const DBusMenu&) = delete;
     DBusMenu& operator=(const DBusMenu&) = delete;
 
-    // Hosts are told the layout changed and read it again.
+    // Hosts are told the layout changed and read it again, and which properties of the items
+    // they already hold changed or went.
     void setEntries(const std::vector<MenuEntry>& entries);
 
 private:
