@@ -11,20 +11,33 @@ packages=(
   xvfb xdotool x11-utils x11-xserver-utils x11-apps xclip imagemagick openbox trayer fonts-noto-cjk
   dpkg-dev lintian
   sway xwayland foot xterm grim dbus-daemon pkgconf libwayland-dev libxkbcommon-dev
+)
+# The KDE Plasma and GNOME Shell sessions of the end-to-end tests, without what the packages
+# only recommend: that would bring in both whole desktops, and the tests need none of it.
+session_packages=(
   kwin-wayland plasma-workspace plasma-desktop kded5 kactivitymanagerd konsole qtwayland5
   plasma-wayland-protocols libkf5config-bin
   gnome-shell gnome-shell-extension-appindicator gnome-console pipewire dbus-bin
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# Prints the packages of the list that are not installed.
+missing() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || echo "$p"
+  done
+}
+mapfile -t missing_packages < <(missing "${packages[@]}")
+mapfile -t missing_session_packages < <(missing "${session_packages[@]}")
+[ ${#missing_packages[@]} -eq 0 ] && [ ${#missing_session_packages[@]} -eq 0 ] && exit 0
 
-echo "installing: ${missing[*]}"
+echo "installing: ${missing_packages[*]} ${missing_session_packages[*]}"
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+if [ ${#missing_packages[@]} -gt 0 ]; then
+  "${sudo[@]}" apt-get install -y -qq "${missing_packages[@]}"
+fi
+if [ ${#missing_session_packages[@]} -gt 0 ]; then
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing_session_packages[@]}"
+fi
