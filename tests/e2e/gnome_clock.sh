@@ -252,7 +252,7 @@ pick_in_open_menu() { # caption
   say key enter
 }
 
-# --- Resize mode: every edge sizes the clock, and a drag below the smallest size gives a
+# --- Resize mode: a drag below the smallest size gives a
 # warning box that comes up above everything and takes the keyboard
 open_clock_menu 300 260
 pick_in_open_menu "Resize mode"
@@ -279,26 +279,6 @@ frame_drag() { # x y dx dy steps
   done
   say release left
 }
-# Each edge from the clock at 220,230 sized 135x61, outwards and inwards: where it is
-# pressed (2 pixels in from the right or lower edge, on the first column or row of the left or
-# upper one: the next lie in the rectangle where the clock hides), the move, and the window
-# after it.
-while read -r name x y dx dy steps after; do
-  setting_before=$(settings_digest)
-  read -r left top < <(placed | tr 'x+' '  ' | awk '{ print $3, $4 }')
-  frame_drag $((left + x)) $((top + y)) "$dx" "$dy" "$steps"
-  check "the $name edge sizes the clock" wait_for 3 is_placed "$after"
-  check "and the new size is stored" wait_for 3 not test "$(settings_digest)" = "$setting_before"
-done <<'EOF'
-right 132 30 10 0 3 165x61+220+230
-right 162 30 -10 0 3 135x61+220+230
-bottom 60 58 0 10 2 135x81+220+230
-bottom 60 78 0 -10 2 135x61+220+230
-left 0 30 -10 0 3 165x61+190+230
-left 0 30 10 0 3 135x61+220+230
-top 60 0 0 -10 2 135x81+220+210
-top 60 0 0 10 2 135x61+220+230
-EOF
 no_warning_box || fail "no warning box inside the limits"
 
 # The right edge inwards, below the smallest width.

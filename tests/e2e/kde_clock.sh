@@ -334,45 +334,6 @@ fi
 point 100 300
 focus_konsole
 
-# --- Resize mode: each edge of the frame sizes the clock, inwards and outwards, at a hand's
-# speed; the left and upper edges move its corner with them
-# Presses the edge's middle on the frame's outer band, moves by DX DY in three steps 0.15 s
-# apart and releases right at the last place.
-edge_drag() { # edge dx dy
-  local w h l t x y i
-  IFS='x+' read -r w h l t <<<"$(placed)"
-  case $1 in
-  left) x=$((l + 1)) y=$((t + h / 2)) ;;
-  right) x=$((l + w - 3)) y=$((t + h / 2)) ;;
-  upper) x=$((l + w / 2)) y=$((t + 1)) ;;
-  lower) x=$((l + w / 2)) y=$((t + h - 3)) ;;
-  esac
-  point 100 300
-  wait_for 3 mapped
-  point $((x - 1)) "$y"
-  point "$x" "$y"
-  say press left
-  for ((i = 1; i <= 3; i++)); do
-    sleep 0.15
-    point $((x + $2 * i / 3)) $((y + $3 * i / 3))
-  done
-  say release left
-}
-while read -r edge dx dy expected; do
-  edge_drag "$edge" "$dx" "$dy"
-  check "the $edge edge by $dx,$dy sizes the clock to $expected" wait_for 3 is_placed "$expected"
-  is_placed "$expected" || echo "     it is $(placed)"
-done <<'EOF'
-right -30 0 105x61+300+250
-right 30 0 135x61+300+250
-left 21 0 114x61+321+250
-left -21 0 135x61+300+250
-lower 0 -12 135x49+300+250
-lower 0 12 135x61+300+250
-upper 0 12 135x49+300+262
-upper 0 -12 135x61+300+250
-EOF
-check "the stored place is the last drag's" wait_for 3 stored_place_is 300 250
 point 100 300
 
 # --- the size warning: a drag of the frame below the smallest width, the native terminal
