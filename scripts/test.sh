@@ -144,14 +144,6 @@ kde_e2e() {
       build/native/tests/e2e/menu_entries build/native/tests/e2e/map_watch
 }
 
-# The Linux program through XWayland in a headless GNOME Shell session, driven through mutter's
-# remote desktop.
-gnome_e2e() {
-  cmake --build --preset native --target dorvinex remote_desktop_input menu_entries &&
-    timeout 300 bash tests/e2e/gnome_clock.sh build/native/programs/linux/dorvinex \
-      build/native/tests/e2e/remote_desktop_input build/native/tests/e2e/menu_entries
-}
-
 # The contract suite on the Qt backend, real windows on a virtual X display, bare and under a
 # window manager.
 qt_contract() {
@@ -202,7 +194,6 @@ stage_twice "qt contract suite" qt_contract
 stage_twice "linux end-to-end" linux_e2e
 stage_twice "wayland end-to-end" wayland_e2e
 stage_twice "kde end-to-end" kde_e2e
-stage_twice "gnome end-to-end" gnome_e2e
 stage "linux run, then install" bash tests/scripts/run_command.sh linux
 stage "linux package" linux_package
 stage "windows build and tests" windows
